@@ -1,0 +1,21 @@
+#pragma once
+// Program-wide settings, read once at start from the environment, else the build's defaults.
+#include <string>
+
+namespace win {
+
+struct Settings {
+  std::u16string serviceUrl; // base URL of the service, ends in "/" (SMS_SERVICE_URL)
+  std::u16string siteUrl;    // the service's web site (SMS_SITE_URL)
+  // Time-outs of the HTTP exchange in milliseconds (SMS_HTTP_*_TIMEOUT_MS; tests shorten them).
+  long connectTimeoutMs = 60000;
+  long sendTimeoutMs = 30000;
+  long receiveTimeoutMs = 30000;
+};
+
+// The settings of this run; the first call reads them, later calls return the same values.
+const Settings& settings();
+// Tests only: replace the values for the rest of the run.
+void overrideSettingsForTests(const Settings& values);
+
+} // namespace win
