@@ -72,7 +72,8 @@ std::u16string AppObject::Path() const {
     return *state().path;
   std::string exe = executablePath();
   const size_t slash = exe.rfind('/');
-  return win::fromUtf8(slash == std::string::npos ? std::string(".") : exe.substr(0, std::max<size_t>(slash, 1)));
+  return win::fromUtf8(slash == std::string::npos ? std::string(".")
+                                                  : exe.substr(0, std::max<size_t>(slash, 1)));
 }
 
 std::u16string AppObject::EXEName() const {
@@ -81,8 +82,12 @@ std::u16string AppObject::EXEName() const {
   return win::fromUtf8(slash == std::string::npos ? exe : exe.substr(slash + 1));
 }
 
-std::u16string AppObject::Title() const { return state().title; }
-void AppObject::Title(const std::u16string& title) { state().title = title; }
+std::u16string AppObject::Title() const {
+  return state().title;
+}
+void AppObject::Title(const std::u16string& title) {
+  state().title = title;
+}
 
 bool AppObject::PrevInstance() const {
   AppState& s = state();
@@ -95,12 +100,18 @@ bool AppObject::PrevInstance() const {
   return *s.prevInstance;
 }
 
-int ScreenObject::Width() const { return win::GetSystemMetrics(win::SM_CXSCREEN) * TwipsPerPixelX(); }
-int ScreenObject::Height() const { return win::GetSystemMetrics(win::SM_CYSCREEN) * TwipsPerPixelY(); }
+int ScreenObject::Width() const {
+  return win::GetSystemMetrics(win::SM_CXSCREEN) * TwipsPerPixelX();
+}
+int ScreenObject::Height() const {
+  return win::GetSystemMetrics(win::SM_CYSCREEN) * TwipsPerPixelY();
+}
 
 namespace app_seam {
 
-void setPath(const std::u16string& folder) { state().path = folder; }
+void setPath(const std::u16string& folder) {
+  state().path = folder;
+}
 
 void setLockFile(const std::string& path) {
   closeFd(state().lockFd);
@@ -115,7 +126,9 @@ bool holdLockAsOtherCopy(const std::string& path) {
   return state().otherCopyFd >= 0;
 }
 
-void releaseOtherCopy() { closeFd(state().otherCopyFd); }
+void releaseOtherCopy() {
+  closeFd(state().otherCopyFd);
+}
 
 void reset() {
   releaseOtherCopy();

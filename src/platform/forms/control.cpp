@@ -41,7 +41,9 @@ int twipsToPixels(int twips) {
   return int(std::nearbyint(double(twips) / kTwipsPerPixel));
 }
 
-int pixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+int pixelsToTwips(int pixels) {
+  return pixels * kTwipsPerPixel;
+}
 
 Control::Control(Form* form, std::u16string name, int index)
     : form_(form), name_(std::move(name)), index_(index), member_(true) {

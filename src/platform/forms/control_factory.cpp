@@ -15,14 +15,20 @@
 namespace forms {
 namespace {
 
-template <class T> std::unique_ptr<Control> make() { return std::make_unique<T>(); }
+template <class T> std::unique_ptr<Control> make() {
+  return std::make_unique<T>();
+}
 
 std::map<std::u16string, ControlFactory>& factories() {
   static std::map<std::u16string, ControlFactory> map{
-      {u"label", &make<Label>},         {u"frame", &make<Frame>},
-      {u"textbox", &make<TextBox>},     {u"listbox", &make<ListBox>},
-      {u"commandbutton", &make<CommandButton>}, {u"picturebox", &make<PictureBox>},
-      {u"image", &make<Image>},         {u"timer", &make<Timer>},
+      {u"label", &make<Label>},
+      {u"frame", &make<Frame>},
+      {u"textbox", &make<TextBox>},
+      {u"listbox", &make<ListBox>},
+      {u"commandbutton", &make<CommandButton>},
+      {u"picturebox", &make<PictureBox>},
+      {u"image", &make<Image>},
+      {u"timer", &make<Timer>},
       {u"line", &make<Line>},
   };
   return map;

@@ -14,7 +14,8 @@ namespace forms {
 using ControlFactory = std::unique_ptr<Control> (*)();
 bool registerControlType(const std::u16string& typeName, ControlFactory factory);
 template <class T> bool registerControlType(const std::u16string& typeName) {
-  return registerControlType(typeName, []() -> std::unique_ptr<Control> { return std::make_unique<T>(); });
+  return registerControlType(typeName,
+                             []() -> std::unique_ptr<Control> { return std::make_unique<T>(); });
 }
 // nullptr for a type nobody registered.
 std::unique_ptr<Control> makeControl(std::u16string_view typeName);

@@ -10,7 +10,9 @@
 namespace forms {
 namespace {
 
-bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r'; }
+bool isBlank(char16_t c) {
+  return c == u' ' || c == u'\t' || c == u'\r';
+}
 
 std::u16string trim(std::u16string_view s) {
   size_t a = 0, b = s.size();
@@ -222,7 +224,11 @@ std::optional<bool> designBool(const DesignValue& v) {
   return std::nullopt;
 }
 
-DesignValue quotedValue(const std::u16string& text) { return {text, true}; }
-DesignValue bareValue(const std::u16string& text) { return {text, false}; }
+DesignValue quotedValue(const std::u16string& text) {
+  return {text, true};
+}
+DesignValue bareValue(const std::u16string& text) {
+  return {text, false};
+}
 
 } // namespace forms

@@ -11,8 +11,8 @@ namespace forms {
 class Error : public std::runtime_error {
 public:
   Error(int number, std::u16string description, std::u16string source = {})
-      : std::runtime_error(std::to_string(number) + " " + win::toUtf8(description)),
-        Number(number), Description(std::move(description)), Source(std::move(source)) {}
+      : std::runtime_error(std::to_string(number) + " " + win::toUtf8(description)), Number(number),
+        Description(std::move(description)), Source(std::move(source)) {}
   int Number;
   std::u16string Description;
   std::u16string Source;

@@ -1,12 +1,12 @@
 #include "platform/forms/form.h"
 
+#include "platform/codepage/codepage.h"
 #include "platform/forms/control_factory.h"
 #include "platform/forms/property_bag.h"
-#include "platform/window/backend.h"
-#include "platform/forms/runtime.h"
 #include "platform/forms/routing.h"
-#include "platform/codepage/codepage.h"
+#include "platform/forms/runtime.h"
 #include "platform/window/application.h"
+#include "platform/window/backend.h"
 #include "platform/window/qt_font.h"
 
 #include <QChar>
@@ -53,6 +53,8 @@ std::uint32_t opaquePixel(std::uint32_t colorRef) {
 } // namespace
 
 Form::Form(std::u16string name) : name_(std::move(name)) {}
+Form::Form(std::u16string name, std::string designText)
+    : name_(std::move(name)), designText_(std::move(designText)) {}
 
 Form::~Form() {
   if (hwnd_) {
@@ -65,8 +67,12 @@ Form::~Form() {
     c->form_ = nullptr;
 }
 
-void Form::addMember(Control* c) { members_.push_back(c); }
-void Form::removeMember(Control* c) { std::erase(members_, c); }
+void Form::addMember(Control* c) {
+  members_.push_back(c);
+}
+void Form::removeMember(Control* c) {
+  std::erase(members_, c);
+}
 
 void Form::missingControl(std::u16string_view name) const {
   throw std::logic_error("window " + win::toUtf8(name_) + " has no control " + win::toUtf8(name));
@@ -91,12 +97,13 @@ void Form::Load() {
       Form_Initialize();
     }
     win::useQt();
-    const DesignBlock design = loadDesign(name_);
+    const DesignBlock design = designText_.empty() ? loadDesign(name_) : parseDesign(designText_);
     applyFormDesign(design);
     const int borderStyle = designInt(design, u"BorderStyle", 2);
     const bool hasCaption = borderStyle != 0;
     int width = twipsToPixels(designInt(design, u"ClientWidth", designInt(design, u"Width", 4800)));
-    int height = twipsToPixels(designInt(design, u"ClientHeight", designInt(design, u"Height", 3600)));
+    int height =
+        twipsToPixels(designInt(design, u"ClientHeight", designInt(design, u"Height", 3600)));
     int left = twipsToPixels(designInt(design, u"Left", 0));
     int top = twipsToPixels(designInt(design, u"Top", 0));
     if (startUpPosition_ == 1 || startUpPosition_ == 2) {
@@ -111,9 +118,8 @@ void Form::Load() {
     p.y = top;
     p.width = width;
     p.height = height;
-    p.procedure = win::makeWindowProc([this](win::HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) {
-      return windowProc(h, m, w, l);
-    });
+    p.procedure = win::makeWindowProc([this](win::HWND h, win::UINT m, win::WPARAM w,
+                                             win::LPARAM l) { return windowProc(h, m, w, l); });
     hwnd_ = win::CreateWindowEx(p);
     if (icon_)
       win::setWindowIcon(hwnd_, icon_.bytes());
@@ -206,7 +212,9 @@ void Form::Hide() {
     win::ShowWindow(hwnd_, win::SW_HIDE);
 }
 
-bool Form::Visible() const { return hwnd_ && win::IsWindowVisible(hwnd_); }
+bool Form::Visible() const {
+  return hwnd_ && win::IsWindowVisible(hwnd_);
+}
 
 void Form::runUnload(int mode, bool& cancelled) {
   if (!hwnd_ || unloading_)
@@ -243,7 +251,9 @@ void Form::Unload() {
   });
 }
 
-std::u16string Form::Caption() const { return caption_; }
+std::u16string Form::Caption() const {
+  return caption_;
+}
 
 void Form::Caption(const std::u16string& caption) {
   caption_ = caption;
@@ -263,7 +273,9 @@ void Form::paintBackground() {
   }
 }
 
-int Form::WindowState() const { return hwnd_ && win::IsIconic(hwnd_) ? vbMinimized : vbNormal; }
+int Form::WindowState() const {
+  return hwnd_ && win::IsIconic(hwnd_) ? vbMinimized : vbNormal;
+}
 
 void Form::WindowState(int state) {
   if (!hwnd_)
@@ -274,12 +286,24 @@ void Form::WindowState(int state) {
     win::ShowWindow(hwnd_, win::SW_RESTORE);
 }
 
-int Form::Left() const { return pixelsToTwips(win::GetWindowRect(hwnd_).left); }
-int Form::Top() const { return pixelsToTwips(win::GetWindowRect(hwnd_).top); }
-int Form::Width() const { return pixelsToTwips(win::GetWindowRect(hwnd_).width()); }
-int Form::Height() const { return pixelsToTwips(win::GetWindowRect(hwnd_).height()); }
-int Form::ScaleWidth() const { return pixelsToTwips(win::GetClientRect(hwnd_).width()); }
-int Form::ScaleHeight() const { return pixelsToTwips(win::GetClientRect(hwnd_).height()); }
+int Form::Left() const {
+  return pixelsToTwips(win::GetWindowRect(hwnd_).left);
+}
+int Form::Top() const {
+  return pixelsToTwips(win::GetWindowRect(hwnd_).top);
+}
+int Form::Width() const {
+  return pixelsToTwips(win::GetWindowRect(hwnd_).width());
+}
+int Form::Height() const {
+  return pixelsToTwips(win::GetWindowRect(hwnd_).height());
+}
+int Form::ScaleWidth() const {
+  return pixelsToTwips(win::GetClientRect(hwnd_).width());
+}
+int Form::ScaleHeight() const {
+  return pixelsToTwips(win::GetClientRect(hwnd_).height());
+}
 
 void Form::Move(int left, int top, int width, int height) {
   if (!hwnd_)
@@ -300,7 +324,9 @@ Control* Form::findControl(std::u16string_view name, int index) const {
   return nullptr;
 }
 
-std::vector<Control*> Form::Controls() const { return loadedControls_; }
+std::vector<Control*> Form::Controls() const {
+  return loadedControls_;
+}
 
 win::LRESULT Form::windowProc(win::HWND h, win::UINT msg, win::WPARAM wp, win::LPARAM lp) {
   switch (msg) {
@@ -333,7 +359,9 @@ win::LRESULT Form::windowProc(win::HWND h, win::UINT msg, win::WPARAM wp, win::L
   return detail::routeCommonMessages(h, msg, wp, lp);
 }
 
-std::vector<Form*> Forms() { return loadedForms(); }
+std::vector<Form*> Forms() {
+  return loadedForms();
+}
 
 void unloadAll() {
   const std::vector<Form*> newestFirst(loadedForms().rbegin(), loadedForms().rend());

@@ -24,6 +24,8 @@ class Form {
 public:
   // `name` names the design (resources/forms/<name>.form) and the window in the Forms list.
   explicit Form(std::u16string name);
+  // A window whose design comes with it instead of from the resources (tests).
+  Form(std::u16string name, std::string designText);
   virtual ~Form();
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
@@ -97,10 +99,11 @@ private:
   void runUnload(int mode, bool& cancelled);
 
   std::u16string name_;
+  std::string designText_;
   win::HWND hwnd_ = 0;
-  std::vector<Control*> members_;               // controls the class names
-  std::vector<std::unique_ptr<Control>> made_;  // controls only the design names
-  std::vector<Control*> loadedControls_;        // every control of the loaded design, in order
+  std::vector<Control*> members_;              // controls the class names
+  std::vector<std::unique_ptr<Control>> made_; // controls only the design names
+  std::vector<Control*> loadedControls_;       // every control of the loaded design, in order
   std::u16string caption_;
   std::uint32_t backColor_ = 0x8000000F;
   std::uint32_t foreColor_ = 0x80000012;
@@ -123,11 +126,13 @@ Form& storeInstance(std::type_index type, std::unique_ptr<Form> (*make)());
 // The program's one instance of a window class, made on first use (as the platform's default
 // form instances): forms::instance<FrmMain2>().Show().
 template <class T> T& instance() {
-  return static_cast<T&>(
-      detail::storeInstance(typeid(T), []() -> std::unique_ptr<Form> { return std::make_unique<T>(); }));
+  return static_cast<T&>(detail::storeInstance(
+      typeid(T), []() -> std::unique_ptr<Form> { return std::make_unique<T>(); }));
 }
 // The instance of a class when it was made, else nullptr (does not make one).
 Form* existingInstance(std::type_index type);
-template <class T> T* existingInstance() { return static_cast<T*>(existingInstance(typeid(T))); }
+template <class T> T* existingInstance() {
+  return static_cast<T*>(existingInstance(typeid(T)));
+}
 
 } // namespace forms

@@ -22,16 +22,19 @@ void Frame::createWindow(HWND container, const DesignBlock& design) {
   p.width = r.width();
   p.height = r.height();
   p.parent = container;
-  p.procedure = win::makeWindowProc([this](HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) -> win::LRESULT {
-    if (m == win::WM_SIZE)
-      paint();
-    return detail::routeCommonMessages(h, m, w, l);
-  });
+  p.procedure = win::makeWindowProc(
+      [this](HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) -> win::LRESULT {
+        if (m == win::WM_SIZE)
+          paint();
+        return detail::routeCommonMessages(h, m, w, l);
+      });
   setWindow(win::CreateWindowEx(p));
   paint();
 }
 
-void Frame::paint() { detail::paintFrame(hWnd(), caption_, font_, foreColor_, backColor_, borderStyle_ != 0); }
+void Frame::paint() {
+  detail::paintFrame(hWnd(), caption_, font_, foreColor_, backColor_, borderStyle_ != 0);
+}
 
 void Frame::Caption(const std::u16string& caption) {
   caption_ = caption;

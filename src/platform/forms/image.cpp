@@ -21,18 +21,19 @@ void Image::createWindow(HWND container, const DesignBlock& design) {
   p.width = r.width();
   p.height = r.height();
   p.parent = container;
-  p.procedure = win::makeWindowProc([this](HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) -> win::LRESULT {
-    if (m == win::WM_SIZE)
-      detail::paintPicture(h, picture_, stretch_);
-    if (m == win::WM_LBUTTONDOWN)
-      pressed_ = true;
-    if (m == win::WM_LBUTTONUP && pressed_) {
-      pressed_ = false;
-      raiseEvent(Click);
-      return 0;
-    }
-    return detail::routeCommonMessages(h, m, w, l);
-  });
+  p.procedure = win::makeWindowProc(
+      [this](HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) -> win::LRESULT {
+        if (m == win::WM_SIZE)
+          detail::paintPicture(h, picture_, stretch_);
+        if (m == win::WM_LBUTTONDOWN)
+          pressed_ = true;
+        if (m == win::WM_LBUTTONUP && pressed_) {
+          pressed_ = false;
+          raiseEvent(Click);
+          return 0;
+        }
+        return detail::routeCommonMessages(h, m, w, l);
+      });
   setWindow(win::CreateWindowEx(p));
   if (pointer == 99)
     win::setWindowCursor(hWnd(), win::LoadCursor(win::IDC_HAND));

@@ -23,17 +23,18 @@ void Label::createWindow(HWND container, const DesignBlock& design) {
   p.width = r.width();
   p.height = r.height();
   p.parent = container;
-  p.procedure = win::makeWindowProc([this](HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) -> win::LRESULT {
-    if (m == win::WM_LBUTTONDOWN)
-      pressed_ = true;
-    if (m == win::WM_LBUTTONUP && pressed_) {
-      pressed_ = false;
-      raiseEvent(Click);
-    }
-    if (m == win::WM_LBUTTONDBLCLK)
-      raiseEvent(DblClick);
-    return detail::routeCommonMessages(h, m, w, l);
-  });
+  p.procedure = win::makeWindowProc(
+      [this](HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) -> win::LRESULT {
+        if (m == win::WM_LBUTTONDOWN)
+          pressed_ = true;
+        if (m == win::WM_LBUTTONUP && pressed_) {
+          pressed_ = false;
+          raiseEvent(Click);
+        }
+        if (m == win::WM_LBUTTONDBLCLK)
+          raiseEvent(DblClick);
+        return detail::routeCommonMessages(h, m, w, l);
+      });
   setWindow(win::CreateWindowEx(p));
   win::setWindowFont(hWnd(), font_.spec());
   applyColors();

@@ -52,15 +52,20 @@ void ListBox::RemoveItem(int index) {
   win::SendMessage(hWnd(), win::LB_DELETESTRING, win::WPARAM(index), 0);
 }
 
-void ListBox::Clear() { win::SendMessage(hWnd(), win::LB_RESETCONTENT, 0, 0); }
+void ListBox::Clear() {
+  win::SendMessage(hWnd(), win::LB_RESETCONTENT, 0, 0);
+}
 
-int ListBox::ListCount() const { return hWnd() ? int(win::SendMessage(hWnd(), win::LB_GETCOUNT, 0, 0)) : 0; }
+int ListBox::ListCount() const {
+  return hWnd() ? int(win::SendMessage(hWnd(), win::LB_GETCOUNT, 0, 0)) : 0;
+}
 
 std::u16string ListBox::List(int index) const {
   if (index < 0 || index >= ListCount())
     return {}; // reading past the end gives an empty text, as the platform's list does
   std::u16string out;
-  win::SendMessage(hWnd(), win::LB_GETTEXT, win::WPARAM(index), reinterpret_cast<win::LPARAM>(&out));
+  win::SendMessage(hWnd(), win::LB_GETTEXT, win::WPARAM(index),
+                   reinterpret_cast<win::LPARAM>(&out));
   return out;
 }
 
@@ -88,6 +93,8 @@ void ListBox::ItemData(int index, std::int32_t value) {
   win::SendMessage(hWnd(), win::LB_SETITEMDATA, win::WPARAM(index), value);
 }
 
-std::u16string ListBox::Text() const { return List(ListIndex()); }
+std::u16string ListBox::Text() const {
+  return List(ListIndex());
+}
 
 } // namespace forms

@@ -3,10 +3,18 @@
 namespace forms {
 namespace {
 
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool isHex(char16_t c) { return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
-bool isOctal(char16_t c) { return c >= u'0' && c <= u'7'; }
-bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+bool isDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
+bool isHex(char16_t c) {
+  return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+bool isOctal(char16_t c) {
+  return c >= u'0' && c <= u'7';
+}
+bool isBlank(char16_t c) {
+  return c == u' ' || c == u'\t';
+}
 
 } // namespace
 
@@ -25,7 +33,9 @@ bool IsNumeric(std::u16string_view s) {
     if (digits.empty())
       return false;
     for (char16_t c : digits)
-      if (!((kind == u'H' || kind == u'h') ? isHex(c) : (kind == u'O' || kind == u'o') ? isOctal(c) : false))
+      if (!((kind == u'H' || kind == u'h')   ? isHex(c)
+            : (kind == u'O' || kind == u'o') ? isOctal(c)
+                                             : false))
         return false;
     return true;
   }

@@ -34,38 +34,45 @@ void PictureBox::createWindow(HWND container, const DesignBlock& design) {
   p.width = r.width();
   p.height = r.height();
   p.parent = container;
-  p.procedure = win::makeWindowProc([this](HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) -> win::LRESULT {
-    const float x = float(pixelsToTwips(win::GET_X_LPARAM(l)));
-    const float y = float(pixelsToTwips(win::GET_Y_LPARAM(l)));
-    switch (m) {
-    case win::WM_SIZE:
-      paint();
-      break;
-    case win::WM_MOUSEMOVE:
-      raiseEvent(MouseMove, buttonOf(w), shiftOf(w), x, y);
-      return 0;
-    case win::WM_LBUTTONDOWN:
-    case win::WM_RBUTTONDOWN:
-    case win::WM_MBUTTONDOWN:
-      pressed_ = m == win::WM_LBUTTONDOWN;
-      raiseEvent(MouseDown, m == win::WM_LBUTTONDOWN ? 1 : m == win::WM_RBUTTONDOWN ? 2 : 4,
-                 shiftOf(w), x, y);
-      return 0;
-    case win::WM_LBUTTONUP:
-    case win::WM_RBUTTONUP:
-    case win::WM_MBUTTONUP:
-      raiseEvent(MouseUp, m == win::WM_LBUTTONUP ? 1 : m == win::WM_RBUTTONUP ? 2 : 4, shiftOf(w),
-                 x, y);
-      if (m == win::WM_LBUTTONUP && pressed_) {
-        pressed_ = false;
-        raiseEvent(Click);
-      }
-      return 0;
-    default:
-      break;
-    }
-    return detail::routeCommonMessages(h, m, w, l);
-  });
+  p.procedure = win::makeWindowProc(
+      [this](HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) -> win::LRESULT {
+        const float x = float(pixelsToTwips(win::GET_X_LPARAM(l)));
+        const float y = float(pixelsToTwips(win::GET_Y_LPARAM(l)));
+        switch (m) {
+        case win::WM_SIZE:
+          paint();
+          break;
+        case win::WM_MOUSEMOVE:
+          raiseEvent(MouseMove, buttonOf(w), shiftOf(w), x, y);
+          return 0;
+        case win::WM_LBUTTONDOWN:
+        case win::WM_RBUTTONDOWN:
+        case win::WM_MBUTTONDOWN:
+          pressed_ = m == win::WM_LBUTTONDOWN;
+          raiseEvent(MouseDown,
+                     m == win::WM_LBUTTONDOWN   ? 1
+                     : m == win::WM_RBUTTONDOWN ? 2
+                                                : 4,
+                     shiftOf(w), x, y);
+          return 0;
+        case win::WM_LBUTTONUP:
+        case win::WM_RBUTTONUP:
+        case win::WM_MBUTTONUP:
+          raiseEvent(MouseUp,
+                     m == win::WM_LBUTTONUP   ? 1
+                     : m == win::WM_RBUTTONUP ? 2
+                                              : 4,
+                     shiftOf(w), x, y);
+          if (m == win::WM_LBUTTONUP && pressed_) {
+            pressed_ = false;
+            raiseEvent(Click);
+          }
+          return 0;
+        default:
+          break;
+        }
+        return detail::routeCommonMessages(h, m, w, l);
+      });
   setWindow(win::CreateWindowEx(p));
   paint();
 }
@@ -80,7 +87,8 @@ void PictureBox::paint() {
   QImage target(reinterpret_cast<uchar*>(s->pixels.data()), s->width, s->height, s->width * 4,
                 QImage::Format_ARGB32_Premultiplied);
   QImage img;
-  if (img.loadFromData(reinterpret_cast<const uchar*>(picture_.bytes().data()), int(picture_.bytes().size()))) {
+  if (img.loadFromData(reinterpret_cast<const uchar*>(picture_.bytes().data()),
+                       int(picture_.bytes().size()))) {
     QPainter p(&target);
     p.drawImage(0, 0, img);
   }

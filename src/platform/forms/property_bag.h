@@ -35,7 +35,8 @@ public:
   void WriteProperty(std::u16string_view key, std::uint32_t value, std::uint32_t def);
   void WriteProperty(std::u16string_view key, double value, double def);
   void WriteProperty(std::u16string_view key, float value, float def);
-  void WriteProperty(std::u16string_view key, const std::u16string& value, const std::u16string& def);
+  void WriteProperty(std::u16string_view key, const std::u16string& value,
+                     const std::u16string& def);
   void WriteProperty(std::u16string_view key, const Font& value, const Font& def);
   void WriteProperty(std::u16string_view key, const Picture& value, const Picture& def);
   // Without a default: always written.

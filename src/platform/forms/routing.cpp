@@ -19,7 +19,9 @@ std::uintptr_t addTimerTarget(win::HWND hwnd, std::function<void()> onTimer) {
   return id;
 }
 
-void removeTimerTarget(win::HWND hwnd, std::uintptr_t id) { timers().erase({hwnd, id}); }
+void removeTimerTarget(win::HWND hwnd, std::uintptr_t id) {
+  timers().erase({hwnd, id});
+}
 
 win::LRESULT routeCommonMessages(win::HWND h, win::UINT msg, win::WPARAM wp, win::LPARAM lp) {
   if (msg == win::WM_COMMAND && lp) {

@@ -56,7 +56,9 @@ void End() {
   throw win::ProgramEnd{};
 }
 
-bool programEnded() { return ended(); }
+bool programEnded() {
+  return ended();
+}
 
 void resetForTests() {
   unloadAll();

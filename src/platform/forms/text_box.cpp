@@ -115,7 +115,9 @@ void TextBox::onCommand(int code) {
     raiseEvent(Change);
 }
 
-std::u16string TextBox::Text() const { return hWnd() ? win::GetWindowText(hWnd()) : text_; }
+std::u16string TextBox::Text() const {
+  return hWnd() ? win::GetWindowText(hWnd()) : text_;
+}
 
 void TextBox::Text(const std::u16string& text) {
   text_ = text;
@@ -126,7 +128,8 @@ void TextBox::Text(const std::u16string& text) {
 void TextBox::PasswordChar(const std::u16string& c) {
   passwordChar_ = c.substr(0, 1);
   if (hWnd())
-    win::SendMessage(hWnd(), win::EM_SETPASSWORDCHAR, passwordChar_.empty() ? 0 : passwordChar_[0], 0);
+    win::SendMessage(hWnd(), win::EM_SETPASSWORDCHAR, passwordChar_.empty() ? 0 : passwordChar_[0],
+                     0);
 }
 
 void TextBox::Locked(bool locked) {
@@ -142,7 +145,9 @@ std::pair<int, int> TextBox::selection() const {
   return {int(win::LOWORD(sel)), int(win::HIWORD(sel))};
 }
 
-int TextBox::SelStart() const { return selection().first; }
+int TextBox::SelStart() const {
+  return selection().first;
+}
 
 void TextBox::SelStart(int start) {
   if (hWnd())

@@ -5,7 +5,9 @@
 
 namespace forms {
 
-Timer::~Timer() { stop(); }
+Timer::~Timer() {
+  stop();
+}
 
 void Timer::createWindow(HWND container, const DesignBlock& design) {
   PropertyBag bag(design.properties);

@@ -44,7 +44,9 @@ int heldButton(win::WPARAM bits) {
 
 AmbientProperties UserControl::Ambient() const {
   AmbientProperties a;
-  a.DisplayName = Index() >= 0 ? Name() + u"(" + std::u16string(1, char16_t(u'0' + Index() % 10)) + u")" : Name();
+  a.DisplayName = Index() >= 0
+                      ? Name() + u"(" + std::u16string(1, char16_t(u'0' + Index() % 10)) + u")"
+                      : Name();
   a.font = Parent().font();
   a.ForeColor = Parent().ForeColor();
   a.BackColor = Parent().BackColor();
@@ -62,8 +64,12 @@ PropertyBag UserControl::writeProperties() {
   return bag;
 }
 
-int UserControl::ScaleWidth() const { return win::GetClientRect(hWnd()).width(); }
-int UserControl::ScaleHeight() const { return win::GetClientRect(hWnd()).height(); }
+int UserControl::ScaleWidth() const {
+  return win::GetClientRect(hWnd()).width();
+}
+int UserControl::ScaleHeight() const {
+  return win::GetClientRect(hWnd()).height();
+}
 
 void UserControl::Refresh() {
   if (hWnd()) {

@@ -30,7 +30,8 @@ struct AmbientProperties {
 
 class UserControl : public Control {
 public:
-  UserControl(Form* form, std::u16string name, int index = -1) : Control(form, std::move(name), index) {}
+  UserControl(Form* form, std::u16string name, int index = -1)
+      : Control(form, std::move(name), index) {}
   UserControl() = default;
 
   HWND childContainer() const override { return controlContainer_ ? hWnd() : 0; }

@@ -52,10 +52,10 @@ inline constexpr UINT WM_USER = 0x0400;
 
 // Edit-field messages. Selection positions count a line break as two characters (CR LF), as
 // the text of a multi-line field holds them.
-inline constexpr UINT EM_GETSEL = 0x00B0;        // returns start | end << 16
-inline constexpr UINT EM_SETSEL = 0x00B1;        // wParam start, lParam end
-inline constexpr UINT EM_REPLACESEL = 0x00C2;    // lParam: const std::u16string*
-inline constexpr UINT EM_LIMITTEXT = 0x00C5;     // wParam: maximum length, 0 = none
+inline constexpr UINT EM_GETSEL = 0x00B0;          // returns start | end << 16
+inline constexpr UINT EM_SETSEL = 0x00B1;          // wParam start, lParam end
+inline constexpr UINT EM_REPLACESEL = 0x00C2;      // lParam: const std::u16string*
+inline constexpr UINT EM_LIMITTEXT = 0x00C5;       // wParam: maximum length, 0 = none
 inline constexpr UINT EM_SETPASSWORDCHAR = 0x00CC; // wParam: the character, 0 = none
 inline constexpr UINT EM_SETREADONLY = 0x00CF;
 

@@ -75,10 +75,14 @@ UINT mouseMessage(QEvent::Type type, Qt::MouseButton button) {
   static constexpr UINT kUp[] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
   static constexpr UINT kDbl[] = {WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK};
   switch (type) {
-  case QEvent::MouseButtonPress: return kDown[column];
-  case QEvent::MouseButtonRelease: return kUp[column];
-  case QEvent::MouseButtonDblClick: return kDbl[column];
-  default: return WM_MOUSEMOVE;
+  case QEvent::MouseButtonPress:
+    return kDown[column];
+  case QEvent::MouseButtonRelease:
+    return kUp[column];
+  case QEvent::MouseButtonDblClick:
+    return kDbl[column];
+  default:
+    return WM_MOUSEMOVE;
   }
 }
 
@@ -101,7 +105,9 @@ std::vector<QEvent*>& keysInTranslation() {
   return v;
 }
 
-bool isCharacter(char16_t c) { return c != 0x7F && (c >= 0x20 || c == 8 || c == 9 || c == 13 || c == 27 || (c >= 1 && c <= 26)); }
+bool isCharacter(char16_t c) {
+  return c != 0x7F && (c >= 0x20 || c == 8 || c == 9 || c == 13 || c == 27 || (c >= 1 && c <= 26));
+}
 
 // The heart of the bridge. `coords` is the widget whose pixel space the mouse position is in.
 bool translate(BridgeBase* bridge, QWidget* self, QWidget* coords, QEvent* e) {
@@ -169,8 +175,8 @@ bool translate(BridgeBase* bridge, QWidget* self, QWidget* coords, QEvent* e) {
     if (gone())
       return true;
     const std::u16string text = ke->text().toStdU16String();
-    const bool hasChars = vk != VK_DELETE && !text.empty() &&
-                          std::all_of(text.begin(), text.end(), isCharacter);
+    const bool hasChars =
+        vk != VK_DELETE && !text.empty() && std::all_of(text.begin(), text.end(), isCharacter);
     if (!hasChars)
       return down.defaultReached ? bridge->baseEvent(e) : (e->accept(), true);
     // The characters decide what the widget gets: the original key when every character came
@@ -192,7 +198,8 @@ bool translate(BridgeBase* bridge, QWidget* self, QWidget* coords, QEvent* e) {
     if (unchanged)
       return bridge->baseEvent(e);
     for (char16_t c : delivered) {
-      QKeyEvent synth(QEvent::KeyPress, c < 0x80 ? Qt::Key(QChar(c).toUpper().unicode()) : Qt::Key_unknown,
+      QKeyEvent synth(QEvent::KeyPress,
+                      c < 0x80 ? Qt::Key(QChar(c).toUpper().unicode()) : Qt::Key_unknown,
                       ke->modifiers(), QString(QChar(c)));
       bridge->baseEvent(&synth);
       if (gone())
@@ -293,7 +300,8 @@ bool translate(BridgeBase* bridge, QWidget* self, QWidget* coords, QEvent* e) {
 
 template <class Base> class Bridge : public Base, public BridgeBase {
 public:
-  template <class... Args> explicit Bridge(HWND h, Args&&... args) : Base(std::forward<Args>(args)...) {
+  template <class... Args>
+  explicit Bridge(HWND h, Args&&... args) : Base(std::forward<Args>(args)...) {
     hwnd = h;
     this->setMouseTracking(true);
     this->setAttribute(Qt::WA_Hover, false);
@@ -331,6 +339,15 @@ public:
 
 private:
   bool inViewport_ = false;
+};
+
+// Check marks take a click anywhere on their window, as the platform's buttons do.
+template <class Base> class MarkBridge final : public Bridge<Base> {
+public:
+  using Bridge<Base>::Bridge;
+
+protected:
+  bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
 };
 
 // A plain window: shows its retained surface over whatever lies beneath.
@@ -404,16 +421,27 @@ public:
   bool hasFocus() const override { return widget_->hasFocus(); }
   void update() override { widget_->update(); }
   void raise() override {
-    widget_->raise();
+    if (QGuiApplication::platformName() != "offscreen") // it cannot stack windows
+      widget_->raise();
     widget_->activateWindow();
   }
   void setCursor(HCURSOR c) override {
     switch (c) {
-    case IDC_HAND: widget_->setCursor(Qt::PointingHandCursor); break;
-    case IDC_IBEAM: widget_->setCursor(Qt::IBeamCursor); break;
-    case IDC_WAIT: widget_->setCursor(Qt::WaitCursor); break;
-    case IDC_ARROW: widget_->setCursor(Qt::ArrowCursor); break;
-    default: widget_->unsetCursor(); break;
+    case IDC_HAND:
+      widget_->setCursor(Qt::PointingHandCursor);
+      break;
+    case IDC_IBEAM:
+      widget_->setCursor(Qt::IBeamCursor);
+      break;
+    case IDC_WAIT:
+      widget_->setCursor(Qt::WaitCursor);
+      break;
+    case IDC_ARROW:
+      widget_->setCursor(Qt::ArrowCursor);
+      break;
+    default:
+      widget_->unsetCursor();
+      break;
     }
   }
   void showMinimized() override { widget_->showMinimized(); }
@@ -437,7 +465,9 @@ protected:
     if (msg == WM_CHAR) {
       const char16_t c = char16_t(wParam);
       QKeyEvent synth(QEvent::KeyPress,
-                      c == 8 ? Qt::Key_Backspace : c == 13 ? Qt::Key_Return : Qt::Key_unknown,
+                      c == 8    ? Qt::Key_Backspace
+                      : c == 13 ? Qt::Key_Return
+                                : Qt::Key_unknown,
                       Qt::NoModifier, QString(QChar(c)));
       bridge_->baseEvent(&synth);
     } else if (msg == WM_KEYDOWN) {
@@ -460,11 +490,15 @@ public:
       e->setPlainText(plainFromCrLf(p.text));
       e->setFrameShape(QFrame::NoFrame);
       // Lines wrap unless the field scrolls sideways.
-      e->setLineWrapMode((p.style & WS_HSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-      e->setVerticalScrollBarPolicy((p.style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
-      e->setHorizontalScrollBarPolicy((p.style & WS_HSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+      e->setLineWrapMode((p.style & WS_HSCROLL) ? QPlainTextEdit::NoWrap
+                                                : QPlainTextEdit::WidgetWidth);
+      e->setVerticalScrollBarPolicy((p.style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn
+                                                           : Qt::ScrollBarAsNeeded);
+      e->setHorizontalScrollBarPolicy((p.style & WS_HSCROLL) ? Qt::ScrollBarAlwaysOn
+                                                             : Qt::ScrollBarAlwaysOff);
       e->setTabChangesFocus(true);
-      QObject::connect(e, &QPlainTextEdit::textChanged, e, [hwnd] { notifyParent(hwnd, EN_CHANGE); });
+      QObject::connect(e, &QPlainTextEdit::textChanged, e,
+                       [hwnd] { notifyParent(hwnd, EN_CHANGE); });
       plain_ = e;
       widget_ = e;
       bridge_ = e;
@@ -505,8 +539,9 @@ public:
     case EM_SETPASSWORDCHAR:
       if (line_) {
         line_->setEchoMode(wParam ? QLineEdit::Password : QLineEdit::Normal);
-        line_->setStyleSheet(wParam ? QString("QLineEdit { lineedit-password-character: %1; }").arg(int(wParam))
-                                    : QString());
+        line_->setStyleSheet(
+            wParam ? QString("QLineEdit { lineedit-password-character: %1; }").arg(int(wParam))
+                   : QString());
       }
       return 0;
     case EM_LIMITTEXT:
@@ -598,12 +633,12 @@ public:
     const std::uint32_t kind = p.style & 0x0F;
     const QString text = QString::fromStdU16String(p.text);
     if (kind == BS_AUTOCHECKBOX) {
-      auto* b = new Bridge<QCheckBox>(hwnd, text, parent);
+      auto* b = new MarkBridge<QCheckBox>(hwnd, text, parent);
       QObject::connect(b, &QAbstractButton::clicked, b, [hwnd] { notifyParent(hwnd, BN_CLICKED); });
       button_ = b;
       set(b, b);
     } else if (kind == BS_AUTORADIOBUTTON) {
-      auto* b = new Bridge<QRadioButton>(hwnd, text, parent);
+      auto* b = new MarkBridge<QRadioButton>(hwnd, text, parent);
       b->setAutoExclusive(false); // the control keeps its group itself
       QObject::connect(b, &QAbstractButton::clicked, b, [hwnd] { notifyParent(hwnd, BN_CLICKED); });
       button_ = b;
@@ -668,8 +703,10 @@ public:
     auto* l = new ScrollBridge<QListWidget>(hwnd, parent);
     l->setSortingEnabled(p.style & LBS_SORT);
     l->setSelectionMode(QAbstractItemView::SingleSelection);
-    QObject::connect(l, &QListWidget::currentRowChanged, l, [hwnd](int) { notifyParent(hwnd, LBN_SELCHANGE); });
-    QObject::connect(l, &QListWidget::itemDoubleClicked, l, [hwnd](QListWidgetItem*) { notifyParent(hwnd, LBN_DBLCLK); });
+    QObject::connect(l, &QListWidget::currentRowChanged, l,
+                     [hwnd](int) { notifyParent(hwnd, LBN_SELCHANGE); });
+    QObject::connect(l, &QListWidget::itemDoubleClicked, l,
+                     [hwnd](QListWidgetItem*) { notifyParent(hwnd, LBN_DBLCLK); });
     list_ = l;
     widget_ = l;
     bridge_ = l;
@@ -806,7 +843,8 @@ public:
     timers_.erase(it);
   }
   void schedulePostedMessages() override {
-    QMetaObject::invokeMethod(qApp, [] { dispatchPostedMessages(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { dispatchPostedMessages(); }, Qt::QueuedConnection);
   }
   POINT cursorPos() const override {
     const QPoint p = QCursor::pos();
@@ -820,7 +858,9 @@ public:
     const QRect r = QGuiApplication::primaryScreen()->availableGeometry();
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
   }
-  HWND windowAt(POINT p) const override { return hwndOfWidget(QApplication::widgetAt(QPoint(p.x, p.y))); }
+  HWND windowAt(POINT p) const override {
+    return hwndOfWidget(QApplication::widgetAt(QPoint(p.x, p.y)));
+  }
   HWND focusWindow() const override { return hwndOfWidget(QApplication::focusWidget()); }
   HWND activeWindow() const override { return hwndOfWidget(QApplication::activeWindow()); }
   void activate(HWND hwnd) override {
@@ -845,6 +885,10 @@ QWidget* widgetOf(HWND hwnd) {
 
 } // namespace
 
+QWidget* widgetOfWindow(HWND hwnd) {
+  return widgetOf(hwnd);
+}
+
 void useQt() {
   if (usingQt())
     return;
@@ -859,7 +903,9 @@ void useQt() {
   detail::setBackend(std::make_unique<QtBackend>());
 }
 
-bool usingQt() { return dynamic_cast<QtBackend*>(&detail::backend()) != nullptr; }
+bool usingQt() {
+  return dynamic_cast<QtBackend*>(&detail::backend()) != nullptr;
+}
 
 int runEventLoop() {
   useQt();
@@ -874,7 +920,9 @@ void quitEventLoop(int code) {
     QCoreApplication::exit(code);
 }
 
-bool eventLoopRunning() { return loopRunning(); }
+bool eventLoopRunning() {
+  return loopRunning();
+}
 
 void processEvents() {
   if (!QCoreApplication::instance())
@@ -913,6 +961,15 @@ void setWindowColors(HWND hwnd, std::uint32_t fore, std::uint32_t back, bool fil
 void setToolTip(HWND hwnd, const std::u16string& text) {
   if (QWidget* w = widgetOf(hwnd))
     w->setToolTip(QString::fromStdU16String(text).toHtmlEscaped());
+}
+
+void setButtonImage(HWND hwnd, const std::string& bytes, int width, int height) {
+  auto* b = qobject_cast<QAbstractButton*>(widgetOf(hwnd));
+  QPixmap pm;
+  if (!b || !pm.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), uint(bytes.size())))
+    return;
+  b->setIcon(QIcon(pm));
+  b->setIconSize(width > 0 && height > 0 ? QSize(width, height) : pm.size());
 }
 
 void setWindowIcon(HWND hwnd, const std::string& bytes) {

@@ -28,13 +28,22 @@ struct RECT {
   friend bool operator==(const RECT&, const RECT&) = default;
 };
 
-constexpr std::uint16_t LOWORD(std::uintptr_t v) { return std::uint16_t(v & 0xFFFF); }
-constexpr std::uint16_t HIWORD(std::uintptr_t v) { return std::uint16_t((v >> 16) & 0xFFFF); }
+constexpr std::uint16_t LOWORD(std::uintptr_t v) {
+  return std::uint16_t(v & 0xFFFF);
+}
+constexpr std::uint16_t HIWORD(std::uintptr_t v) {
+  return std::uint16_t((v >> 16) & 0xFFFF);
+}
 constexpr LPARAM MAKELPARAM(int lo, int hi) {
-  return LPARAM(std::int32_t(std::uint32_t(std::uint16_t(lo)) | (std::uint32_t(std::uint16_t(hi)) << 16)));
+  return LPARAM(
+      std::int32_t(std::uint32_t(std::uint16_t(lo)) | (std::uint32_t(std::uint16_t(hi)) << 16)));
 }
 // Mouse positions travel as signed 16-bit halves (a point left of or above a window is negative).
-constexpr int GET_X_LPARAM(LPARAM l) { return std::int16_t(LOWORD(std::uintptr_t(l))); }
-constexpr int GET_Y_LPARAM(LPARAM l) { return std::int16_t(HIWORD(std::uintptr_t(l))); }
+constexpr int GET_X_LPARAM(LPARAM l) {
+  return std::int16_t(LOWORD(std::uintptr_t(l)));
+}
+constexpr int GET_Y_LPARAM(LPARAM l) {
+  return std::int16_t(HIWORD(std::uintptr_t(l)));
+}
 
 } // namespace win

@@ -110,7 +110,8 @@ void resizeSurface(WindowRecord& w) {
   // Keep what was drawn where it still fits, so a resize does not flash.
   for (int y = 0; y < std::min(height, w.surface.height); ++y)
     std::copy_n(w.surface.pixels.begin() + size_t(y) * size_t(w.surface.width),
-                std::min(width, w.surface.width), resized.pixels.begin() + size_t(y) * size_t(width));
+                std::min(width, w.surface.width),
+                resized.pixels.begin() + size_t(y) * size_t(width));
   w.surface = std::move(resized);
 }
 
@@ -152,8 +153,12 @@ LRESULT deliver(const std::shared_ptr<WindowRecord>& w, UINT msg, WPARAM wParam,
 
 } // namespace
 
-Backend& backend() { return *state().backend; }
-void setBackend(std::unique_ptr<Backend> b) { state().backend = std::move(b); }
+Backend& backend() {
+  return *state().backend;
+}
+void setBackend(std::unique_ptr<Backend> b) {
+  state().backend = std::move(b);
+}
 
 Peer* peerOf(HWND hwnd) {
   auto w = find(hwnd);
@@ -203,7 +208,9 @@ ToolkitEvent* currentToolkitEvent(HWND hwnd, UINT msg) {
   return nullptr;
 }
 
-int dispatchDepth() { return state().dispatchDepth; }
+int dispatchDepth() {
+  return state().dispatchDepth;
+}
 
 void reportEscapedError(const char* where) {
   try {
@@ -277,7 +284,9 @@ bool DestroyWindow(HWND hwnd) {
   return true;
 }
 
-bool IsWindow(HWND hwnd) { return hwnd != 0 && find(hwnd) != nullptr; }
+bool IsWindow(HWND hwnd) {
+  return hwnd != 0 && find(hwnd) != nullptr;
+}
 
 WNDPROC GetWindowProc(HWND hwnd) {
   auto w = find(hwnd);
@@ -376,7 +385,9 @@ HookHandle& HookHandle::operator=(HookHandle&& other) noexcept {
   return *this;
 }
 
-HookHandle::~HookHandle() { reset(); }
+HookHandle::~HookHandle() {
+  reset();
+}
 
 void HookHandle::reset() {
   if (!id_)
@@ -405,6 +416,30 @@ HookHandle addMessageHook(HWND hwnd, MessageHook hook) {
 HWND GetParent(HWND hwnd) {
   auto w = find(hwnd);
   return w ? w->parent : 0;
+}
+
+std::vector<HWND> childWindows(HWND hwnd) {
+  auto w = find(hwnd);
+  return w ? w->children : std::vector<HWND>();
+}
+
+HWND childWindowAt(HWND hwnd, POINT& point) {
+  auto w = find(hwnd);
+  while (w) {
+    std::shared_ptr<detail::WindowRecord> hit;
+    for (auto it = w->children.rbegin(); it != w->children.rend() && !hit; ++it) {
+      auto c = find(*it);
+      if (c && c->visible && point.x >= c->rect.left && point.x < c->rect.right &&
+          point.y >= c->rect.top && point.y < c->rect.bottom)
+        hit = c;
+    }
+    if (!hit)
+      return w->hwnd;
+    point.x -= hit->rect.left;
+    point.y -= hit->rect.top;
+    w = hit;
+  }
+  return 0;
 }
 
 HWND GetAncestorRoot(HWND hwnd) {
@@ -594,7 +629,9 @@ bool ScreenToClient(HWND hwnd, POINT& point) {
   return true;
 }
 
-HWND WindowFromPoint(POINT screenPoint) { return state().backend->windowAt(screenPoint); }
+HWND WindowFromPoint(POINT screenPoint) {
+  return state().backend->windowAt(screenPoint);
+}
 
 bool InvalidateRect(HWND hwnd) {
   auto w = find(hwnd);
@@ -605,7 +642,9 @@ bool InvalidateRect(HWND hwnd) {
   return true;
 }
 
-bool UpdateWindow(HWND hwnd) { return InvalidateRect(hwnd); }
+bool UpdateWindow(HWND hwnd) {
+  return InvalidateRect(hwnd);
+}
 
 HWND SetFocus(HWND hwnd) {
   const HWND previous = GetFocus();
@@ -623,8 +662,12 @@ HWND SetFocus(HWND hwnd) {
   return previous;
 }
 
-HWND GetFocus() { return state().backend->focusWindow(); }
-HWND GetActiveWindow() { return state().backend->activeWindow(); }
+HWND GetFocus() {
+  return state().backend->focusWindow();
+}
+HWND GetActiveWindow() {
+  return state().backend->activeWindow();
+}
 
 HWND SetCapture(HWND hwnd) {
   const HWND previous = state().capture;
@@ -638,7 +681,9 @@ bool ReleaseCapture() {
   return true;
 }
 
-HWND GetCapture() { return state().capture; }
+HWND GetCapture() {
+  return state().capture;
+}
 
 bool TrackMouseLeave(HWND hwnd) {
   auto w = find(hwnd);
@@ -657,7 +702,9 @@ bool takeMouseLeave(HWND hwnd) {
   w->trackingLeave = false;
   return true;
 }
-HCURSOR currentCursor() { return state().cursor; }
+HCURSOR currentCursor() {
+  return state().cursor;
+}
 } // namespace detail
 
 std::uintptr_t SetTimer(HWND hwnd, std::uintptr_t id, unsigned ms) {
@@ -717,7 +764,9 @@ void setWindowCursor(HWND hwnd, HCURSOR cursor) {
     w->peer->setCursor(cursor);
 }
 
-POINT GetCursorPos() { return state().backend->cursorPos(); }
+POINT GetCursorPos() {
+  return state().backend->cursorPos();
+}
 
 int GetSystemMetrics(int index) {
   const RECT r = state().backend->screenRect();
@@ -731,7 +780,9 @@ int GetSystemMetrics(int index) {
   }
 }
 
-RECT workArea() { return state().backend->workArea(); }
+RECT workArea() {
+  return state().backend->workArea();
+}
 
 Surface* windowSurface(HWND hwnd) {
   auto w = find(hwnd);

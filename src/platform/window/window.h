@@ -87,6 +87,11 @@ private:
 HookHandle addMessageHook(HWND hwnd, MessageHook hook);
 
 HWND GetParent(HWND hwnd);
+// Direct children, bottom to top.
+std::vector<HWND> childWindows(HWND hwnd);
+// The deepest visible window at a point of `hwnd`'s client area (hwnd itself when no child
+// lies there); the point comes back in that window's client pixels.
+HWND childWindowAt(HWND hwnd, POINT& point);
 // The top-level window that holds `hwnd` (itself when top-level).
 HWND GetAncestorRoot(HWND hwnd);
 bool IsChild(HWND parent, HWND hwnd);
@@ -132,7 +137,7 @@ bool TrackMouseLeave(HWND hwnd);
 std::uintptr_t SetTimer(HWND hwnd, std::uintptr_t id, unsigned ms);
 bool KillTimer(HWND hwnd, std::uintptr_t id);
 
-HCURSOR LoadCursor(int id);     // IDC_*; 0 when unknown
+HCURSOR LoadCursor(int id);        // IDC_*; 0 when unknown
 HCURSOR SetCursor(HCURSOR cursor); // the cursor of the window under the mouse
 // The cursor a window shows while the mouse is over it (0 = the class's default).
 void setWindowCursor(HWND hwnd, HCURSOR cursor);
@@ -173,6 +178,8 @@ void setWindowFont(HWND hwnd, const FontSpec& font);
 // Colours are 0x00BBGGRR; `fillBack` false leaves the background transparent.
 void setWindowColors(HWND hwnd, std::uint32_t foreColor, std::uint32_t backColor, bool fillBack);
 void setToolTip(HWND hwnd, const std::u16string& text);
+// A push button's picture from image bytes, at width x height pixels (0 = its own size).
+void setButtonImage(HWND hwnd, const std::string& imageBytes, int width, int height);
 // Top-level windows: the title-bar and task-switcher icon, from image bytes (PNG, ICO, BMP).
 void setWindowIcon(HWND hwnd, const std::string& imageBytes);
 
