@@ -33,11 +33,12 @@ uint8_t sat(int32_t v) {
   return uint8_t(v > 255 ? 255 : v);
 }
 
-// One loop per variant; target, grey and opacity are fixed for the whole call.
+// One loop per variant; target, grey and opacity are fixed for the whole call. Both targets are
+// 32-bit; a device's fourth byte is not the picture's and is left as it is.
 template <bool kHost, bool kGrey, bool kFull>
 void blendRows(const BlendJob& job, uint8_t* const* targetRows, int32_t firstX, int32_t lastX,
                int32_t firstY, int32_t lastY, float wr, float wg, float wb) {
-  constexpr int kStep = kHost ? 4 : 3;
+  constexpr int kStep = 4;
   const int32_t o = job.opacity;
   for (int32_t y = firstY; y < lastY; ++y) {
     const uint8_t* s = job.source.storedRow(job.source.height - 1 - (job.srcY + y)) +
@@ -363,7 +364,7 @@ void blendIntoHost(const BlendJob& job, const PixelView& host) {
   dispatchBlend<true>(job, rows.data(), 0, int32_t(lastX), 0, int32_t(lastY));
 }
 
-void blendIntoBgr24(const BlendJob& job, uint8_t* bits, int32_t rowBytes) {
+void blendIntoDevice(const BlendJob& job, uint8_t* bits, int32_t rowBytes) {
   std::vector<uint8_t*> rows(static_cast<size_t>(job.height));
   for (int32_t y = 0; y < job.height; ++y)
     rows[size_t(y)] = bits + size_t(job.height - 1 - y) * size_t(rowBytes);
