@@ -240,6 +240,13 @@ std::string Service::authenticate(const Query& q, size_t pairIndex, bool utf8Log
   return {};
 }
 
+// The account of a command sent with the user's credentials (the query's first pair).
+std::string Service::loggedIn(const Query& q, Account*& account) {
+  if (!q.withCredentials())
+    return code(-1);
+  return authenticate(q, 0, false, account);
+}
+
 std::string Service::cmdUpdate() const {
   if (!options_.updateBuild)
     return "<update></update>";
@@ -258,9 +265,7 @@ std::string Service::cmdBalance(const Query& q) {
 
 std::string Service::cmdSend(const Query& q) {
   Account* a = nullptr;
-  if (!q.withCredentials())
-    return code(-1);
-  if (std::string err = authenticate(q, 0, false, a); !err.empty())
+  if (std::string err = loggedIn(q, a); !err.empty())
     return err;
   auto receiver = q.cp1251("receiver");
   auto sender = q.cp1251("sender");
@@ -302,9 +307,7 @@ std::string Service::cmdSend(const Query& q) {
 
 std::string Service::cmdTestSms(const Query& q) {
   Account* a = nullptr;
-  if (!q.withCredentials())
-    return code(-1);
-  if (std::string err = authenticate(q, 0, false, a); !err.empty())
+  if (std::string err = loggedIn(q, a); !err.empty())
     return err;
   auto receiver = q.cp1251("receiver");
   auto sender = q.cp1251("sender");
@@ -365,9 +368,7 @@ std::string Service::cmdRegister(const Query& q) {
 
 std::string Service::cmdBuy(const Query& q) {
   Account* a = nullptr;
-  if (!q.withCredentials())
-    return code(-1);
-  if (std::string err = authenticate(q, 0, false, a); !err.empty())
+  if (std::string err = loggedIn(q, a); !err.empty())
     return err;
   if (!q.has("get_link"))
     return code(-1);
@@ -389,9 +390,7 @@ std::string listAnswer(const std::vector<std::string>& records) {
 
 std::string Service::cmdHistory(const Query& q) {
   Account* a = nullptr;
-  if (!q.withCredentials())
-    return code(-1);
-  if (std::string err = authenticate(q, 0, false, a); !err.empty())
+  if (std::string err = loggedIn(q, a); !err.empty())
     return err;
   if (q.has("clear")) {
     a->history.clear();
@@ -406,9 +405,7 @@ std::string Service::cmdHistory(const Query& q) {
 
 std::string Service::cmdSendLater(const Query& q) {
   Account* a = nullptr;
-  if (!q.withCredentials())
-    return code(-1);
-  if (std::string err = authenticate(q, 0, false, a); !err.empty())
+  if (std::string err = loggedIn(q, a); !err.empty())
     return err;
   if (q.has("del")) {
     auto idText = q.cp1251("del");

@@ -48,6 +48,7 @@ private:
 
   std::string command(const std::string& cmd, const Query& q);
   std::string authenticate(const Query& q, size_t pairIndex, bool utf8Login, Account*& account);
+  std::string loggedIn(const Query& q, Account*& account);
   std::string cmdUpdate() const;
   std::string cmdBalance(const Query& q);
   std::string cmdSend(const Query& q);

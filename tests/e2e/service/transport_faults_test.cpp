@@ -122,6 +122,24 @@ TEST_F(TransportFaults, ErrorPageBodyIsTheResult) {
   EXPECT_EQ(app::ServiceRequest(u"nosuch", u"", false), u"<code>-1</code>");
 }
 
+TEST_F(TransportFaults, PostAndMultipartReachTheService) {
+  startSim({"--account", "demo:demo:4"});
+  const std::u16string url = sim_->baseUrl16() + u"balance.php?user=demo&password=demo";
+  EXPECT_EQ(code(app::HttpRequest(url, u"POST", true, u"a=Привет", u"")), u"1");
+  const std::u16string form =
+      u"--b\r\nContent-Disposition: form-data; name=\"x\"\r\n\r\n1\r\n--b--\r\n";
+  EXPECT_EQ(code(app::HttpRequest(url, u"Multipart", false, form, u"b")), u"1");
+  EXPECT_EQ(sim_->logLines().size(), 2u);
+}
+
+// Failures before the exchange are not turned into text: the caller's handler reports them.
+TEST_F(TransportFaults, UrlThatIsNotHttpRaises) {
+  source_.server = u"file:///etc/";
+  EXPECT_THROW(app::ServiceRequest(u"balance", u"", true), std::exception);
+  source_.server = u"";
+  EXPECT_THROW(app::ServiceRequest(u"balance", u"", true), std::exception);
+}
+
 TEST_F(TransportFaults, NameNotResolved) {
   source_.server = u"http://sms-service.invalid/";
   std::u16string answer = app::ServiceRequest(u"balance", u"", true);
