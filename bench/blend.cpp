@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "imaging/dib/blend_to_destination.h"
 #include "imaging/dib/pixel_buffer.h"
 #include "imaging/dib/render_engine.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_raii.h"
 
 namespace {
 
@@ -87,6 +90,57 @@ void BM_BlendToDestination_Device(benchmark::State& state) {
   setSize(state, w, h);
 }
 
+// A memory DC over a 32-bpp bottom-up section, as the image suite's pictures are.
+struct SectionDC {
+  win::UniqueBitmap bitmap;
+  win::UniqueDC dc;
+  win::HGDIOBJ previous = 0;
+  uint8_t* bits = nullptr;
+  SectionDC(int w, int h) {
+    win::BITMAPINFO info;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = h;
+    info.bmiHeader.biBitCount = 32;
+    void* p = nullptr;
+    bitmap.reset(win::CreateDIBSection(0, &info, win::DIB_RGB_COLORS, &p));
+    bits = static_cast<uint8_t*>(p);
+    dc.reset(win::CreateCompatibleDC(0));
+    previous = win::SelectObject(dc.get(), bitmap.get());
+  }
+  ~SectionDC() { win::SelectObject(dc.get(), previous); }
+};
+
+// The AlphaBlend path: the layer's per-pixel blend from a memory DC holding the picture.
+void BM_AlphaBlend_Path(benchmark::State& state) {
+  const int w = int(state.range(0)), h = int(state.range(1));
+  SectionDC src(w, h), dst(w, h);
+  fillSource(src.bits, w, h);
+  fillBackground(dst.bits, w, h);
+  win::BLENDFUNCTION blend;
+  blend.SourceConstantAlpha = opacityOf(state);
+  blend.AlphaFormat = win::AC_SRC_ALPHA;
+  for (auto _ : state) {
+    win::AlphaBlend(dst.dc.get(), 0, 0, w, h, src.dc.get(), 0, 0, w, h, blend);
+    benchmark::DoNotOptimize(dst.bits);
+  }
+  setSize(state, w, h);
+}
+
+// BlendToDestination onto a device context, with its copy of the rectangle in and out.
+void BM_BlendToDestination_DC(benchmark::State& state) {
+  const int w = int(state.range(0)), h = int(state.range(1));
+  Pictures p(w, h);
+  SectionDC dst(w, h);
+  fillBackground(dst.bits, w, h);
+  for (auto _ : state) {
+    imaging::PixelBuffer none;
+    imaging::BlendToDestination(p.srcView, dst.dc.get(), none, 0, 0, 0, 0, w, h, opacityOf(state),
+                                nullptr, -1, 0);
+    benchmark::DoNotOptimize(dst.bits);
+  }
+  setSize(state, w, h);
+}
+
 void BM_QPainter_DrawImage(benchmark::State& state) {
   const int w = int(state.range(0)), h = int(state.range(1));
   QImage src(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -114,6 +168,8 @@ void sizesAndOpacities(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_BlendToDestination_Host)->Apply(sizesAndOpacities);
 BENCHMARK(BM_BlendToDestination_Device)->Apply(sizesAndOpacities);
+BENCHMARK(BM_BlendToDestination_DC)->Apply(sizesAndOpacities);
+BENCHMARK(BM_AlphaBlend_Path)->Apply(sizesAndOpacities);
 BENCHMARK(BM_QPainter_DrawImage)->Apply(sizesAndOpacities);
 
 } // namespace
