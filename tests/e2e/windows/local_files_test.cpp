@@ -35,8 +35,8 @@ TEST_F(WindowsTest, AddressBookLoadsTheFileSortedAndCountsIt) {
   auto& w = open<frmContacts>();
   EXPECT_EQ(w.Caption(), u"Адресная книга");
   EXPECT_EQ(items(w.List1), kSorted);
-  pump(std::chrono::milliseconds(250));
-  EXPECT_EQ(w.Label2.Caption(), u"5");
+  EXPECT_TRUE(pumpUntil([&] { return w.Label2.Caption() == u"5"; }))
+      << win::toUtf8(w.Label2.Caption());
   EXPECT_TRUE(boxes().empty());
 }
 
