@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <random>
 
 namespace {
 using namespace png_test;
@@ -273,6 +274,33 @@ TEST_P(PngReader, DamagedDataIsRefused) {
     const Loaded l = load(c.data);
     EXPECT_TRUE(l.result);
     EXPECT_FALSE(l.picture);
+  }
+}
+
+TEST_P(PngReader, MutatedStreamsNeverReadOutOfBounds) {
+  std::vector<Bytes> seeds;
+  std::vector<Bytes> pixelRows(7, Bytes(7 * 4));
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 28; ++x)
+      pixelRows[y][x] = std::uint8_t(y * 13 + x * 5);
+  seeds.push_back(png({ihdr(7, 7, 8, 6, 1), idat(adam7(pixelRows, 4)), iend()}));
+  seeds.push_back(
+      png({ihdr(5, 3, 2, 3), chunk("PLTE", {1, 2, 3, 4, 5, 6, 7, 8, 9}), chunk("tRNS", {0, 7}),
+           idat(rows({{0x1B, 0x40}, {0x55, 0}, {0xAA, 0x80}})), iend()}));
+  seeds.push_back(png({ihdr(2, 2, 16, 0), chunk("tRNS", {0, 5}),
+                       idat(rows({{0, 5, 1, 2}, {3, 4, 0xFF, 0xFF}})), iend()}));
+  std::mt19937 rng(1234);
+  for (int i = 0; i < 1500; ++i) {
+    Bytes data = seeds[std::size_t(i) % seeds.size()];
+    const int edits = 1 + int(rng() % 4);
+    for (int e = 0; e < edits; ++e)
+      data[8 + rng() % (data.size() - 8)] = std::uint8_t(rng());
+    if (rng() % 4 == 0)
+      data.resize(8 + rng() % (data.size() - 8));
+    const Loaded l = load(data);
+    EXPECT_TRUE(l.result);
+    if (l.picture)
+      EXPECT_EQ(l.bits.size(), std::size_t(l.width) * l.height * 4);
   }
 }
 
