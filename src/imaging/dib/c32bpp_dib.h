@@ -96,6 +96,14 @@ public:
   void gdiToken(std::uintptr_t Token) { gdiToken_ = Token; }
 
   bool InitializeDIB(std::int32_t Width, std::int32_t Height);
+
+  // Drawing (render_dispatch.cpp).
+  bool Render(win::HDC destinationDC, std::int32_t destX = 0, std::int32_t destY = 0,
+              std::int32_t destWidth = 0, std::int32_t destHeight = 0, std::int32_t SrcX = 0,
+              std::int32_t SrcY = 0, std::int32_t srcWidth = 0, std::int32_t srcHeight = 0,
+              std::int32_t Opacity = 100, bool Blend = true, bool SetHalfTone = true,
+              c32bppDIB* destHostDIB = nullptr, std::int32_t grayScale = -1,
+              float LightAdjustment = 0, float Angle = 0, bool CenterOnDestXY = false);
   void DestroyDIB();
   void EraseDIB();
 
@@ -112,6 +120,11 @@ private:
   bool LoadPictureCore(win::HANDLE file, const std::u16string& FileName, const ByteArray* inStream,
                        std::int32_t iconCx, std::int32_t iconCy, std::int32_t streamStart,
                        std::int32_t streamLength, bool SaveFormat, std::int32_t iconBitDepth);
+  bool RenderRotated(win::HDC destinationDC, float Angle, std::int32_t destX, std::int32_t destY,
+                     std::int32_t destWidth, std::int32_t destHeight, std::int32_t SrcX,
+                     std::int32_t SrcY, std::int32_t srcWidth, std::int32_t srcHeight,
+                     std::int32_t op, c32bppDIB* destHostDIB, std::int32_t grayScale,
+                     float LightAdjustment);
   void createOwnDC();
   void deleteOwnDC();
 

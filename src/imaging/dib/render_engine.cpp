@@ -33,11 +33,12 @@ uint8_t sat(int32_t v) {
   return uint8_t(v > 255 ? 255 : v);
 }
 
-// One loop per variant; target, grey and opacity are fixed for the whole call.
+// The grey variants; target, grey and opacity are fixed for the whole call. Both targets are
+// 32-bit; a device's fourth byte is not the picture's and is left as it is.
 template <bool kHost, bool kGrey, bool kFull>
 void blendRows(const BlendJob& job, uint8_t* const* targetRows, int32_t firstX, int32_t lastX,
                int32_t firstY, int32_t lastY, float wr, float wg, float wb) {
-  constexpr int kStep = kHost ? 4 : 3;
+  constexpr int kStep = 4;
   const int32_t o = job.opacity;
   for (int32_t y = firstY; y < lastY; ++y) {
     const uint8_t* s = job.source.storedRow(job.source.height - 1 - (job.srcY + y)) +
@@ -77,6 +78,41 @@ void blendRows(const BlendJob& job, uint8_t* const* targetRows, int32_t firstX, 
   }
 }
 
+// x \ 255 for 0 <= x <= 130558; every caller limits the result to 255, which makes the quotient
+// exact over that range. Written this way the colour loops vectorise.
+inline uint32_t div255(uint32_t x) {
+  return (x * 0x8081u) >> 23;
+}
+inline uint8_t min255(uint32_t v) {
+  return uint8_t(v < 255u ? v : 255u);
+}
+
+// The colour variants without branches per pixel: a transparent source leaves the target as it
+// was (t = 255, nothing added) and an opaque one at full opacity replaces it (t = 0), so one
+// formula covers the cases of the table.
+template <bool kHost, bool kFull>
+void blendColourRow(const uint8_t* __restrict s, uint8_t* __restrict d, int32_t count, uint32_t o) {
+  for (int32_t x = 0; x < count; ++x, s += 4, d += 4) {
+    const uint32_t a = s[3];
+    const uint32_t keep = a != 0 ? 0xFFu : 0u; // a transparent pixel adds nothing
+    if constexpr (kFull) {
+      const uint32_t t = 255u - a;
+      d[0] = min255(div255(d[0] * t) + (s[0] & keep));
+      d[1] = min255(div255(d[1] * t) + (s[1] & keep));
+      d[2] = min255(div255(d[2] * t) + (s[2] & keep));
+      if constexpr (kHost)
+        d[3] = min255(div255(d[3] * t) + a);
+    } else {
+      const uint32_t t = 255u - div255(a * o);
+      d[0] = min255(div255(d[0] * t + (s[0] & keep) * o));
+      d[1] = min255(div255(d[1] * t + (s[1] & keep) * o));
+      d[2] = min255(div255(d[2] * t + (s[2] & keep) * o));
+      if constexpr (kHost)
+        d[3] = min255(div255(d[3] * t + a * o));
+    }
+  }
+}
+
 template <bool kHost>
 void dispatchBlend(const BlendJob& job, uint8_t* const* rows, int32_t firstX, int32_t lastX,
                    int32_t firstY, int32_t lastY) {
@@ -85,14 +121,23 @@ void dispatchBlend(const BlendJob& job, uint8_t* const* rows, int32_t firstX, in
   GetGrayScaleWeights(formula, wr, wg, wb);
   const bool grey = job.grayScale != -1;
   const bool full = job.opacity == 255;
-  if (grey && full)
+  if (grey && full) {
     blendRows<kHost, true, true>(job, rows, firstX, lastX, firstY, lastY, wr, wg, wb);
-  else if (grey)
+    return;
+  }
+  if (grey) {
     blendRows<kHost, true, false>(job, rows, firstX, lastX, firstY, lastY, wr, wg, wb);
-  else if (full)
-    blendRows<kHost, false, true>(job, rows, firstX, lastX, firstY, lastY, wr, wg, wb);
-  else
-    blendRows<kHost, false, false>(job, rows, firstX, lastX, firstY, lastY, wr, wg, wb);
+    return;
+  }
+  for (int32_t y = firstY; y < lastY; ++y) {
+    const uint8_t* s = job.source.storedRow(job.source.height - 1 - (job.srcY + y)) +
+                       size_t(job.srcX + firstX) * 4;
+    uint8_t* d = rows[y - firstY] + size_t(firstX) * 4;
+    if (full)
+      blendColourRow<kHost, true>(s, d, lastX - firstX, 255u);
+    else
+      blendColourRow<kHost, false>(s, d, lastX - firstX, job.opacity);
+  }
 }
 
 } // namespace
@@ -363,7 +408,7 @@ void blendIntoHost(const BlendJob& job, const PixelView& host) {
   dispatchBlend<true>(job, rows.data(), 0, int32_t(lastX), 0, int32_t(lastY));
 }
 
-void blendIntoBgr24(const BlendJob& job, uint8_t* bits, int32_t rowBytes) {
+void blendIntoDevice(const BlendJob& job, uint8_t* bits, int32_t rowBytes) {
   std::vector<uint8_t*> rows(static_cast<size_t>(job.height));
   for (int32_t y = 0; y < job.height; ++y)
     rows[size_t(y)] = bits + size_t(job.height - 1 - y) * size_t(rowBytes);

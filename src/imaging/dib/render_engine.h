@@ -59,9 +59,10 @@ bool prepareBlend(const PixelView& image, PixelBuffer& source, PixelBuffer& ligh
                   BlendJob& job);
 
 // The pixel loops: into a host image (32-bit premultiplied, pixels outside it skipped) or into a
-// bottom-up 24-bit block of job.width x job.height with rows of `rowBytes`.
+// bottom-up 32-bit copy of a device's job.width x job.height pixels with rows of `rowBytes`,
+// whose colour bytes alone are blended.
 void blendIntoHost(const BlendJob& job, const PixelView& host);
-void blendIntoBgr24(const BlendJob& job, uint8_t* bits, int32_t rowBytes);
+void blendIntoDevice(const BlendJob& job, uint8_t* bits, int32_t rowBytes);
 
 // Blend into a host image; releases `source`. True when something was in range to draw.
 bool blendToHost(const PixelView& image, PixelBuffer& source, int32_t SrcX, int32_t SrcY,

@@ -155,14 +155,15 @@ TEST(BlendToDestination, VariantsOnDcAndHost) {
         << c.name;
     EXPECT_EQ(host.get(0, 0), c.hostOut) << c.name;
 
-    // 24-bit target (one row of 4 bytes).
-    uint8_t dc[4] = {c.dst[0], c.dst[1], c.dst[2], 0};
+    // Device target: colour bytes blended, the fourth byte left alone.
+    uint8_t dc[4] = {c.dst[0], c.dst[1], c.dst[2], 77};
     PixelBuffer src, light;
     BlendJob job;
     ASSERT_TRUE(prepareBlend(image.view(), src, light, 0, 0, 0, 0, 1, 1, c.opacity, nullptr, c.grey,
                              0, job));
-    blendIntoBgr24(job, dc, 4);
+    blendIntoDevice(job, dc, 4);
     EXPECT_EQ((Bgra{dc[0], dc[1], dc[2], 0}), c.dcOut) << c.name;
+    EXPECT_EQ(dc[3], 77) << c.name;
   }
 }
 
