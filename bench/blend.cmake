@@ -1,0 +1,1 @@
+sms_add_bench(blend LIBS sms_imaging Qt6::Gui)

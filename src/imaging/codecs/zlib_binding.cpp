@@ -1,0 +1,104 @@
+#include "imaging/codecs/zlib_binding.h"
+
+#include "imaging/dib/mod_parsers.h"
+#include "platform/kernel/library.h"
+
+namespace imaging {
+namespace {
+
+std::intptr_t arg(const void* p) {
+  return reinterpret_cast<std::intptr_t>(p);
+}
+
+} // namespace
+
+bool FindZlibLibrary(std::string& libraryName, std::int32_t& libraryId, bool& isCdecl,
+                     bool& hasCompress2, bool skipScan) {
+  libraryName = "zlib1.dll";
+  libraryId = kZlibDll1;
+  win::HMODULE found = 0;
+  while (libraryId > 0) {
+    if (const win::HMODULE m = win::LoadLibraryA(libraryName)) {
+      hasCompress2 = win::GetProcAddress(m, "compress2") != nullptr;
+      if (win::GetProcAddress(m, "crc32")) {
+        if (!skipScan)
+          isCdecl = true;
+        found = m;
+        break;
+      }
+      win::FreeLibrary(m);
+      hasCompress2 = false;
+    }
+    libraryName = "zlib.dll";
+    --libraryId;
+  }
+  if (found)
+    win::FreeLibrary(found);
+  return libraryId != 0;
+}
+
+bool ZlibBinding::InitZlib(bool forWriter) {
+  std::string name;
+  std::int32_t id = kZlibNone;
+  bool isCdecl = false, hasCompress2 = false;
+  flags_ = kZlibNone;
+  cdecl_.reset();
+  if (!FindZlibLibrary(name, id, isCdecl, hasCompress2, false))
+    return false;
+  flags_ = id;
+  cdecl_ = std::make_unique<cCDECL>();
+  cdecl_->DllLoad(name);
+  if (forWriter && hasCompress2)
+    flags_ += kZlibHasCompress2;
+  return true;
+}
+
+std::uint32_t ZlibBinding::crc32(const std::uint8_t* data, std::uint32_t count) {
+  if (!cdecl_)
+    return 0;
+  try {
+    return std::uint32_t(cdecl_->CallFunc("crc32", {0, arg(data), std::intptr_t(count)}));
+  } catch (const CdeclError&) {
+    return 0;
+  }
+}
+
+bool ZlibBinding::CheckChunkCRC(const std::uint8_t* data, std::uint32_t count,
+                                std::uint32_t stored) {
+  const std::uint32_t crc = crc32(data, count);
+  return crc != 0 && SwapLongBytes(crc) == stored;
+}
+
+bool ZlibBinding::ZlibUncompress(std::uint8_t* dest, unsigned long* destLength,
+                                 const std::uint8_t* source, unsigned long sourceLength) {
+  if (!cdecl_)
+    return false;
+  try {
+    return cdecl_->CallFunc("uncompress", {arg(dest), arg(destLength), arg(source),
+                                           std::intptr_t(sourceLength)}) == 0;
+  } catch (const CdeclError&) {
+    return false;
+  }
+}
+
+std::uint32_t ZlibBinding::CalcCRC(const std::uint8_t* data, std::uint32_t count) {
+  const std::uint32_t crc = crc32(data, count);
+  return crc ? SwapLongBytes(crc) : 0;
+}
+
+bool ZlibBinding::ZlibCompress(std::uint8_t* dest, unsigned long& destLength,
+                               const std::uint8_t* source, unsigned long sourceLength) {
+  if (!cdecl_)
+    return false;
+  try {
+    if (flags_ & kZlibHasCompress2)
+      return cdecl_->CallFunc("compress2", {arg(dest), arg(&destLength), arg(source),
+                                            std::intptr_t(sourceLength), 9}) == 0;
+    return cdecl_->CallFunc("compress", {arg(dest), arg(&destLength), arg(source),
+                                         std::intptr_t(sourceLength)}) == 0;
+  } catch (const CdeclError&) {
+    return false;
+  }
+}
+
+} // namespace imaging

@@ -1,0 +1,431 @@
+#include "imaging/dib/render_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "imaging/dib/bilinear_sample.h"
+
+namespace imaging {
+namespace {
+
+bool rectInside(const PixelView& v, int64_t x, int64_t y, int64_t w, int64_t h) {
+  return v.valid() && x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= v.width && y + h <= v.height;
+}
+
+int32_t clampTo(int64_t v, int32_t lo, int32_t hi) {
+  return int32_t(std::clamp<int64_t>(v, lo, hi));
+}
+
+double greyValue(const uint8_t* px, float wr, float wg, float wb) {
+  // Products of bytes and singles are exact in double, so this equals the extended-precision sum.
+  return double(px[2]) * wr + double(px[1]) * wg + double(px[0]) * wb;
+}
+
+uint8_t greyByte(const uint8_t* px, float wr, float wg, float wb) {
+  const double g = std::nearbyint(greyValue(px, wr, wg, wb));
+  return uint8_t(std::clamp(g, 0.0, 255.0));
+}
+
+uint8_t sat(int32_t v) {
+  return uint8_t(v > 255 ? 255 : v);
+}
+
+// The grey variants; target, grey and opacity are fixed for the whole call. Both targets are
+// 32-bit; a device's fourth byte is not the picture's and is left as it is.
+template <bool kHost, bool kGrey, bool kFull>
+void blendRows(const BlendJob& job, uint8_t* const* targetRows, int32_t firstX, int32_t lastX,
+               int32_t firstY, int32_t lastY, float wr, float wg, float wb) {
+  constexpr int kStep = 4;
+  const int32_t o = job.opacity;
+  for (int32_t y = firstY; y < lastY; ++y) {
+    const uint8_t* s = job.source.storedRow(job.source.height - 1 - (job.srcY + y)) +
+                       size_t(job.srcX + firstX) * 4;
+    uint8_t* d = targetRows[y - firstY] + size_t(firstX) * kStep;
+    for (int32_t x = firstX; x < lastX; ++x, s += 4, d += kStep) {
+      const int32_t a = s[3];
+      if (a == 0)
+        continue;
+      int32_t c0 = s[0], c1 = s[1], c2 = s[2];
+      if constexpr (kGrey)
+        c0 = c1 = c2 = greyByte(s, wr, wg, wb);
+      if constexpr (kFull) {
+        if (a == 255) {
+          d[0] = uint8_t(c0);
+          d[1] = uint8_t(c1);
+          d[2] = uint8_t(c2);
+          if constexpr (kHost)
+            d[3] = 255;
+          continue;
+        }
+        const int32_t t = 255 - a;
+        d[0] = sat(d[0] * t / 255 + c0);
+        d[1] = sat(d[1] * t / 255 + c1);
+        d[2] = sat(d[2] * t / 255 + c2);
+        if constexpr (kHost)
+          d[3] = sat(d[3] * t / 255 + a);
+      } else {
+        const int32_t t = 255 - a * o / 255;
+        d[0] = sat((d[0] * t + c0 * o) / 255);
+        d[1] = sat((d[1] * t + c1 * o) / 255);
+        d[2] = sat((d[2] * t + c2 * o) / 255);
+        if constexpr (kHost)
+          d[3] = sat((d[3] * t + a * o) / 255);
+      }
+    }
+  }
+}
+
+// x \ 255 for 0 <= x <= 130558; every caller limits the result to 255, which makes the quotient
+// exact over that range. Written this way the colour loops vectorise.
+inline uint32_t div255(uint32_t x) {
+  return (x * 0x8081u) >> 23;
+}
+inline uint8_t min255(uint32_t v) {
+  return uint8_t(v < 255u ? v : 255u);
+}
+
+// The colour variants without branches per pixel: a transparent source leaves the target as it
+// was (t = 255, nothing added) and an opaque one at full opacity replaces it (t = 0), so one
+// formula covers the cases of the table.
+template <bool kHost, bool kFull>
+void blendColourRow(const uint8_t* __restrict s, uint8_t* __restrict d, int32_t count, uint32_t o) {
+  for (int32_t x = 0; x < count; ++x, s += 4, d += 4) {
+    const uint32_t a = s[3];
+    const uint32_t keep = a != 0 ? 0xFFu : 0u; // a transparent pixel adds nothing
+    if constexpr (kFull) {
+      const uint32_t t = 255u - a;
+      d[0] = min255(div255(d[0] * t) + (s[0] & keep));
+      d[1] = min255(div255(d[1] * t) + (s[1] & keep));
+      d[2] = min255(div255(d[2] * t) + (s[2] & keep));
+      if constexpr (kHost)
+        d[3] = min255(div255(d[3] * t) + a);
+    } else {
+      const uint32_t t = 255u - div255(a * o);
+      d[0] = min255(div255(d[0] * t + (s[0] & keep) * o));
+      d[1] = min255(div255(d[1] * t + (s[1] & keep) * o));
+      d[2] = min255(div255(d[2] * t + (s[2] & keep) * o));
+      if constexpr (kHost)
+        d[3] = min255(div255(d[3] * t + a * o));
+    }
+  }
+}
+
+template <bool kHost>
+void dispatchBlend(const BlendJob& job, uint8_t* const* rows, int32_t firstX, int32_t lastX,
+                   int32_t firstY, int32_t lastY) {
+  float wr = 1, wg = 1, wb = 1;
+  int32_t formula = job.grayScale;
+  GetGrayScaleWeights(formula, wr, wg, wb);
+  const bool grey = job.grayScale != -1;
+  const bool full = job.opacity == 255;
+  if (grey && full) {
+    blendRows<kHost, true, true>(job, rows, firstX, lastX, firstY, lastY, wr, wg, wb);
+    return;
+  }
+  if (grey) {
+    blendRows<kHost, true, false>(job, rows, firstX, lastX, firstY, lastY, wr, wg, wb);
+    return;
+  }
+  for (int32_t y = firstY; y < lastY; ++y) {
+    const uint8_t* s = job.source.storedRow(job.source.height - 1 - (job.srcY + y)) +
+                       size_t(job.srcX + firstX) * 4;
+    uint8_t* d = rows[y - firstY] + size_t(firstX) * 4;
+    if (full)
+      blendColourRow<kHost, true>(s, d, lastX - firstX, 255u);
+    else
+      blendColourRow<kHost, false>(s, d, lastX - firstX, job.opacity);
+  }
+}
+
+} // namespace
+
+void GetGrayScaleWeights(int32_t& formula, float& red, float& green, float& blue) {
+  switch (formula) {
+  case -1:
+    red = 1.0f, green = 1.0f, blue = 1.0f;
+    break;
+  case 1:
+    red = 0.213f, green = 0.715f, blue = 0.072f;
+    break;
+  case 2:
+    red = 0.333f, green = 0.334f, blue = 0.333f;
+    break;
+  case 3:
+    red = 0.8f, green = 0.1f, blue = 0.1f;
+    break;
+  case 4:
+    red = 0.1f, green = 0.8f, blue = 0.1f;
+    break;
+  case 5:
+    red = 0.1f, green = 0.1f, blue = 0.8f;
+    break;
+  case 6:
+    red = 0.45f, green = 0.45f, blue = 0.1f;
+    break;
+  case 7:
+    red = 0.1f, green = 0.45f, blue = 0.45f;
+    break;
+  default:
+    red = 0.299f, green = 0.587f, blue = 0.114f;
+    break;
+  }
+}
+
+void applyLightAdjustmentInPlace(PixelView pixels, float LightAdjustment) {
+  if (!pixels.valid())
+    return;
+  const float b = LightAdjustment / 100.0f * 255.0f;
+  const size_t count = size_t(pixels.width) * size_t(pixels.height);
+  uint8_t* p = pixels.bits;
+  for (size_t i = 0; i < count; ++i, p += 4) {
+    const int32_t a = p[3];
+    if (a == 0)
+      continue;
+    const int32_t delta = int32_t(std::nearbyint(double(a) * b)) / 255;
+    for (int k = 0; k < 3; ++k) {
+      const int32_t c = p[k] + delta;
+      p[k] = uint8_t(b > 0 ? std::min(c, a) : std::max(c, 0));
+    }
+  }
+}
+
+void ApplyLightAdjustment(const PixelView* source, float LightAdjustment, PixelBuffer& buffer) {
+  if (source == nullptr) {
+    applyLightAdjustmentInPlace(buffer.view(), LightAdjustment);
+    return;
+  }
+  if (!source->valid())
+    return;
+  if (!buffer.allocate(source->width, source->height, BufferKind::kLightCopy))
+    return;
+  std::memcpy(buffer.view().bits, source->bits, buffer.bytes().size());
+  applyLightAdjustmentInPlace(buffer.view(), LightAdjustment);
+}
+
+bool MirrorToArray(const PixelView& image, int32_t& SrcX, int32_t& SrcY, int32_t srcWidth,
+                   int32_t srcHeight, int32_t& destWidth, int32_t& destHeight, PixelBuffer& out,
+                   PixelView* target, float& LightAdjustment) {
+  const bool flipH = destWidth < 0;
+  const bool flipV = destHeight < 0;
+  if (!flipH && !flipV)
+    return false;
+  // The flipped picture has the image's size, so the rectangle must lie inside the image.
+  if (!rectInside(image, SrcX, SrcY, srcWidth, srcHeight))
+    return false;
+  PixelView dst;
+  if (target != nullptr) {
+    if (!target->valid() || target->width != srcWidth || target->height != srcHeight)
+      return false;
+    dst = *target;
+  } else {
+    if (!out.allocate(srcWidth, srcHeight, BufferKind::kMirrored))
+      return false;
+    dst = out.view();
+  }
+
+  for (int32_t y = 0; y < srcHeight; ++y) {
+    const int32_t sy = flipV ? image.height - 1 - SrcY - y : SrcY + y;
+    const uint8_t* srow = image.storedRow(image.height - 1 - sy);
+    uint8_t* drow = dst.storedRow(srcHeight - 1 - y);
+    if (!flipH) {
+      std::memcpy(drow, srow + size_t(SrcX) * 4, size_t(srcWidth) * 4);
+      continue;
+    }
+    for (int32_t x = 0; x < srcWidth; ++x)
+      std::memcpy(drow + size_t(x) * 4, srow + size_t(image.width - 1 - SrcX - x) * 4, 4);
+  }
+
+  SrcX = 0;
+  SrcY = 0;
+  destWidth = std::abs(destWidth);
+  destHeight = std::abs(destHeight);
+  if (LightAdjustment != 0) {
+    applyLightAdjustmentInPlace(dst, LightAdjustment);
+    LightAdjustment = 0;
+  }
+  return true;
+}
+
+bool ResampleImage(const PixelView& image, bool HighQualityInterpolation, PixelBuffer& out,
+                   PixelBuffer& in, PixelView* target, int32_t SrcX, int32_t SrcY, int32_t srcWidth,
+                   int32_t srcHeight, int32_t destX, int32_t destY, int32_t& destWidth,
+                   int32_t& destHeight, float& LightAdjustment) {
+  if (srcWidth == 0)
+    srcWidth = image.width;
+  if (srcHeight == 0)
+    srcHeight = image.height;
+
+  int64_t outW = 0, outH = 0, skipX = 0, skipY = 0;
+  double xRatio = 0, yRatio = 0;
+  if (target == nullptr) {
+    outW = std::abs(int64_t(destWidth));
+    outH = std::abs(int64_t(destHeight));
+    if (outW == 0 || outH == 0)
+      return false;
+    xRatio = double(srcWidth) / double(outW);
+    yRatio = double(srcHeight) / double(outH);
+    if (destX < 0) {
+      outW += destX;
+      skipX = -int64_t(destX);
+    }
+    if (destY < 0)
+      outH += destY;
+  } else {
+    if (!target->valid())
+      return false;
+    outW = target->width;
+    outH = target->height;
+    xRatio = double(srcWidth) / double(outW);
+    yRatio = double(srcHeight) / double(outH);
+    skipX = destX;
+    skipY = destY;
+  }
+  if (outW <= 0 || outH <= 0)
+    return false;
+
+  const PixelView input = in.holdsData() ? in.view() : image;
+  if (!rectInside(input, SrcX, SrcY, srcWidth, srcHeight))
+    return false;
+  PixelView dst;
+  if (target != nullptr) {
+    dst = *target;
+  } else {
+    if (!out.allocate(int32_t(outW), int32_t(outH), BufferKind::kResampled))
+      return false;
+    dst = out.view();
+  }
+
+  const int32_t rowBase = input.height - srcHeight - SrcY;
+  const int32_t lastCol = SrcX + srcWidth - 1;
+  const int32_t topRow = rowBase + srcHeight - 1;
+  // A target with skip offsets may map past the rectangle; such samples stay on its edge.
+  if (!HighQualityInterpolation) {
+    std::vector<size_t> colOffset(static_cast<size_t>(outW));
+    for (int64_t i = 0; i < outW; ++i)
+      colOffset[size_t(i)] =
+          size_t(clampTo(int64_t(std::floor(double(skipX + i) * xRatio + SrcX)), SrcX, lastCol)) *
+          4;
+    for (int64_t r = outH - 1; r >= 0; --r) {
+      const int32_t sr =
+          clampTo(int64_t(std::floor(double(skipY + r) * yRatio)) + rowBase, rowBase, topRow);
+      const uint8_t* srow = input.storedRow(sr);
+      uint8_t* d = dst.storedRow(int32_t(r));
+      for (int64_t i = 0; i < outW; ++i, d += 4)
+        std::memcpy(d, srow + colOffset[size_t(i)], 4);
+    }
+  } else {
+    std::vector<double> xs(static_cast<size_t>(outW));
+    for (int64_t i = 0; i < outW; ++i)
+      xs[size_t(i)] = std::clamp(SrcX + double(skipX + i) * xRatio, double(SrcX), double(lastCol));
+    for (int64_t r = 0; r < outH; ++r) {
+      const double Y = std::clamp(double(skipY + r) * yRatio + rowBase, double(rowBase),
+                                  std::nextafter(double(topRow) + 1.0, 0.0));
+      uint8_t* d = dst.storedRow(int32_t(r));
+      for (int64_t i = 0; i < outW; ++i, d += 4)
+        sampleBilinear(input, xs[size_t(i)], Y, topRow, lastCol, d);
+    }
+  }
+
+  in.release();
+  destWidth = int32_t(outW);
+  destHeight = int32_t(outH);
+  if (LightAdjustment != 0) {
+    applyLightAdjustmentInPlace(dst, LightAdjustment);
+    LightAdjustment = 0;
+  }
+  return true;
+}
+
+bool prepareBlend(const PixelView& image, PixelBuffer& source, PixelBuffer& lightCopy, int32_t SrcX,
+                  int32_t SrcY, int32_t destX, int32_t destY, int32_t destWidth, int32_t destHeight,
+                  uint8_t opacity, const PixelView* host, int32_t grayScale, float LightAdjustment,
+                  BlendJob& job) {
+  int64_t sx = SrcX, sy = SrcY, dx = destX, dy = destY, w = destWidth, h = destHeight;
+  PixelView src;
+  if (source.holdsData() && source.kind() == BufferKind::kResampled) {
+    // Already clipped: drawn whole from its top left.
+    src = source.view();
+    sx = sy = 0;
+    dx = std::max<int64_t>(dx, 0);
+    dy = std::max<int64_t>(dy, 0);
+  } else {
+    if (source.holdsData()) {
+      src = source.view();
+    } else if (LightAdjustment != 0) {
+      ApplyLightAdjustment(&image, LightAdjustment, lightCopy);
+      src = lightCopy.view();
+    } else {
+      src = image;
+    }
+    if (dx < 0) {
+      sx -= dx;
+      w += dx;
+      dx = 0;
+    }
+    if (dy < 0) {
+      sy -= dy;
+      h += dy;
+      dy = 0;
+    }
+  }
+  if (host != nullptr) {
+    w = std::min<int64_t>(w, host->width);
+    h = std::min<int64_t>(h, host->height);
+  }
+  if (!src.valid() || sx < 0 || sy < 0)
+    return false;
+  // Never read outside the source.
+  w = std::min<int64_t>(w, src.width - sx);
+  h = std::min<int64_t>(h, src.height - sy);
+  if (w <= 0 || h <= 0)
+    return false;
+  job.source = src;
+  job.srcX = int32_t(sx);
+  job.srcY = int32_t(sy);
+  job.destX = int32_t(std::min<int64_t>(dx, INT32_MAX));
+  job.destY = int32_t(std::min<int64_t>(dy, INT32_MAX));
+  job.width = int32_t(w);
+  job.height = int32_t(h);
+  job.opacity = opacity;
+  job.grayScale = grayScale;
+  return true;
+}
+
+void blendIntoHost(const BlendJob& job, const PixelView& host) {
+  if (!host.valid())
+    return;
+  const int64_t lastX = std::min<int64_t>(job.width, int64_t(host.width) - job.destX);
+  const int64_t lastY = std::min<int64_t>(job.height, int64_t(host.height) - job.destY);
+  if (lastX <= 0 || lastY <= 0)
+    return;
+  std::vector<uint8_t*> rows(static_cast<size_t>(lastY));
+  for (int64_t y = 0; y < lastY; ++y)
+    rows[size_t(y)] =
+        host.storedRow(int32_t(host.height - 1 - (job.destY + y))) + size_t(job.destX) * 4;
+  dispatchBlend<true>(job, rows.data(), 0, int32_t(lastX), 0, int32_t(lastY));
+}
+
+void blendIntoDevice(const BlendJob& job, uint8_t* bits, int32_t rowBytes) {
+  std::vector<uint8_t*> rows(static_cast<size_t>(job.height));
+  for (int32_t y = 0; y < job.height; ++y)
+    rows[size_t(y)] = bits + size_t(job.height - 1 - y) * size_t(rowBytes);
+  dispatchBlend<false>(job, rows.data(), 0, job.width, 0, job.height);
+}
+
+bool blendToHost(const PixelView& image, PixelBuffer& source, int32_t SrcX, int32_t SrcY,
+                 int32_t destX, int32_t destY, int32_t destWidth, int32_t destHeight,
+                 uint8_t opacity, const PixelView& host, int32_t grayScale, float LightAdjustment) {
+  PixelBuffer lightCopy;
+  BlendJob job;
+  const bool ok = prepareBlend(image, source, lightCopy, SrcX, SrcY, destX, destY, destWidth,
+                               destHeight, opacity, &host, grayScale, LightAdjustment, job);
+  if (ok)
+    blendIntoHost(job, host);
+  source.release();
+  return ok;
+}
+
+} // namespace imaging

@@ -1,0 +1,143 @@
+#include "platform/forms/app.h"
+
+#include "platform/codepage/codepage.h"
+#include "platform/window/window.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+
+namespace forms {
+
+AppObject App;
+ScreenObject Screen;
+
+namespace {
+
+struct AppState {
+  std::optional<std::u16string> path;
+  std::u16string title = u"Анонимная отправка СМС";
+  std::optional<std::string> lockFile;
+  std::optional<bool> prevInstance;
+  int lockFd = -1;
+  int otherCopyFd = -1;
+};
+
+AppState& state() {
+  static AppState s;
+  return s;
+}
+
+std::string executablePath() {
+  char buf[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  return n > 0 ? std::string(buf, size_t(n)) : std::string();
+}
+
+std::string defaultLockFile() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && *runtime)
+    return std::string(runtime) + "/sms-client.lock";
+  return "/tmp/sms-client-" + std::to_string(::getuid()) + ".lock";
+}
+
+// An exclusive lock on the file through a new open file description; -1 when another one holds
+// it (or the file cannot be had).
+int takeLock(const std::string& path, bool& busy) {
+  busy = false;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0)
+    return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    busy = errno == EWOULDBLOCK;
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void closeFd(int& fd) {
+  if (fd >= 0)
+    ::close(fd);
+  fd = -1;
+}
+
+} // namespace
+
+std::u16string AppObject::Path() const {
+  if (state().path)
+    return *state().path;
+  std::string exe = executablePath();
+  const size_t slash = exe.rfind('/');
+  return win::fromUtf8(slash == std::string::npos ? std::string(".")
+                                                  : exe.substr(0, std::max<size_t>(slash, 1)));
+}
+
+std::u16string AppObject::EXEName() const {
+  std::string exe = executablePath();
+  const size_t slash = exe.rfind('/');
+  return win::fromUtf8(slash == std::string::npos ? exe : exe.substr(slash + 1));
+}
+
+std::u16string AppObject::Title() const {
+  return state().title;
+}
+void AppObject::Title(const std::u16string& title) {
+  state().title = title;
+}
+
+bool AppObject::PrevInstance() const {
+  AppState& s = state();
+  if (!s.prevInstance) {
+    bool busy = false;
+    s.lockFd = takeLock(s.lockFile.value_or(defaultLockFile()), busy);
+    // A lock file that cannot be made at all says nothing about other copies.
+    s.prevInstance = busy;
+  }
+  return *s.prevInstance;
+}
+
+int ScreenObject::Width() const {
+  return win::GetSystemMetrics(win::SM_CXSCREEN) * TwipsPerPixelX();
+}
+int ScreenObject::Height() const {
+  return win::GetSystemMetrics(win::SM_CYSCREEN) * TwipsPerPixelY();
+}
+
+namespace app_seam {
+
+void setPath(const std::u16string& folder) {
+  state().path = folder;
+}
+
+void setLockFile(const std::string& path) {
+  closeFd(state().lockFd);
+  state().lockFile = path;
+  state().prevInstance.reset();
+}
+
+bool holdLockAsOtherCopy(const std::string& path) {
+  releaseOtherCopy();
+  bool busy = false;
+  state().otherCopyFd = takeLock(path, busy);
+  return state().otherCopyFd >= 0;
+}
+
+void releaseOtherCopy() {
+  closeFd(state().otherCopyFd);
+}
+
+void reset() {
+  releaseOtherCopy();
+  closeFd(state().lockFd);
+  state().path.reset();
+  state().lockFile.reset();
+  state().prevInstance.reset();
+}
+
+} // namespace app_seam
+
+} // namespace forms

@@ -1,0 +1,42 @@
+#pragma once
+// The runtime's App and Screen objects.
+#include <string>
+
+namespace forms {
+
+class AppObject {
+public:
+  // The folder of the program's executable, without a trailing separator.
+  std::u16string Path() const;
+  std::u16string EXEName() const;
+  std::u16string Title() const;
+  void Title(const std::u16string& title);
+  // True when another copy of the program runs for this user: a lock on a per-user lock file,
+  // taken at the first question and held until the program ends.
+  bool PrevInstance() const;
+};
+extern AppObject App;
+
+class ScreenObject {
+public:
+  int TwipsPerPixelX() const { return 15; }
+  int TwipsPerPixelY() const { return 15; }
+  // The screen's size in twips.
+  int Width() const;
+  int Height() const;
+};
+extern ScreenObject Screen;
+
+namespace app_seam {
+// Tests: App.Path answers this folder instead of the executable's.
+void setPath(const std::u16string& folder);
+// Tests: the lock file's location (the question is asked again after a change).
+void setLockFile(const std::string& path);
+// Tests: takes the lock as a second running copy would, so PrevInstance answers true; false when
+// it could not be taken.
+bool holdLockAsOtherCopy(const std::string& path);
+void releaseOtherCopy();
+void reset();
+} // namespace app_seam
+
+} // namespace forms

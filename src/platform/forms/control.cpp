@@ -1,0 +1,149 @@
+#include "platform/forms/control.h"
+
+#include "platform/forms/form.h"
+
+#include <cmath>
+#include <unordered_map>
+
+namespace forms {
+namespace {
+
+std::unordered_map<win::HWND, Control*>& windowControls() {
+  static std::unordered_map<win::HWND, Control*> map;
+  return map;
+}
+
+int readInt(const DesignBlock& d, std::u16string_view key, int def) {
+  const DesignValue* v = d.find(key);
+  if (!v)
+    return def;
+  if (auto l = designLong(*v))
+    return *l;
+  if (auto x = designDouble(*v))
+    return int(std::lround(*x));
+  return def;
+}
+
+bool readBool(const DesignBlock& d, std::u16string_view key, bool def) {
+  const DesignValue* v = d.find(key);
+  return v ? designBool(*v).value_or(def) : def;
+}
+
+std::u16string readText(const DesignBlock& d, std::u16string_view key) {
+  const DesignValue* v = d.find(key);
+  return v ? v->text : std::u16string();
+}
+
+} // namespace
+
+int twipsToPixels(int twips) {
+  // Halves go to the even neighbour, as every conversion of this program does.
+  return int(std::nearbyint(double(twips) / kTwipsPerPixel));
+}
+
+int pixelsToTwips(int pixels) {
+  return pixels * kTwipsPerPixel;
+}
+
+Control::Control(Form* form, std::u16string name, int index)
+    : form_(form), name_(std::move(name)), index_(index), member_(true) {
+  if (form_)
+    form_->addMember(this);
+}
+
+Control::Control() = default;
+
+Control::~Control() {
+  if (hwnd_)
+    windowControls().erase(hwnd_);
+  if (member_ && form_)
+    form_->removeMember(this);
+}
+
+void Control::bind(Form* form, Control* container, const DesignBlock& d) {
+  form_ = form;
+  container_ = container;
+  if (!member_)
+    name_ = d.name;
+  index_ = readInt(d, u"Index", -1);
+  left_ = readInt(d, u"Left", 0);
+  top_ = readInt(d, u"Top", 0);
+  width_ = readInt(d, u"Width", 0);
+  height_ = readInt(d, u"Height", 0);
+  visible_ = readBool(d, u"Visible", true);
+  enabled_ = readBool(d, u"Enabled", true);
+  toolTip_ = readText(d, u"ToolTipText");
+  tabIndex_ = readInt(d, u"TabIndex", 0);
+  tag_ = readText(d, u"Tag");
+}
+
+void Control::unbind() {
+  if (hwnd_)
+    windowControls().erase(hwnd_);
+  hwnd_ = 0;
+  windowless_ = false;
+  container_ = nullptr;
+}
+
+void Control::setWindow(HWND hwnd) {
+  if (hwnd_)
+    windowControls().erase(hwnd_);
+  hwnd_ = hwnd;
+  if (hwnd_)
+    windowControls()[hwnd_] = this;
+}
+
+void Control::destroyWindow() {
+  if (hwnd_) {
+    windowControls().erase(hwnd_);
+    win::DestroyWindow(hwnd_);
+    hwnd_ = 0;
+  }
+}
+
+RECT Control::pixelRect() const {
+  const int x = twipsToPixels(left_), y = twipsToPixels(top_);
+  return {x, y, x + twipsToPixels(width_), y + twipsToPixels(height_)};
+}
+
+void Control::Move(int left, int top, int width, int height) {
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  if (hwnd_) {
+    const RECT r = pixelRect();
+    win::MoveWindow(hwnd_, r.left, r.top, r.width(), r.height(), true);
+  }
+}
+
+void Control::Visible(bool visible) {
+  visible_ = visible;
+  if (hwnd_)
+    win::ShowWindow(hwnd_, visible ? win::SW_SHOW : win::SW_HIDE);
+}
+
+void Control::Enabled(bool enabled) {
+  enabled_ = enabled;
+  if (hwnd_)
+    win::EnableWindow(hwnd_, enabled);
+}
+
+void Control::ToolTipText(const std::u16string& text) {
+  toolTip_ = text;
+  if (hwnd_)
+    win::setToolTip(hwnd_, text);
+}
+
+void Control::SetFocus() {
+  if (hwnd_)
+    win::SetFocus(hwnd_);
+}
+
+Control* controlFromWindow(HWND hwnd) {
+  auto& map = windowControls();
+  auto it = map.find(hwnd);
+  return it == map.end() ? nullptr : it->second;
+}
+
+} // namespace forms

@@ -1,0 +1,32 @@
+#pragma once
+// The standard frame: a filled container with an etched border and a caption.
+#include "platform/forms/control.h"
+#include "platform/forms/font.h"
+
+namespace forms {
+
+class Frame : public Control {
+public:
+  using Control::Control;
+  Frame() = default;
+  std::u16string typeName() const override { return u"Frame"; }
+  HWND childContainer() const override { return hWnd(); }
+
+  const std::u16string& Caption() const { return caption_; }
+  void Caption(const std::u16string& caption);
+  std::uint32_t BackColor() const { return backColor_; }
+  void BackColor(std::uint32_t color);
+
+protected:
+  void createWindow(HWND container, const DesignBlock& design) override;
+
+private:
+  void paint();
+  std::u16string caption_;
+  std::uint32_t backColor_ = 0x8000000F;
+  std::uint32_t foreColor_ = 0x80000012;
+  int borderStyle_ = 1;
+  Font font_;
+};
+
+} // namespace forms

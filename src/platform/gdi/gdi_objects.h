@@ -1,0 +1,73 @@
+#pragma once
+// The layer's GDI objects behind their handles. Used by the gdi files and by other layer code
+// that draws into a DC's surface (the GDI+ stand-in); code above the layer sees only handles.
+#include "platform/gdi/gdi_types.h"
+#include "platform/gdi/surface.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace win::gdi_detail {
+
+class GdiObject {
+public:
+  explicit GdiObject(std::uint32_t type) : type_(type) {}
+  virtual ~GdiObject() = default;
+  std::uint32_t type() const { return type_; }
+  bool stock = false; // stock objects are never deleted
+
+private:
+  std::uint32_t type_;
+};
+
+class BitmapObject : public GdiObject {
+public:
+  BitmapObject() : GdiObject(OBJ_BITMAP) {}
+  int width = 0;
+  int height = 0;
+  int bitCount = 32;
+  int stride = 0;        // bytes per row, a multiple of 4
+  bool bottomUp = false; // DIB sections made with a positive height
+  bool dibSection = false;
+  std::int32_t createdHeight = 0; // the header's height as given (its sign tells the row order)
+  std::vector<RGBQUAD> colors;    // the colour table of 1-, 4- and 8-bpp sections
+  std::unique_ptr<std::uint32_t[]> storage; // 32-bit units, so the blits may read whole pixels
+  std::size_t bytes = 0;
+  HDC selectedInto = 0;
+
+  std::uint8_t* bits() const { return reinterpret_cast<std::uint8_t*>(storage.get()); }
+  // The pixels as a 32-bpp surface; empty for other depths.
+  Surface surface() const;
+};
+
+class DcObject : public GdiObject {
+public:
+  enum class Kind { Memory, Screen, Target };
+  explicit DcObject(Kind k) : GdiObject(k == Kind::Memory ? OBJ_MEMDC : OBJ_DC), kind(k) {}
+  Kind kind;
+  HBITMAP bitmap = 0;                    // memory DC: the selected bitmap
+  std::shared_ptr<SurfaceTarget> target; // Target DC: where it draws
+  int stretchMode = BLACKONWHITE;
+  // The other selected objects by type (pens, brushes, fonts, ...), for later drawing code.
+  std::map<std::uint32_t, HGDIOBJ> selected;
+};
+
+HGDIOBJ insertObject(std::shared_ptr<GdiObject> object);
+std::shared_ptr<GdiObject> findObject(HGDIOBJ h);
+std::shared_ptr<GdiObject> removeObject(HGDIOBJ h);
+
+template <class T> std::shared_ptr<T> find(HGDIOBJ h) {
+  return std::dynamic_pointer_cast<T>(findObject(h));
+}
+
+// The 1 x 1 bitmap that a new memory DC holds until another is selected.
+HBITMAP defaultBitmap();
+
+// The surface a DC draws into now: the selected bitmap's (memory DC), the target's, or none.
+Surface surfaceOf(const DcObject& dc);
+Surface surfaceOf(HDC dc);
+// Tells a target DC's owner that a drawing call changed its pixels.
+void surfaceChanged(HDC dc);
+
+} // namespace win::gdi_detail

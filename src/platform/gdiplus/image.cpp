@@ -1,0 +1,158 @@
+#include "platform/codepage/codepage.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/gdiplus/gdiplus_objects.h"
+#include "platform/kernel/files.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
+namespace win {
+namespace gdiplus_detail {
+
+GpImage adoptDecoded(const QImage& decoded) {
+  auto object = std::make_shared<ImageObject>();
+  if (decoded.hasAlphaChannel())
+    object->format = PixelFormat32bppARGB;
+  else if (decoded.format() == QImage::Format_Indexed8)
+    object->format = PixelFormat8bppIndexed;
+  else if (decoded.format() == QImage::Format_Mono || decoded.format() == QImage::Format_MonoLSB)
+    object->format = PixelFormat1bppIndexed;
+  else if (decoded.depth() == 32)
+    object->format = PixelFormat32bppRGB;
+  else
+    object->format = PixelFormat24bppRGB;
+  object->image = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  if (object->image.isNull())
+    return 0;
+  return images().insert(std::move(object));
+}
+
+} // namespace gdiplus_detail
+
+using namespace gdiplus_detail;
+namespace {
+
+GpStatus decode(QIODevice* device, GpImage* image) {
+  QImageReader reader(device);
+  reader.setAutoTransform(false);
+  QImage decoded;
+  if (!reader.read(&decoded) || decoded.isNull())
+    return reader.error() == QImageReader::UnsupportedFormatError ? UnknownImageFormat
+                                                                  : GenericError;
+  *image = adoptDecoded(decoded);
+  return *image ? Ok : OutOfMemory;
+}
+
+std::shared_ptr<ImageObject> imageOf(GpImage h) {
+  return images().find(h);
+}
+
+} // namespace
+
+GpStatus GdipLoadImageFromFile(std::u16string_view file, GpImage* image) {
+  if (!image)
+    return InvalidParameter;
+  *image = 0;
+  if (!running())
+    return GdiplusNotInitialized;
+  QFile f(QString::fromStdString(localPath(file)));
+  if (!f.open(QIODevice::ReadOnly))
+    return f.exists() ? AccessDenied : FileNotFound;
+  return decode(&f, image);
+}
+
+GpStatus GdipLoadImageFromStream(const MemoryStream* stream, GpImage* image) {
+  if (!image || !stream)
+    return InvalidParameter;
+  *image = 0;
+  if (!running())
+    return GdiplusNotInitialized;
+  QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(stream->bytes().data()),
+                                             qsizetype(stream->size()));
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  return decode(&buffer, image);
+}
+
+GpStatus GdipCreateBitmapFromStream(const MemoryStream* stream, GpBitmap* bitmap) {
+  return GdipLoadImageFromStream(stream, bitmap);
+}
+
+GpStatus GdipCreateBitmapFromScan0(int width, int height, int stride, PixelFormat format,
+                                   std::uint8_t* scan0, GpBitmap* bitmap) {
+  if (!bitmap)
+    return InvalidParameter;
+  *bitmap = 0;
+  if (!running())
+    return GdiplusNotInitialized;
+  if (width <= 0 || height <= 0 ||
+      (format != PixelFormat32bppPARGB && format != PixelFormat32bppARGB &&
+       format != PixelFormat32bppRGB))
+    return InvalidParameter;
+  auto object = std::make_shared<ImageObject>();
+  object->format = format;
+  if (scan0) {
+    if (stride < width * 4)
+      return InvalidParameter;
+    object->image = QImage(scan0, width, height, stride, QImage::Format_ARGB32_Premultiplied);
+  } else {
+    object->image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (object->image.isNull())
+      return OutOfMemory;
+    object->image.fill(Qt::transparent);
+  }
+  *bitmap = images().insert(std::move(object));
+  return Ok;
+}
+
+GpStatus GdipDisposeImage(GpImage image) {
+  return images().remove(image) ? Ok : InvalidParameter;
+}
+
+GpStatus GdipGetImageBounds(GpImage image, RectF* bounds, int* unit) {
+  auto object = imageOf(image);
+  if (!object || !bounds || !unit)
+    return InvalidParameter;
+  *bounds = RectF{0, 0, REAL(object->image.width()), REAL(object->image.height())};
+  *unit = UnitPixel;
+  return Ok;
+}
+
+GpStatus GdipGetImageWidth(GpImage image, std::uint32_t* width) {
+  auto object = imageOf(image);
+  if (!object || !width)
+    return InvalidParameter;
+  *width = std::uint32_t(object->image.width());
+  return Ok;
+}
+
+GpStatus GdipGetImageHeight(GpImage image, std::uint32_t* height) {
+  auto object = imageOf(image);
+  if (!object || !height)
+    return InvalidParameter;
+  *height = std::uint32_t(object->image.height());
+  return Ok;
+}
+
+GpStatus GdipGetImagePixelFormat(GpImage image, PixelFormat* format) {
+  auto object = imageOf(image);
+  if (!object || !format)
+    return InvalidParameter;
+  *format = object->format;
+  return Ok;
+}
+
+GpStatus GdipImageRotateFlip(GpImage image, int type) {
+  auto object = imageOf(image);
+  if (!object)
+    return InvalidParameter;
+  if (type < 0 || type > 7 || (type & 1))
+    return NotImplemented;
+  // A half turn (2) is both flips; 4 flips left to right, 6 top to bottom.
+  object->flipX ^= type == Rotate180FlipNone || type == RotateNoneFlipX;
+  object->flipY ^= type == Rotate180FlipNone || type == RotateNoneFlipY;
+  return Ok;
+}
+
+} // namespace win

@@ -1,0 +1,75 @@
+#include "platform/http/body_decoding.h"
+
+#include "platform/codepage/codepage.h"
+
+#include <algorithm>
+
+namespace win {
+namespace {
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  });
+  return out;
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+    s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+    s.remove_suffix(1);
+  return s;
+}
+
+std::u16string latin1(std::string_view bytes) {
+  std::u16string out;
+  out.reserve(bytes.size());
+  for (char c : bytes)
+    out.push_back(static_cast<unsigned char>(c));
+  return out;
+}
+
+std::u16string utf8(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+    bytes.remove_prefix(3);
+  return fromUtf8(bytes);
+}
+
+} // namespace
+
+std::string charsetOf(std::string_view contentType) {
+  // Parameters follow the media type, separated by ";"; values may be quoted.
+  size_t pos = contentType.find(';');
+  while (pos != std::string_view::npos) {
+    std::string_view rest = contentType.substr(pos + 1);
+    size_t next = rest.find(';');
+    std::string_view param = trim(rest.substr(0, next));
+    size_t eq = param.find('=');
+    if (eq != std::string_view::npos && lower(trim(param.substr(0, eq))) == "charset") {
+      std::string_view value = trim(param.substr(eq + 1));
+      if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
+      return lower(trim(value));
+    }
+    pos = next == std::string_view::npos ? next : pos + 1 + next;
+  }
+  return {};
+}
+
+std::u16string decodeBody(std::string_view body, std::string_view contentType) {
+  const std::string cs = charsetOf(contentType);
+  if (cs == "utf-8" || cs == "utf8")
+    return utf8(body);
+  if (cs == "windows-1251" || cs == "cp1251" || cs == "x-cp1251")
+    return fromAnsi(body);
+  if (cs == "iso-8859-1" || cs == "latin1" || cs == "us-ascii" || cs == "ascii")
+    return latin1(body);
+  // No charset, or one we do not know: guess from the bytes.
+  if (isValidUtf8(body))
+    return utf8(body);
+  return fromAnsi(body);
+}
+
+} // namespace win

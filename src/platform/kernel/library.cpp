@@ -1,0 +1,137 @@
+#include "platform/kernel/library.h"
+
+#include "platform/gdiplus/gdiplus_module.h"
+#include "platform/kernel/handle_table.h"
+#include "platform/kernel/last_error.h"
+
+#include <algorithm>
+#include <dlfcn.h>
+#include <mutex>
+
+namespace win {
+namespace {
+
+// A module built into the layer: whether it is there now, and its exports by name.
+struct BuiltinModule {
+  std::string_view name;
+  bool (*present)();
+  void* (*resolve)(std::string_view);
+};
+
+constexpr BuiltinModule kBuiltins[] = {
+    {"gdiplus.dll", gdiplusModulePresent, gdiplusModuleExport},
+};
+
+struct Module {
+  void* dl = nullptr;
+  const BuiltinModule* builtin = nullptr;
+  ~Module() {
+    if (dl)
+      ::dlclose(dl);
+  }
+};
+
+HandleTable<Module>& modules() {
+  static HandleTable<Module> table(0x10000);
+  return table;
+}
+
+using LibraryMap = std::map<std::string, std::vector<std::string>>;
+
+LibraryMap defaultMap() {
+  return {{"zlib1.dll", {"libz.so.1", "libz.so"}}, {"zlib.dll", {"libz.so.1", "libz.so"}}};
+}
+
+std::mutex& mapMutex() {
+  static std::mutex m;
+  return m;
+}
+
+LibraryMap& libraryMap() {
+  static LibraryMap map = defaultMap();
+  return map;
+}
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return char(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+  return out;
+}
+
+std::vector<std::string> candidates(std::string_view name) {
+  std::lock_guard lock(mapMutex());
+  auto it = libraryMap().find(lower(name));
+  if (it != libraryMap().end())
+    return it->second;
+  return {std::string(name)};
+}
+
+} // namespace
+
+HMODULE LoadLibraryA(std::string_view name) {
+  const std::string key = lower(name);
+  for (const BuiltinModule& b : kBuiltins) {
+    if (b.name == key) {
+      if (!b.present()) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return 0;
+      }
+      auto m = std::make_shared<Module>();
+      m->builtin = &b;
+      return modules().insert(std::move(m));
+    }
+  }
+  for (const std::string& file : candidates(name)) {
+    if (file.empty())
+      continue;
+    if (void* dl = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+      auto m = std::make_shared<Module>();
+      m->dl = dl;
+      return modules().insert(std::move(m));
+    }
+  }
+  SetLastError(ERROR_MOD_NOT_FOUND);
+  return 0;
+}
+
+bool FreeLibrary(HMODULE module) {
+  if (!modules().remove(module)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return false;
+  }
+  return true;
+}
+
+void* GetProcAddress(HMODULE module, std::string_view name) {
+  auto m = modules().find(module);
+  if (!m) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  void* address = nullptr;
+  if (m->builtin)
+    address = m->builtin->resolve(name);
+  else
+    address = ::dlsym(m->dl, std::string(name).c_str());
+  if (!address)
+    SetLastError(ERROR_PROC_NOT_FOUND);
+  return address;
+}
+
+void overrideLibraryMapForTests(const LibraryMap& map) {
+  std::lock_guard lock(mapMutex());
+  for (const auto& [name, files] : map)
+    libraryMap()[lower(name)] = files;
+}
+
+void resetLibraryMapForTests() {
+  std::lock_guard lock(mapMutex());
+  libraryMap() = defaultMap();
+}
+
+std::size_t loadedLibraryCount() {
+  return modules().size();
+}
+
+} // namespace win

@@ -1,0 +1,110 @@
+#include "platform/ole/picture.h"
+
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_raii.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <cmath>
+#include <cstring>
+
+namespace win {
+
+std::int32_t pixelsToHimetric(std::int32_t pixels) {
+  return std::int32_t(std::lround(double(pixels) * 2540.0 / 96.0));
+}
+
+std::int32_t himetricToPixels(std::int32_t himetric) {
+  return std::int32_t(std::lround(double(himetric) * 96.0 / 2540.0));
+}
+
+Picture::Picture(const PICTDESC& desc, bool own)
+    : type_(desc.picType), handle_(desc.handle), own_(own) {
+  if (type_ == PICTYPE_BITMAP) {
+    BITMAP bm;
+    if (GetObject(handle_, &bm)) {
+      width_ = pixelsToHimetric(bm.bmWidth);
+      height_ = pixelsToHimetric(bm.bmHeight);
+    }
+  } else if (type_ == PICTYPE_METAFILE || type_ == PICTYPE_ENHMETAFILE) {
+    width_ = desc.xExt;
+    height_ = desc.yExt;
+  }
+}
+
+Picture::~Picture() {
+  if (own_ && handle_ && type_ != PICTYPE_ICON)
+    DeleteObject(handle_);
+}
+
+bool Picture::Render(HDC dc, int x, int y, int cx, int cy, std::int32_t xSrc, std::int32_t ySrc,
+                     std::int32_t cxSrc, std::int32_t cySrc) const {
+  if (type_ != PICTYPE_BITMAP)
+    return false; // metafiles and icons have no drawing of their own here yet
+  BITMAP bm;
+  if (!GetObject(handle_, &bm))
+    return false;
+  UniqueDC mem(CreateCompatibleDC(dc));
+  SelectionGuard select(mem.get(), handle_);
+  if (!select.selected())
+    return false;
+  const int sx = himetricToPixels(xSrc);
+  const int sy = bm.bmHeight - himetricToPixels(ySrc);
+  return StretchBlt(dc, x, y, cx, cy, mem.get(), sx, sy, himetricToPixels(cxSrc),
+                    -himetricToPixels(cySrc), SRCCOPY);
+}
+
+PicturePtr OleCreatePictureIndirect(const PICTDESC& desc, bool own) {
+  if (desc.cbSizeofstruct < 16 || desc.picType < PICTYPE_NONE || desc.picType > PICTYPE_ENHMETAFILE)
+    return nullptr;
+  if (desc.picType == PICTYPE_BITMAP && GetObjectType(desc.handle) != OBJ_BITMAP)
+    return nullptr;
+  return std::make_shared<Picture>(desc, own);
+}
+
+PicturePtr OleLoadPicture(std::string_view bytes) {
+  QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  reader.setAutoTransform(false);
+  const QByteArray format = reader.format();
+  if (format != "bmp" && format != "jpeg" && format != "gif" && format != "ico")
+    return nullptr;
+  QImage image;
+  if (!reader.read(&image) || image.isNull())
+    return nullptr;
+  const bool indexed = image.format() == QImage::Format_Indexed8 && image.colorCount() <= 256;
+  if (!indexed)
+    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                          : QImage::Format_RGB32);
+  BITMAPINFO info;
+  info.bmiHeader.biWidth = image.width();
+  info.bmiHeader.biHeight = image.height();
+  info.bmiHeader.biBitCount = indexed ? 8 : 32;
+  if (indexed) {
+    const QList<QRgb> table = image.colorTable();
+    info.bmiHeader.biClrUsed = std::uint32_t(table.size());
+    for (qsizetype i = 0; i < table.size(); ++i)
+      info.bmiColors[std::size_t(i)] =
+          RGBQUAD{std::uint8_t(qBlue(table[i])), std::uint8_t(qGreen(table[i])),
+                  std::uint8_t(qRed(table[i])), 0};
+  }
+  void* bits = nullptr;
+  UniqueBitmap bitmap(CreateDIBSection(0, &info, DIB_RGB_COLORS, &bits));
+  if (!bitmap)
+    return nullptr;
+  BITMAP bm;
+  GetObject(bitmap.get(), &bm);
+  const std::size_t rowBytes = std::size_t(image.width()) * (indexed ? 1 : 4);
+  for (int y = 0; y < image.height(); ++y)
+    std::memcpy(static_cast<std::uint8_t*>(bits) +
+                    std::size_t(image.height() - 1 - y) * bm.bmWidthBytes,
+                image.constScanLine(y), rowBytes);
+  PICTDESC desc;
+  desc.picType = PICTYPE_BITMAP;
+  desc.handle = bitmap.release();
+  return OleCreatePictureIndirect(desc, true);
+}
+
+} // namespace win

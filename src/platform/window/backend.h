@@ -1,0 +1,78 @@
+#pragma once
+// Inside the layer: what a window needs from the toolkit that shows it. The dispatch logic in
+// window.cpp talks only to these interfaces; qt_bridge.cpp implements them over Qt.
+#include "platform/window/window.h"
+
+#include <memory>
+
+namespace win::detail {
+
+// The toolkit side of one window.
+class Peer {
+public:
+  virtual ~Peer() = default;
+  virtual void setGeometry(int x, int y, int width, int height) = 0;
+  virtual void setVisible(bool visible) = 0;
+  virtual void setEnabled(bool enabled) = 0;
+  virtual void setText(const std::u16string& text) = 0;
+  // The class keeps the text itself (an edit field): nullopt-like flag by return.
+  virtual bool ownsText() const { return false; }
+  virtual std::u16string text() const { return {}; }
+  virtual void setFocus() = 0;
+  virtual bool hasFocus() const = 0;
+  virtual void update() = 0;
+  virtual void raise() = 0;
+  virtual void setCursor(HCURSOR cursor) = 0;
+  virtual void showMinimized() {}
+  virtual void setOwner(Peer* owner) {}
+  virtual bool isMinimized() const { return false; }
+  virtual POINT mapToScreen(POINT p) const = 0;
+  // The class's default for a message no Qt event stands behind (a synthetic key or char).
+  virtual LRESULT classDefault(UINT msg, WPARAM wParam, LPARAM lParam) { return 0; }
+};
+
+class Backend {
+public:
+  virtual ~Backend() = default;
+  virtual std::unique_ptr<Peer> createPeer(HWND hwnd, const CreateParams& params) = 0;
+  // A repeating timer; the callback runs on the event loop.
+  virtual int startTimer(unsigned ms, std::function<void()> onTimeout) = 0;
+  virtual void stopTimer(int timer) = 0;
+  // The queue of posted messages has something; arrange for dispatchPostedMessages().
+  virtual void schedulePostedMessages() = 0;
+  virtual POINT cursorPos() const = 0;
+  virtual RECT screenRect() const = 0;
+  virtual RECT workArea() const = 0;
+  virtual HWND windowAt(POINT screenPoint) const = 0;
+  virtual HWND focusWindow() const = 0;
+  virtual HWND activeWindow() const = 0;
+  virtual void activate(HWND hwnd) = 0;
+};
+
+// The backend in use (a headless one until useQt() installs Qt's).
+Backend& backend();
+void setBackend(std::unique_ptr<Backend> backend);
+
+Peer* peerOf(HWND hwnd);
+// Called by the bridge when the toolkit changed a window on its own (the user resized it).
+void noteGeometry(HWND hwnd, int x, int y, int width, int height);
+void noteVisible(HWND hwnd, bool visible);
+void noteDestroyedByToolkit(HWND hwnd);
+// The message chain for a message behind which a toolkit event stands. Returns the result and
+// sets `defaultReached` when the chain came down to DefWindowProc (the event then goes on).
+struct ToolkitEvent {
+  HWND hwnd = 0;
+  UINT msg = 0;
+  bool defaultReached = false;
+  void* event = nullptr; // the toolkit's event object
+  WPARAM wParam = 0;     // the values as sent, to see whether the chain changed them
+};
+LRESULT dispatchToolkit(ToolkitEvent& ev, WPARAM wParam, LPARAM lParam);
+// The toolkit event whose chain is running for (hwnd, msg), if any.
+ToolkitEvent* currentToolkitEvent(HWND hwnd, UINT msg);
+// How many messages are being dispatched right now (0 outside every handler).
+int dispatchDepth();
+// Reports an exception that escaped a window's handler (never into the event loop).
+void reportEscapedError(const char* where);
+
+} // namespace win::detail

@@ -1,0 +1,18 @@
+#pragma once
+// Inside the layer: design fonts and colours as Qt sees them.
+#include "platform/window/window.h"
+
+#include <QColor>
+#include <QFont>
+
+namespace win::detail {
+
+// "MS Sans Serif", "Tahoma", "Arial" become DejaVu Sans, "Comic Sans MS" Comic Neue; points
+// become pixel heights as at 96 dpi (8.25 pt = 11 px).
+QFont qtFont(const FontSpec& font);
+// 0x00BBGGRR, or a system colour (high bit set) from the classic scheme.
+QColor qtColor(std::uint32_t colorRef);
+// The classic scheme's RGB (0x00BBGGRR) of a system-colour index.
+std::uint32_t systemColorRgb(int index);
+
+} // namespace win::detail
