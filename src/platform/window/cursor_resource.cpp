@@ -50,18 +50,23 @@ namespace detail {
 
 std::optional<QCursor> qtCursorFor(HCURSOR cursor) {
   switch (cursor) {
-  case IDC_SIZENWSE: return QCursor(Qt::SizeFDiagCursor);
-  case IDC_SIZENESW: return QCursor(Qt::SizeBDiagCursor);
-  case IDC_SIZEWE: return QCursor(Qt::SizeHorCursor);
-  case IDC_SIZENS: return QCursor(Qt::SizeVerCursor);
-  default: break;
+  case IDC_SIZENWSE:
+    return QCursor(Qt::SizeFDiagCursor);
+  case IDC_SIZENESW:
+    return QCursor(Qt::SizeBDiagCursor);
+  case IDC_SIZEWE:
+    return QCursor(Qt::SizeHorCursor);
+  case IDC_SIZENS:
+    return QCursor(Qt::SizeVerCursor);
+  default:
+    break;
   }
   const auto it = cursors().find(cursor);
   if (it == cursors().end())
     return std::nullopt;
   const CursorData& d = it->second;
-  const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(d.bytes.data()),
-                                        int(d.bytes.size()), "CUR");
+  const QImage image =
+      QImage::fromData(reinterpret_cast<const uchar*>(d.bytes.data()), int(d.bytes.size()), "CUR");
   if (image.isNull())
     return QCursor(Qt::PointingHandCursor); // the shape the caption buttons' cursor draws
   return QCursor(QPixmap::fromImage(image), d.hotX, d.hotY);

@@ -1,8 +1,8 @@
 #include "platform/window/layered_window.h"
 
-#include "platform/gdi/gdi_objects.h"
 #include "platform/window/application.h"
 #include "platform/window/backend.h"
+#include "platform/window/layer_source.h"
 #include "platform/window/qt_widget.h"
 #include "platform/window/window.h"
 
@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <map>
+#include <optional>
 
 namespace win {
 namespace {
@@ -143,22 +144,48 @@ QRegion alphaRegion(const LayerImage& im) {
   return region;
 }
 
+// Where the mouse button last went down, in screen pixels: a move by caption starts from there
+// (the cursor may already have moved on, and synthetic presses never move it).
+class PressTracker final : public QObject {
+public:
+  static PressTracker& instance() {
+    static PressTracker* t = [] {
+      auto* p = new PressTracker;
+      p->setParent(qApp); // lives as long as the application
+      qApp->installEventFilter(p);
+      return p;
+    }();
+    return *t;
+  }
+  std::optional<QPoint> lastPress;
+
+protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonPress)
+      lastPress = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+    return false;
+  }
+};
+
 void makeLayered(HWND hwnd) {
   Layer& layer = layers()[hwnd];
   if (!layer.destroyHook)
-    layer.destroyHook = addMessageHook(
-        hwnd, {.before = [](bool&, LRESULT&, HWND h, UINT& msg, WPARAM&, LPARAM&) {
-                 if (msg == WM_DESTROY)
-                   if (Layer* l = findLayer(h); l && l->overlay)
-                     l->overlay->deleteLater();
-               },
-               .after = [](LRESULT&, HWND h, UINT msg, WPARAM, LPARAM) {
-                 if (msg == WM_DESTROY)
-                   layers().erase(h); // the hook goes with its entry
-               }});
+    layer.destroyHook =
+        addMessageHook(hwnd, {.before =
+                                  [](bool&, LRESULT&, HWND h, UINT& msg, WPARAM&, LPARAM&) {
+                                    if (msg == WM_DESTROY)
+                                      if (Layer* l = findLayer(h); l && l->overlay)
+                                        l->overlay->deleteLater();
+                                  },
+                              .after =
+                                  [](LRESULT&, HWND h, UINT msg, WPARAM, LPARAM) {
+                                    if (msg == WM_DESTROY)
+                                      layers().erase(h); // the hook goes with its entry
+                                  }});
   QWidget* w = detail::qtWidget(hwnd);
   if (!w || !w->isWindow())
     return;
+  PressTracker::instance();
   if (!w->testAttribute(Qt::WA_TranslucentBackground)) {
     const bool shown = w->isVisible();
     w->setAttribute(Qt::WA_TranslucentBackground);
@@ -206,7 +233,9 @@ void showLayer(HWND hwnd, Layer& layer) {
 // does not move windows itself.
 class ManualMove final : public QObject {
 public:
-  ManualMove(HWND hwnd, POINT grab) : hwnd_(hwnd), grab_(grab) { qApp->installEventFilter(this); }
+  ManualMove(HWND hwnd, POINT grab) : QObject(qApp), hwnd_(hwnd), grab_(grab) {
+    qApp->installEventFilter(this);
+  }
 
 protected:
   bool eventFilter(QObject*, QEvent* e) override {
@@ -277,40 +306,27 @@ bool UpdateLayeredWindow(HWND hwnd, HDC, const POINT* position, const SIZE* size
     return false;
 
   if (source) {
-    const Surface s = gdi_detail::surfaceOf(source);
     const POINT from = sourcePoint ? *sourcePoint : POINT{};
     const int k = blend ? blend->SourceConstantAlpha : 255;
     LayerImage im;
     im.width = cx;
     im.height = cy;
-    im.pixels.assign(std::size_t(cx) * cy, 0);
-    for (int y = 0; y < cy; ++y) {
-      const int sy = from.y + y;
-      if (!s || sy < 0 || sy >= s.height)
-        continue;
-      const std::uint32_t* row = s.pixels(sy);
-      for (int x = 0; x < cx; ++x) {
-        const int sx = from.x + x;
-        if (sx < 0 || sx >= s.width)
+    detail::readLayerSource(source, from.x, from.y, cx, cy, im.pixels);
+    for (std::uint32_t& p : im.pixels) {
+      if (flags & ULW_COLORKEY) {
+        const COLORREF c = ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
+        if (c == (colorKey & 0xFFFFFF)) {
+          p = 0;
           continue;
-        std::uint32_t p = row[sx];
-        if (flags & ULW_COLORKEY) {
-          const COLORREF c = ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
-          if (c == (colorKey & 0xFFFFFF)) {
-            p = 0;
-            im.pixels[std::size_t(y) * cx + x] = p;
-            continue;
-          }
         }
-        if (flags & ULW_OPAQUE || !(flags & ULW_ALPHA))
-          p |= 0xFF000000u;
-        if (k < 255) {
-          std::uint32_t q = 0;
-          for (int shift = 0; shift < 32; shift += 8)
-            q |= std::uint32_t((((p >> shift) & 0xFF) * k + 127) / 255) << shift;
-          p = q;
-        }
-        im.pixels[std::size_t(y) * cx + x] = p;
+      }
+      if (flags & ULW_OPAQUE || !(flags & ULW_ALPHA))
+        p |= 0xFF000000u;
+      if (k < 255) {
+        std::uint32_t q = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+          q |= std::uint32_t((((p >> shift) & 0xFF) * k + 127) / 255) << shift;
+        p = q;
       }
     }
     layer->image = std::move(im);
@@ -354,7 +370,9 @@ LRESULT nonClientButtonDown(HWND hwnd, WPARAM hitTest, LPARAM) {
     return 0;
   if (QWindow* handle = w->windowHandle(); handle && handle->startSystemMove())
     return 0;
-  const POINT cursor = GetCursorPos();
+  POINT cursor = GetCursorPos();
+  if (const auto& press = PressTracker::instance().lastPress)
+    cursor = {press->x(), press->y()};
   const RECT r = GetWindowRect(hwnd);
   new ManualMove(hwnd, {cursor.x - r.left, cursor.y - r.top}); // ends itself on release
   return 0;

@@ -4,8 +4,14 @@
 
 class QWidget;
 
-namespace win::detail {
+namespace win {
 
-QWidget* qtWidget(HWND hwnd);
+QWidget* widgetOfWindow(HWND hwnd);
 
-} // namespace win::detail
+namespace detail {
+inline QWidget* qtWidget(HWND hwnd) {
+  return widgetOfWindow(hwnd);
+}
+} // namespace detail
+
+} // namespace win

@@ -17,7 +17,9 @@ namespace {
 // System menus are the window's handle with a tag bit, so no table is needed.
 constexpr HMENU kSystemMenuTag = 0x40000000u;
 
-HWND windowOfMenu(HMENU menu) { return (menu & kSystemMenuTag) ? HWND(menu & ~kSystemMenuTag) : 0; }
+HWND windowOfMenu(HMENU menu) {
+  return (menu & kSystemMenuTag) ? HWND(menu & ~kSystemMenuTag) : 0;
+}
 
 std::function<UINT(const std::vector<MenuItem>&, POINT)>& chooser() {
   static std::function<UINT(const std::vector<MenuItem>&, POINT)> f;

@@ -2,6 +2,7 @@
 
 #include "platform/window/application.h"
 #include "platform/window/backend.h"
+#include "platform/window/layered_window.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -329,6 +330,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return 0;
   case WM_SETTEXT:
     return 0;
+  case WM_NCLBUTTONDOWN:
+    return detail::nonClientButtonDown(hwnd, wParam, lParam);
   default:
     break;
   }
@@ -471,6 +474,13 @@ std::uint32_t GetWindowExStyle(HWND hwnd) {
   return w ? w->exStyle : 0;
 }
 
+void detail::setWindowStyles(HWND hwnd, std::uint32_t style, std::uint32_t exStyle) {
+  if (auto w = find(hwnd)) {
+    w->style = style;
+    w->exStyle = exStyle;
+  }
+}
+
 std::u16string GetWindowText(HWND hwnd) {
   auto w = find(hwnd);
   if (!w)
@@ -579,13 +589,12 @@ bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint) {
   detail::resizeSurface(*w);
   if (w->peer)
     w->peer->setGeometry(x, y, width, height);
-  else {
-    // Headless: the toolkit would report these itself.
-    if (moved)
-      SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(x, y));
-    if (sized)
-      SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
-  }
+  // The window hears of its new place and size at once, as the platform tells it; the toolkit's
+  // own report later finds nothing changed.
+  if (moved)
+    SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(x, y));
+  if (sized)
+    SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
   if (repaint)
     InvalidateRect(hwnd);
   return true;
