@@ -5,6 +5,7 @@
 #include "platform/forms/property_bag.h"
 #include "platform/forms/routing.h"
 #include "platform/forms/runtime.h"
+#include "platform/shell/shell.h"
 #include "platform/window/application.h"
 #include "platform/window/backend.h"
 #include "platform/window/qt_font.h"
@@ -121,8 +122,10 @@ void Form::Load() {
     p.procedure = win::makeWindowProc([this](win::HWND h, win::UINT m, win::WPARAM w,
                                              win::LPARAM l) { return windowProc(h, m, w, l); });
     hwnd_ = win::CreateWindowEx(p);
-    if (icon_)
+    if (icon_) {
       win::setWindowIcon(hwnd_, icon_.bytes());
+      win::shell::registerIcon(icon_.Handle(), icon_.bytes());
+    }
     paintBackground();
     loadedForms().push_back(this);
     try {
@@ -394,6 +397,30 @@ void destroyInstances() {
   }
 }
 } // namespace detail
+
+namespace {
+std::map<std::u16string, Form& (*)()>& formTypes() {
+  static std::map<std::u16string, Form& (*)()> map;
+  return map;
+}
+std::u16string lowerName(std::u16string_view s) {
+  std::u16string out(s);
+  for (auto& c : out)
+    if (c >= u'A' && c <= u'Z')
+      c = char16_t(c + 32);
+  return out;
+}
+} // namespace
+
+bool registerFormType(const std::u16string& name, Form& (*instanceOf)()) {
+  formTypes()[lowerName(name)] = instanceOf;
+  return true;
+}
+
+Form* formByName(std::u16string_view name) {
+  auto it = formTypes().find(lowerName(name));
+  return it == formTypes().end() ? nullptr : &it->second();
+}
 
 Form* existingInstance(std::type_index type) {
   auto& map = detail::instances();

@@ -129,6 +129,15 @@ template <class T> T& instance() {
   return static_cast<T&>(detail::storeInstance(
       typeid(T), []() -> std::unique_ptr<Form> { return std::make_unique<T>(); }));
 }
+// Windows found by name, for windows that open others they do not include: each window class
+// registers itself (forms::registerFormType<frmAbout>(u"frmAbout") in its header) and
+// formByName gives its instance, nullptr for a name nobody registered.
+bool registerFormType(const std::u16string& name, Form& (*instanceOf)());
+template <class T> bool registerFormType(const std::u16string& name) {
+  return registerFormType(name, []() -> Form& { return instance<T>(); });
+}
+Form* formByName(std::u16string_view name);
+
 // The instance of a class when it was made, else nullptr (does not make one).
 Form* existingInstance(std::type_index type);
 template <class T> T* existingInstance() {

@@ -1,0 +1,329 @@
+#include "app/main_window.h"
+
+#include "app/files/text_lines_file.h"
+#include "app/main_window_rules.h"
+#include "platform/codepage/codepage.h"
+#include "platform/settings/settings.h"
+
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+
+namespace app {
+namespace {
+
+using forms::MsgBox;
+using forms::vbCritical;
+using forms::vbInformation;
+
+constexpr char16_t kAttention[] = u"Внимание";
+constexpr char16_t kError[] = u"Ошибка";
+constexpr char16_t kNotLoggedIn[] = u"Вы не вошли!";
+constexpr char16_t kTip[] = u"Анонимная отправка СМС";
+// The build of this program, as the update check compares it.
+constexpr double kThisBuild = 1626;
+
+std::u16string codeOf(const std::u16string& answer) {
+  return GetTagValue(answer, u"<code>", u"</code>");
+}
+
+void showWindow(std::u16string_view name) {
+  if (forms::Form* f = forms::formByName(name))
+    f->Show();
+}
+
+} // namespace
+
+FrmMain2::FrmMain2() : forms::Form(u"FrmMain2") {
+  cmdLogin.Click = [this] { cmdLogin_Click(); };
+  cmdSend.Click = [this] { cmdSend_Click(); };
+  cmdBalance.Click = [this] { cmdBalance_Click(); };
+  cmdSave.Click = [this] { cmdSave_Click(); };
+  cmdClear.Click = [this] { cmdClear_Click(); };
+  cmdExit.Click = [this] { cmdExit_Click(); };
+  cmdToTray.Click = [this] { cmdToTray_Click(); };
+  cmdTestSMS.Click = [this] { cmdTestSMS_Click(); };
+  AeroButton6.Click = [this] { AeroButton6_Click(); };
+  cmdBuy.Click = [] { showWindow(u"frmAbout"); };
+  cmdRegister.Click = [] { showWindow(u"frmregister"); };
+  cmdTransfer.Click = [] { showWindow(u"frmTransfer"); };
+  cmdHistory.Click = [] { showWindow(u"frmhistory"); };
+  cmdSendLater.Click = [] { showWindow(u"frmsend_later"); };
+  cmdContacts.Click = [] { showWindow(u"frmContacts"); };
+  cmdSMSTexts.Click = [] { showWindow(u"Form1"); };
+  chkSendLater.Click = [this] { chkSendLater_Click(); };
+  optLangLat.Click = [this] { updatePartsCounter(); };
+  optLangCyr.Click = [this] { updatePartsCounter(); };
+  txtSender.KeyPress = [this](int& k) { txtSender_KeyPress(k); };
+  txtSender.Change = [this] { txtSender_Change(); };
+  txtRecipient.KeyPress = [this](int& k) { txtRecipient_KeyPress(k); };
+  txtMessage.Change = [this] { txtMessage_Change(); };
+  Picture1.MouseMove = [this](int b, int s, float x, float y) { Picture1_MouseMove(b, s, x, y); };
+  const std::pair<forms::Image*, const char16_t*> emoticons[] = {
+      {&Image1, u":)"}, {&Image9, u":("}, {&Image2, u";)"}, {&Image3, u"=D"},   {&Image4, u":-p"},
+      {&Image5, u"B)"}, {&Image6, u":s"}, {&Image7, u"<3"}, {&Image10, u">:O"}, {&Image8, u"=*"}};
+  for (const auto& [image, text] : emoticons)
+    image->Click = [this, t = std::u16string(text)] { insertEmoticon(t); };
+}
+
+FrmMain2::~FrmMain2() {
+  if (Loaded())
+    icon_end();
+  setServiceSource(nullptr);
+}
+
+void FrmMain2::Form_Load() {
+  txtServer.Text(win::settings().serviceUrl);
+  setServiceSource(this);
+  if (forms::App.PrevInstance()) {
+    MsgBox(u"Программа уже запущена", vbCritical, u"Error");
+    cmdExit_Click();
+    forms::End();
+  }
+  if (!checkUpdate())
+    forms::End();
+  Picture1.Visible(false);
+  nid_ = {};
+  nid_.cbSize = 88;
+  nid_.hWnd = Picture1.hWnd();
+  nid_.uID = 1;
+  nid_.uFlags = win::shell::NIF_MESSAGE | win::shell::NIF_ICON | win::shell::NIF_TIP;
+  nid_.uCallbackMessage = win::WM_MOUSEMOVE;
+  nid_.hIcon = Icon().Handle();
+  const std::string tip = win::toAnsi(kTip);
+  std::copy_n(tip.begin(), std::min(tip.size(), nid_.szTip.size() - 1), nid_.szTip.begin());
+  win::shell::Shell_NotifyIcon(win::shell::NIM_ADD, nid_);
+  putToday();
+}
+
+bool FrmMain2::checkUpdate() {
+  const std::u16string v =
+      GetTagValue(ServiceRequest(u"update", u"", false), u"<update>", u"</update>");
+  if (v.empty())
+    return true;
+  const double b = std::nearbyint(LeadingNumber(GetTagValue(v, u"<build>", u"</build>")));
+  if (!(b > kThisBuild))
+    return true;
+  const std::u16string prompt =
+      u"Найдена новая версия программы. #" + numberText(b) + u"\r\n" + u"Скачать?";
+  if (MsgBox(prompt, forms::vbYesNo + vbInformation) != forms::vbYes)
+    return true;
+  // Only a web link reaches the shell; the program ends either way.
+  win::shell::openLink(GetTagValue(v, u"<link>", u"</link>"));
+  return false;
+}
+
+void FrmMain2::Form_Unload(int&) {
+  icon_end();
+  setServiceSource(nullptr);
+}
+
+void FrmMain2::icon_end() {
+  win::shell::Shell_NotifyIcon(win::shell::NIM_DELETE, nid_);
+}
+
+void FrmMain2::putToday() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  txtDay.Text(numberText(local.tm_mday));
+  txtMonth.Text(numberText(local.tm_mon + 1));
+  txtYear.Text(numberText(local.tm_year + 1900));
+}
+
+void FrmMain2::cmdLogin_Click() {
+  cmdLogin.Enabled(false);
+  if (cmdLogin.Caption() == kLoggedOutCaption) {
+    if (txtLogin.Text().empty()) {
+      MsgBox(u"Логин не введен!", vbCritical, kAttention);
+    } else if (txtPassword.Text().empty()) {
+      MsgBox(u"Пароль не введен!", vbCritical, kAttention);
+    } else {
+      const std::u16string code = codeOf(ServiceRequest(u"balance", u"", true));
+      ShowResultCode(code);
+      if (code == u"1") {
+        txtLogin.Enabled(false);
+        txtPassword.Enabled(false);
+        cmdLogin.Caption(kLoggedInCaption);
+      }
+    }
+  } else {
+    txtLogin.Enabled(true);
+    txtPassword.Enabled(true);
+    cmdLogin.Caption(kLoggedOutCaption);
+  }
+  cmdLogin.Enabled(true);
+}
+
+void FrmMain2::cmdSend_Click() {
+  if (txtSender.Text().empty()) {
+    MsgBox(u"Отправитель не введен.", vbCritical, kAttention);
+    return;
+  }
+  if (txtRecipient.Text().empty() || !forms::IsNumeric(txtRecipient.Text())) {
+    MsgBox(u"Получатель не введен.", vbCritical, kAttention);
+    return;
+  }
+  if (txtMessage.Text().empty()) {
+    MsgBox(u"Текст сообщения не введен.", vbCritical, kAttention);
+    return;
+  }
+  if (!loggedIn()) {
+    MsgBox(kNotLoggedIn, vbCritical, kAttention);
+    return;
+  }
+  std::u16string lang = u"1";
+  if (optLangLat.Value())
+    lang = u"1";
+  if (optLangCyr.Value())
+    lang = u"2";
+  cmdSend.Enabled(false);
+  const std::u16string params =
+      u"&receiver=" + UrlEncode(txtRecipient.Text()) + u"&sender=" + UrlEncode(txtSender.Text()) +
+      u"&message=" + UrlEncode(ToUtf8(txtMessage.Text())) + u"&lang=" + lang + u"&send_later=" +
+      numberText(chkSendLater.Value()) + u"&day=" + numberText(LeadingNumber(txtDay.Text())) +
+      u"&&month=" + numberText(LeadingNumber(txtMonth.Text())) + u"&year=" +
+      numberText(LeadingNumber(txtYear.Text()));
+  const std::u16string code = codeOf(ServiceRequest(u"send", params, true));
+  ShowResultCode(code);
+  if (code == u"1")
+    MsgBox(u"Сообщение успешно отправленно.", vbInformation, u"Информация");
+  cmdSend.Enabled(true);
+}
+
+void FrmMain2::cmdBalance_Click() {
+  if (!loggedIn()) {
+    MsgBox(kNotLoggedIn, vbCritical, kAttention);
+    return;
+  }
+  cmdBalance.Enabled(false);
+  const std::u16string answer = ServiceRequest(u"balance", u"", true);
+  const std::u16string code = codeOf(answer);
+  ShowResultCode(code);
+  if (code == u"1")
+    MsgBox(GetTagValue(answer, u"<resultstring>", u"</resultstring>"), vbInformation,
+           u"Информация");
+  cmdBalance.Enabled(true);
+}
+
+void FrmMain2::cmdSave_Click() {
+  const std::u16string sender = txtSender.Text();
+  if (sender.empty()) {
+    MsgBox(u"Отправитель не введен", vbCritical, kError);
+    return;
+  }
+  if (txtRecipient.Text().empty()) {
+    MsgBox(u"Получатель не введен", vbCritical, kError);
+    return;
+  }
+  if (txtMessage.Text().empty()) {
+    MsgBox(u"Сообщение не введено", vbCritical, kError);
+    return;
+  }
+  // The sender text names the file: only a plain name in the program's folder is used.
+  if (!isPlainFileName(sender)) {
+    MsgBox(u"Текст отправителя «" + sender +
+               u"» нельзя использовать как имя файла: в нём не должно быть знаков / и \\, "
+               u"управляющих символов, имён «.» и «..» и дефиса в начале. Файл не сохранён.",
+           vbCritical, kError);
+    return;
+  }
+  const std::filesystem::path file =
+      std::filesystem::path(win::toUtf8(forms::App.Path())) / (win::toUtf8(sender) + ".txt");
+  const FileStatus status =
+      WriteAnsiLines(file, {u"Отправитель: " + sender, u"Получатель: " + txtRecipient.Text(),
+                            u"Текст сообщения: " + txtMessage.Text()});
+  if (!status.ok) {
+    MsgBox(u"Не удалось сохранить файл «" + sender + u".txt»: " + win::fromUtf8(status.reason),
+           vbCritical, kError);
+    return;
+  }
+  MsgBox(u"Данные сохранены в текстовый файл. (В каталоге с программой.)", vbInformation,
+         u"Сохранено");
+}
+
+void FrmMain2::cmdClear_Click() {
+  txtSender.Text(u"");
+  txtRecipient.Text(u"");
+  txtMessage.Text(u"");
+}
+
+void FrmMain2::cmdExit_Click() {
+  icon_end();
+  forms::unloadAll();
+}
+
+void FrmMain2::cmdToTray_Click() {
+  // Without a notification area the window could not be brought back: it is minimised instead.
+  if (win::shell::notificationAreaAvailable())
+    Hide();
+  else
+    WindowState(forms::vbMinimized);
+}
+
+void FrmMain2::cmdTestSMS_Click() {
+  if (loggedIn())
+    showWindow(u"frmTestSMS");
+  else
+    MsgBox(kNotLoggedIn, vbCritical, kAttention);
+}
+
+void FrmMain2::AeroButton6_Click() {
+  const std::u16string help = forms::App.Path() + u"/faq.chm";
+  if (std::filesystem::is_regular_file(std::filesystem::path(win::toUtf8(help))))
+    win::shell::openDocument(help);
+  else
+    MsgBox(u"Файл справки не найден!", vbCritical, kError);
+}
+
+void FrmMain2::chkSendLater_Click() {
+  const bool later = chkSendLater.Value() == 1;
+  for (forms::TextBox* box : {&txtDay, &txtMonth, &txtYear}) {
+    box->Enabled(later);
+    if (later)
+      box->Text(u"");
+  }
+  if (!later)
+    putToday();
+}
+
+void FrmMain2::txtSender_KeyPress(int& KeyAscii) {
+  if (txtSender.Text().size() > 14) {
+    txtSender.Text(txtSender.Text().substr(0, 14));
+    MsgBox(u"Поле 'Отправитель' может содержать ДО 10-ти букв или цифр", vbInformation, kError);
+  }
+  if (KeyAscii > 0 &&
+      std::u16string_view(u"!@#$%^&*()_+=").find(char16_t(KeyAscii)) != std::u16string_view::npos)
+    KeyAscii = 0;
+}
+
+void FrmMain2::txtSender_Change() {
+  if (isBlockedSender(txtSender.Text()))
+    txtSender.Text(u"");
+}
+
+void FrmMain2::txtRecipient_KeyPress(int&) {
+  if (!forms::IsNumeric(txtRecipient.Text()))
+    txtRecipient.Text(u"");
+}
+
+void FrmMain2::txtMessage_Change() {
+  updatePartsCounter();
+}
+
+void FrmMain2::updatePartsCounter() {
+  const double perPart = optLangCyr.Value() ? 70 : 160;
+  Label6.Caption(u"Частей: " + numberText(RoundUp(double(txtMessage.Text().size()) / perPart)));
+}
+
+void FrmMain2::insertEmoticon(const std::u16string& text) {
+  txtMessage.SelText(text);
+}
+
+void FrmMain2::Picture1_MouseMove(int, int, float X, float) {
+  // The icon's callback carries the mouse event's number as the horizontal position.
+  if (int(X / float(forms::Screen.TwipsPerPixelX())) == win::WM_LBUTTONDOWN)
+    Show();
+}
+
+} // namespace app
