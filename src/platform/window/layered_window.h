@@ -25,11 +25,6 @@ inline constexpr std::uint32_t ULW_OPAQUE = 0x4;
 inline constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
 inline constexpr WPARAM HTCAPTION = 2;
 
-struct SIZE {
-  std::int32_t cx = 0;
-  std::int32_t cy = 0;
-};
-
 // The window's style (GWL_STYLE) or extended style (GWL_EXSTYLE); 0 for other indexes.
 std::int32_t GetWindowLong(HWND hwnd, int index);
 // Sets it and returns the previous value. A top-level window without WS_CAPTION loses its
