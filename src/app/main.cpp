@@ -1,6 +1,8 @@
 // The SMS client: shows its frame window (which shows the main window inside it) and runs until
 // no window is left.
 #include "app/frame/frm_size.h"
+#include "app/main_window.h"
+#include "app/secondary_windows.h"
 #include "platform/forms/runtime.h"
 
 int main() {

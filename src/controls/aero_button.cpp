@@ -120,8 +120,9 @@ void AeroButton::UserControl_ReadProperties(forms::PropertyBag& bag) {
     }
     try {
       attachHooks();
-    } catch (const forms::Error&) {
+    } catch (const forms::Error& e) {
       // The loading ends here, as the error says; it is reported, not let into the event loop.
+      loadError_ = e.Description;
       hook::reportCallbackError();
       return;
     }
@@ -298,6 +299,7 @@ void AeroButton::DrawButton(int state) {
   p.PictureDown = pixels(pictureDown_);
   p.UseMaskColor = useMaskColor_;
   p.PictureOpacity = opacity_;
+  p.ownSize = pictureSize_ == 0;
   controls::DrawButton(dc.get(), p, state);
   win::SelectObject(dc.get(), win::GetStockObject(win::DEFAULT_GUI_FONT));
   win::InvalidateRect(hWnd());

@@ -91,6 +91,8 @@ public:
 
   // What the tests look at: the last drawn state and the focus flag.
   int currentState() const { return CurrentState; }
+  // The description of the error that ended the loading of the stored properties, if any.
+  const std::u16string& loadError() const { return loadError_; }
   bool parentActive() const { return ParentActive; }
 
   // The hook's callback: hands every message on to HandleSubclassMessage.
@@ -196,6 +198,7 @@ private:
   Box pictureRect_;
   win::HWND formWindow_ = 0;
   std::unique_ptr<hook::ButtonHook> hook_;
+  std::u16string loadError_;
 };
 
 [[maybe_unused]] static const bool kAeroButtonRegistered =

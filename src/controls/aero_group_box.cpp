@@ -65,16 +65,8 @@ void AeroGroupBox::UserControl_ReadProperties(forms::PropertyBag& bag) {
 void AeroGroupBox::UserControl_WriteProperties(forms::PropertyBag& bag) {
   bag.WriteProperty(u"Alignment", alignment_, std::int32_t(0));
   bag.WriteProperty(u"Appearance", appearance_, std::int32_t(0));
-  // The colours have no default: always written.
-  auto always = [&](const char16_t* key, std::uint32_t v) {
-    bag.WriteProperty(key, forms::bareValue(std::u16string(u"&H") + [v] {
-                        static const char16_t* digits = u"0123456789ABCDEF";
-                        std::u16string s;
-                        for (int shift = 28; shift >= 0; shift -= 4)
-                          s += digits[(v >> shift) & 0xF];
-                        return s;
-                      }() + u"&"));
-  };
+  // The colours have no default: always written (a default that never equals the value).
+  auto always = [&](const char16_t* key, std::uint32_t v) { bag.WriteProperty(key, v, ~v); };
   always(u"BorderColor", borderColor_);
   always(u"BackColor", backColor_);
   always(u"BackColor2", backColor2_);

@@ -176,7 +176,7 @@ void drawGradientRows(HDC dc, std::int32_t c1, std::int32_t c2, double percent, 
 }
 
 void blendPicture(HDC dc, int W, int H, const win::ImagePixels& pic, const Box& rect, bool useKey,
-                  std::int32_t key, float opacity) {
+                  std::int32_t key, float opacity, bool ownSize) {
   const int cols = rect.width();
   const int rows = rect.height();
   if (cols < 1 || rows < 1 || !pic)
@@ -190,9 +190,17 @@ void blendPicture(HDC dc, int W, int H, const win::ImagePixels& pic, const Box& 
       0xFF000000u | ((key & 0xFF) << 16) | (key & 0xFF00) | ((key >> 16) & 0xFF);
   for (int y = y0; y < y1; ++y) {
     // Nearest source row and column of each destination pixel, as the stretch does.
-    const int sy = static_cast<int>(((2LL * (y - rect.top) + 1) * pic.height) / (2LL * rows));
+    const int sy = ownSize
+                       ? y - rect.top
+                       : static_cast<int>(((2LL * (y - rect.top) + 1) * pic.height) / (2LL * rows));
+    if (sy >= pic.height)
+      break;
     for (int x = x0; x < x1; ++x) {
-      const int sx = static_cast<int>(((2LL * (x - rect.left) + 1) * pic.width) / (2LL * cols));
+      const int sx =
+          ownSize ? x - rect.left
+                  : static_cast<int>(((2LL * (x - rect.left) + 1) * pic.width) / (2LL * cols));
+      if (sx >= pic.width)
+        break;
       std::uint32_t p = pic.pixels[std::size_t(sy) * pic.width + std::size_t(sx)];
       const std::uint32_t a = p >> 24;
       if (!pic.isBitmap && a < 255) {
@@ -233,12 +241,12 @@ void DrawButton(HDC dc, const ButtonPaint& p, int state) {
   if (p.CurrentState == 3) {
     if (p.PictureNormal)
       blendPicture(dc, p.W, p.H, *p.PictureNormal, p.pictureRect, p.UseMaskColor, p.palette.mask,
-                   0.2f);
+                   0.2f, p.ownSize);
     drawCaption(dc, p, p.palette.disabledText);
   } else {
     if (const win::ImagePixels* pic = statePicture(p))
       blendPicture(dc, p.W, p.H, *pic, p.pictureRect, p.UseMaskColor, p.palette.mask,
-                   p.PictureOpacity);
+                   p.PictureOpacity, p.ownSize);
     drawCaption(dc, p, p.palette.fore);
   }
   drawBorder(dc, p, state);

@@ -49,6 +49,7 @@ struct ButtonPaint {
   const win::ImagePixels* PictureDown = nullptr;
   bool UseMaskColor = true;
   float PictureOpacity = 1;
+  bool ownSize = true; // PictureSize 0: the picture is not scaled to its rectangle
 };
 
 // Background, picture, caption and border for `state` (0 normal, 1 hot, 2 pressed,
@@ -66,8 +67,9 @@ void drawGradientRows(win::HDC dc, std::int32_t c1, std::int32_t c2, double perc
                       int x2, int y2, bool inclusive);
 
 // The picture blended into the DC at `rect`, clipped to (0, 0, W, H): pixels of the key colour
-// (when `useKey`) show the background, the others mix with it by `opacity`.
+// (when `useKey`) show the background, the others mix with it by `opacity`. The picture is
+// scaled to the rectangle, or with `ownSize` taken pixel for pixel from its top-left corner.
 void blendPicture(win::HDC dc, int W, int H, const win::ImagePixels& picture, const Box& rect,
-                  bool useKey, std::int32_t key, float opacity);
+                  bool useKey, std::int32_t key, float opacity, bool ownSize = false);
 
 } // namespace controls

@@ -27,8 +27,7 @@ template <class T> std::shared_ptr<T> selected(HDC dc, std::uint32_t type, int s
 }
 
 HGDIOBJ makeStock(std::shared_ptr<GdiObject> object) {
-  object->stock = true;
-  return insertObject(std::move(object));
+  return insertStockObject(std::move(object));
 }
 
 } // namespace
