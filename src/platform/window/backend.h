@@ -3,6 +3,8 @@
 // window.cpp talks only to these interfaces; qt_bridge.cpp implements them over Qt.
 #include "platform/window/window.h"
 
+#include <exception>
+#include <functional>
 #include <memory>
 
 namespace win::detail {
@@ -74,6 +76,8 @@ ToolkitEvent* currentToolkitEvent(HWND hwnd, UINT msg);
 int dispatchDepth();
 // Stores a window's styles as they are now (SetWindowLong applies what they change).
 void setWindowStyles(HWND hwnd, std::uint32_t style, std::uint32_t exStyle);
+// Who shows an exception that escaped a handler (the form runtime's error box); it must not throw.
+void setErrorReporter(std::function<void(std::exception_ptr)> reporter);
 // Reports an exception that escaped a window's handler (never into the event loop).
 void reportEscapedError(const char* where);
 
