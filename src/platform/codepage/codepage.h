@@ -7,7 +7,8 @@ namespace win {
 
 // One byte per 16-bit unit; a unit the code page lacks becomes the default character "?".
 std::string toAnsi(std::u16string_view text);
-// Every byte maps to one unit; the one byte 1251 leaves undefined (0x98) maps to U+0098.
+// Every byte maps to one unit; the one byte 1251 leaves undefined (0x98) maps to U+0098 and
+// back, so every byte string survives a round trip.
 std::u16string fromAnsi(std::string_view bytes);
 
 // UTF-8 <-> UTF-16 for the layer's own use (Qt, curl, file names); invalid input is replaced.
