@@ -1,66 +1,832 @@
 #include "controls/aero_button.h"
 
-#include "controls/stand_in_window.h"
+#include "controls/button/access_key.h"
+#include "controls/button/colors.h"
+#include "controls/hook/callback_error.h"
+#include "controls/hook/hover_tracking.h"
+#include "imaging/dib/mod_parsers.h"
+#include "platform/forms/error.h"
 #include "platform/forms/form.h"
+#include "platform/forms/msgbox.h"
+#include "platform/gdi/gdi_raii.h"
+#include "platform/gdi/region.h"
+#include "platform/kernel/version.h"
+#include "platform/window/input.h"
+#include "platform/window/window_region.h"
+
+#include <cmath>
 
 namespace controls {
 
+namespace {
+
+// Posted to the button's own window: the keystroke sender's Tab (wParam 0) or Shift+Tab (1),
+// queued so that it runs when pending messages are let through.
+constexpr win::UINT kSendTab = win::WM_USER + 0x7A1;
+
+constexpr std::int32_t kPictureSizes[] = {0, 16, 24, 32, 48};
+
+std::int32_t rgb(std::uint32_t colour) {
+  return static_cast<std::int32_t>(imaging::ColorToRGB(colour));
+}
+
+bool IsWinNT() {
+  win::OSVERSIONINFOEXA info;
+  info.dwOSVersionInfoSize = win::kOsVersionInfoSize;
+  return win::GetVersionExA(&info) && info.dwPlatformId == win::VER_PLATFORM_WIN32_NT;
+}
+
+int himetricToPixels(int himetric) {
+  return static_cast<int>(roundHalfEven(himetric * 96.0 / 2540));
+}
+
+} // namespace
+
+AeroButton::~AeroButton() {
+  try {
+    if (hook_)
+      hook_->UnsubclassAll();
+  } catch (...) {
+    hook::reportCallbackError();
+  }
+}
+
+bool AeroButton::running() const {
+  return Ambient().UserMode;
+}
+
+// ---- creation and the property store ----
+
 void AeroButton::UserControl_Initialize() {
-  button_ = createInnerWindow(hWnd(), u"BUTTON", caption_, win::WS_TABSTOP | win::BS_PUSHBUTTON);
+  UseUnicode = IsWinNT();
+  IsInitialised = false;
+}
+
+void AeroButton::UserControl_InitProperties() {
+  const forms::AmbientProperties a = Ambient();
+  backColor_ = 0xE6E6E6;
+  caption_ = a.DisplayName;
+  checkBoxMode_ = false;
+  Control::Enabled(true);
+  font_.Name = a.font.Name;
+  foreColor_ = a.ForeColor;
+  maskColor_ = 0xC0C0C0;
+  pictureAlignment_ = 4;
+  pictureNormal_ = pictureHot_ = pictureDown_ = {};
+  opacity_ = 1;
+  pictureSize_ = 0;
+  useMaskColor_ = true;
+  value_ = false;
+  UpdateColors();
+  IsInitialised = true;
 }
 
 void AeroButton::UserControl_ReadProperties(forms::PropertyBag& bag) {
-  caption_ = bag.ReadProperty(u"Caption", Ambient().DisplayName);
-  Control::Enabled(bag.ReadProperty(u"Enabled", true));
-  font_ = bag.ReadProperty(u"Font", Ambient().font);
-  foreColor_ = bag.ReadProperty(u"ForeColor", Ambient().ForeColor);
+  const forms::AmbientProperties a = Ambient();
+  backColor_ = bag.ReadProperty(u"BackColor", std::uint32_t(0xE6E6E6));
+  buttonShape_ = bag.ReadProperty(u"ButtonShape", std::int32_t(0));
+  caption_ = bag.ReadProperty(u"Caption", a.DisplayName);
+  checkBoxMode_ = bag.ReadProperty(u"CheckBox", false);
+  const bool enabled = bag.ReadProperty(u"Enabled", true);
+  foreColor_ = bag.ReadProperty(u"ForeColor", a.ForeColor);
   handPointer_ = bag.ReadProperty(u"HandPointer", false);
-  picture_ = bag.ReadProperty(u"PicNormal", forms::Picture());
-  win::SetWindowText(button_, caption_);
-  win::setWindowFont(button_, font_.spec());
-  if (picture_)
-    win::setButtonImage(button_, picture_.bytes(), bag.ReadProperty(u"PicSizeW", std::int32_t(0)),
-                        bag.ReadProperty(u"PicSizeH", std::int32_t(0)));
-  if (handPointer_)
-    win::setWindowCursor(button_, win::LoadCursor(win::IDC_HAND));
-  const char16_t key = accessKeyOf(caption_);
-  AccessKeys(key ? std::u16string(1, key) : std::u16string());
+  maskColor_ = bag.ReadProperty(u"MaskColor", std::uint32_t(0xC0C0C0));
+  pictureAlignment_ = bag.ReadProperty(u"PicAlign", std::int32_t(4));
+  auto readPicture = [&](const char16_t* key, StatePicture& into) {
+    into.picture = bag.ReadProperty(key, forms::Picture());
+    into.pixels = into.picture ? win::decodeImagePixels(into.picture.bytes()) : win::ImagePixels{};
+  };
+  readPicture(u"PicDown", pictureDown_);
+  readPicture(u"PicHot", pictureHot_);
+  readPicture(u"PicNormal", pictureNormal_);
+  opacity_ = bag.ReadProperty(u"PicOpacity", 1.0f);
+  pictureSize_ = bag.ReadProperty(u"PicSize", std::int32_t(0));
+  pictureSizeH_ = bag.ReadProperty(u"PicSizeH", std::int32_t(0));
+  pictureSizeW_ = bag.ReadProperty(u"PicSizeW", std::int32_t(0));
+  CurrentState = bag.ReadProperty(u"State", std::int32_t(0));
+  useMaskColor_ = bag.ReadProperty(u"UseMask", true);
+  value_ = bag.ReadProperty(u"Value", false);
+  font_ = bag.ReadProperty(u"Font", a.font);
+  mouseIcon_ = bag.ReadProperty(u"MouseIcon", forms::Picture());
+  mousePointer_ = bag.ReadProperty(u"MousePointer", std::int32_t(0));
+
+  setAccessKey();
+  Control::Enabled(enabled);
+
+  if (running()) {
+    if (handPointer_) {
+      ensureHandCursor();
+      handPointer_ = handCursor_ != 0;
+    }
+    try {
+      attachHooks();
+    } catch (const forms::Error& e) {
+      // The loading ends here, as the error says; it is reported, not let into the event loop.
+      loadError_ = e.Description;
+      hook::reportCallbackError();
+      return;
+    }
+  }
+  UpdateColors();
+  NeedsLayout = true;
+  redraw();
+  IsInitialised = true;
+}
+
+void AeroButton::attachHooks() {
+  TrackInUser32 = hook::IsApiExported("TrackMouseEvent", "User32");
+  if (!TrackInUser32 && !hook::IsApiExported("_TrackMouseEvent", "Comctl32"))
+    throw forms::Error(-1, u"System does not support TrackMouseEvent.");
+  hook_ = std::make_unique<hook::ButtonHook>(
+      [this](bool before, bool& handled, std::int32_t& ret, win::HWND h, win::UINT m, win::WPARAM w,
+             win::LPARAM l,
+             std::int32_t& user) { SubclassCallback(before, handled, ret, h, m, w, l, user); });
+  hook_->sc_Subclass(hWnd(), 0);
+  hook_->AddWatchedMessage(hWnd(), win::WM_MOUSELEAVE, hook::MessageWhen::After);
+  hook_->AddWatchedMessage(hWnd(), kSendTab, hook::MessageWhen::Before);
+  // The form: the parent, or the one or two windows above it, whichever is the form's window.
+  formWindow_ = 0;
+  const win::HWND form = Parent().hWnd();
+  win::HWND w = win::GetParent(hWnd());
+  for (int level = 0; level < 3 && w; ++level, w = win::GetParent(w)) {
+    if (w == form) {
+      formWindow_ = form;
+      break;
+    }
+  }
+  if (formWindow_) {
+    hook_->sc_Subclass(formWindow_, 0);
+    const bool mdiChild = (win::GetWindowExStyle(formWindow_) & win::WS_EX_MDICHILD) != 0;
+    hook_->AddWatchedMessage(formWindow_, mdiChild ? win::WM_NCACTIVATE : win::WM_ACTIVATE,
+                             hook::MessageWhen::After);
+    ParentActive = win::GetActiveWindow() == formWindow_;
+  }
 }
 
 void AeroButton::UserControl_WriteProperties(forms::PropertyBag& bag) {
-  bag.WriteProperty(u"Caption", caption_, Ambient().DisplayName);
+  const forms::AmbientProperties a = Ambient();
+  bag.WriteProperty(u"BackColor", backColor_, std::uint32_t(0xE6E6E6));
+  bag.WriteProperty(u"ButtonShape", buttonShape_, std::int32_t(0));
+  bag.WriteProperty(u"Caption", caption_, a.DisplayName);
+  bag.WriteProperty(u"CheckBox", checkBoxMode_, false);
   bag.WriteProperty(u"Enabled", Enabled(), true);
-  bag.WriteProperty(u"Font", font_, Ambient().font);
-  bag.WriteProperty(u"ForeColor", foreColor_, Ambient().ForeColor);
+  bag.WriteProperty(u"Font", font_, a.font);
+  bag.WriteProperty(u"ForeColor", foreColor_, a.ForeColor);
   bag.WriteProperty(u"HandPointer", handPointer_, false);
-  bag.WriteProperty(u"PicNormal", picture_, forms::Picture());
+  bag.WriteProperty(u"MaskColor", maskColor_, std::uint32_t(0xC0C0C0));
+  bag.WriteProperty(u"MouseIcon", mouseIcon_, forms::Picture());
+  bag.WriteProperty(u"MousePointer", mousePointer_, std::int32_t(0));
+  bag.WriteProperty(u"PicAlign", pictureAlignment_, std::int32_t(4));
+  bag.WriteProperty(u"PicDown", pictureDown_.picture, forms::Picture());
+  bag.WriteProperty(u"PicHot", pictureHot_.picture, forms::Picture());
+  bag.WriteProperty(u"PicNormal", pictureNormal_.picture, forms::Picture());
+  bag.WriteProperty(u"PicOpacity", opacity_, 1.0f);
+  bag.WriteProperty(u"PicSize", pictureSize_, std::int32_t(0));
+  bag.WriteProperty(u"PicSizeH", pictureSizeH_, std::int32_t(0));
+  bag.WriteProperty(u"PicSizeW", pictureSizeW_, std::int32_t(0));
+  bag.WriteProperty(u"State", std::int32_t(CurrentState), std::int32_t(0));
+  bag.WriteProperty(u"UseMask", useMaskColor_, true);
+  bag.WriteProperty(u"Value", value_, false);
 }
+
+void AeroButton::UserControl_Terminate() {
+  if (!running() || !hook_)
+    return;
+  try {
+    hook_->UnsubclassAll();
+  } catch (...) {
+    hook::reportCallbackError();
+  }
+}
+
+// ---- painting ----
+
+void AeroButton::UpdateColors() {
+  palette_ = makeButtonPalette(rgb(backColor_), rgb(foreColor_), rgb(maskColor_));
+}
+
+void AeroButton::refresh() {
+  NeedsLayout = true;
+  redraw();
+}
+
+void AeroButton::Refresh() {
+  refresh();
+}
+
+void AeroButton::DrawState(int state, bool force) {
+  if (IsHidden || !hWnd())
+    return;
+  if (state == -1)
+    state = CurrentState;
+  if (!force && state == CurrentState && HasFocus == drawnFocus_)
+    return;
+  drawnFocus_ = HasFocus;
+  CurrentState = state;
+  DrawButton(state);
+}
+
+void AeroButton::SetButtonRegion(int a, int b) {
+  win::SetWindowRgn(hWnd(), makeButtonRegion(W, H, buttonShape_, a, b), true);
+}
+
+void AeroButton::LayoutContent(int mt, int ml) {
+  NeedsLayout = false;
+  LayoutInput in;
+  in.width = W;
+  in.height = H;
+  in.hasCaption = !caption_.empty();
+  if (in.hasCaption) {
+    win::WindowDC dc(hWnd());
+    win::UniqueGdiObject font(win::createDesignFont(
+        font_.Name, font_.Size, font_.Bold, font_.Italic, font_.Underline, font_.Strikethrough));
+    win::SelectionGuard sel(dc.get(), font.get());
+    win::RECT r{0, 0, W, H};
+    const std::u16string text = UseUnicode ? caption_ : win::fromAnsi(win::toAnsi(caption_));
+    win::DrawTextW(dc.get(), text, r,
+                   win::DT_CALCRECT | win::DT_WORDBREAK | win::DT_CENTER | win::DT_NOCLIP);
+    in.captionWidth = r.right - r.left;
+    in.captionHeight = r.bottom - r.top;
+    win::SelectObject(dc.get(), win::GetStockObject(win::DEFAULT_GUI_FONT));
+  }
+  in.hasPicture = static_cast<bool>(pictureNormal_.picture);
+  in.pictureWidth = pictureSizeW_;
+  in.pictureHeight = pictureSizeH_;
+  in.alignment = pictureAlignment_;
+  in.topMargin = mt;
+  in.leftMargin = ml;
+  const ContentLayout out = controls::LayoutContent(in);
+  captionRect_ = out.caption;
+  pictureRect_ = out.picture;
+}
+
+void AeroButton::DrawButton(int state) {
+  if (NeedsLayout) {
+    SetButtonRegion(3, 3);
+    LayoutContent(4, 4);
+  }
+  win::WindowDC dc(hWnd());
+  if (!dc)
+    return;
+  // A fresh surface for every drawing.
+  {
+    win::UniqueGdiObject back(win::CreateSolidBrush(rgb(Ambient().BackColor)));
+    win::FillRect(dc.get(), win::RECT{0, 0, W, H}, back.get());
+  }
+  win::UniqueGdiObject font(win::createDesignFont(font_.Name, font_.Size, font_.Bold, font_.Italic,
+                                                  font_.Underline, font_.Strikethrough));
+  ButtonPaint p;
+  p.W = W;
+  p.H = H;
+  p.palette = palette_;
+  p.ButtonShape = buttonShape_;
+  p.CheckBoxMode = checkBoxMode_;
+  p.Value = value_;
+  p.Enabled = Enabled();
+  p.CurrentState = CurrentState;
+  p.HasFocus = HasFocus;
+  p.MouseHeld = MouseHeld;
+  p.IsHot = IsHot;
+  p.ParentActive = ParentActive;
+  p.DisplayAsDefault = DisplayAsDefault;
+  p.Caption = UseUnicode ? caption_ : win::fromAnsi(win::toAnsi(caption_));
+  p.font = font.get();
+  p.captionRect = captionRect_;
+  p.pictureRect = pictureRect_;
+  auto pixels = [](const StatePicture& s) { return s.picture ? &s.pixels : nullptr; };
+  p.PictureNormal = pixels(pictureNormal_);
+  p.PictureHot = pixels(pictureHot_);
+  p.PictureDown = pixels(pictureDown_);
+  p.UseMaskColor = useMaskColor_;
+  p.PictureOpacity = opacity_;
+  p.ownSize = pictureSize_ == 0;
+  controls::DrawButton(dc.get(), p, state);
+  win::SelectObject(dc.get(), win::GetStockObject(win::DEFAULT_GUI_FONT));
+  win::InvalidateRect(hWnd());
+}
+
+void AeroButton::UserControl_Paint() {
+  // The surface is retained: the platform shows what the last drawing left.
+}
+
+// ---- size, show, ambient ----
 
 void AeroButton::UserControl_Resize() {
-  fitInnerWindow(hWnd(), button_);
+  const win::RECT r = win::GetClientRect(hWnd());
+  W = r.width();
+  H = r.height();
+  const int twips = forms::kTwipsPerPixel;
+  if (H < 15) {
+    Height(15 * twips);
+    if (W <= 14)
+      Width(15 * twips);
+  } else if (W > 14) {
+    NeedsLayout = true;
+    if (running() || IsInitialised)
+      redraw();
+  } else {
+    Width(15 * twips);
+  }
 }
 
-void AeroButton::UserControl_AccessKeyPress(int) {
-  if (Enabled())
-    forms::raiseEvent(Click);
+void AeroButton::UserControl_Show() {
+  IsHidden = false;
+  redraw();
 }
 
-void AeroButton::ConstituentNotify(win::HWND child, int code) {
-  if (child == button_ && code == win::BN_CLICKED)
-    forms::raiseEvent(Click);
+void AeroButton::UserControl_Hide() {
+  IsHidden = true;
 }
 
-void AeroButton::Caption(const std::u16string& caption) {
-  caption_ = caption;
-  win::SetWindowText(button_, caption);
-  const char16_t key = accessKeyOf(caption_);
+void AeroButton::UserControl_AmbientChanged(const std::u16string& name) {
+  DisplayAsDefault = Ambient().DisplayAsDefault;
+  if (name == u"DisplayAsDefault") {
+    IsPressed = MouseHeld = SpaceHeld = false;
+    if (Enabled() && !IsHot && !HasFocus)
+      redraw();
+  }
+}
+
+// ---- mouse ----
+
+void AeroButton::ensureHandCursor() {
+  if (!handCursor_)
+    handCursor_ = win::LoadCursor(win::IDC_HAND);
+}
+
+void AeroButton::setHandCursor() {
+  ensureHandCursor();
+  if (handCursor_) {
+    win::setWindowCursor(hWnd(), handCursor_);
+    win::SetCursor(handCursor_);
+  }
+}
+
+bool AeroButton::holdsCapture() const {
+  return win::GetCapture() == hWnd();
+}
+void AeroButton::takeCapture() {
+  if (!holdsCapture())
+    win::SetCapture(hWnd());
+}
+void AeroButton::releaseCapture() {
+  if (holdsCapture())
+    win::ReleaseCapture();
+}
+
+void AeroButton::raiseMouse(
+    const std::function<void(std::int16_t&, std::int16_t&, float&, float&)>& event, int button,
+    int shift, float x, float y) {
+  std::int16_t b = static_cast<std::int16_t>(button);
+  std::int16_t s = static_cast<std::int16_t>(shift);
+  forms::raiseEvent(event, b, s, x, y);
+}
+
+void AeroButton::UserControl_MouseDown(int button, int shift, float x, float y) {
+  if (handPointer_)
+    setHandCursor();
+  LastButton = static_cast<std::int16_t>(button);
+  if (button == 1) {
+    HasFocus = IsPressed = MouseHeld = true;
+    if (!SpaceHeld) {
+      DrawState(2);
+    } else if (!IsHot) {
+      MouseHeld = false;
+      DrawState(0);
+      MouseHeld = true;
+    }
+  }
+  raiseMouse(MouseDown, button, shift, x, y);
+}
+
+void AeroButton::UserControl_MouseMove(int button, int shift, float x, float y) {
+  if (handPointer_)
+    setHandCursor();
+  else
+    win::setWindowCursor(hWnd(), 0);
+  const bool over = win::WindowFromPoint(win::GetCursorPos()) == hWnd();
+  if (over) {
+    IsHot = true;
+    if (!SpaceHeld)
+      DrawState(IsPressed ? 2 : 1);
+    else if (MouseHeld)
+      DrawState(2);
+    if (IsTracking) {
+      raiseMouse(MouseMove, button, shift, x, y);
+    } else {
+      IsTracking = true;
+      hook::TrackMouseLeave(hWnd(), TrackInUser32);
+      forms::raiseEvent(MouseEnter);
+    }
+  } else if (IsHot) {
+    IsHot = false;
+    if (!SpaceHeld && !MouseHeld)
+      DrawState(0);
+    forms::raiseEvent(MouseLeave);
+  } else if (MouseHeld) {
+    DrawState(1);
+  }
+}
+
+void AeroButton::UserControl_MouseUp(int button, int shift, float x, float y) {
+  if (handPointer_ && IsHot)
+    setHandCursor();
+  if (button != 1)
+    return;
+  MouseHeld = false;
+  IsPressed = SpaceHeld;
+  if (SpaceHeld && !IsHot)
+    DrawState(2);
+  else if (LastButton == 8)
+    DrawState(IsHot ? 1 : 0);
+  releaseCapture();
+  raiseMouse(MouseUp, button, shift, x, y);
+}
+
+void AeroButton::UserControl_DblClick() {
+  if (handPointer_)
+    setHandCursor();
+  if (LastButton != 1)
+    return;
+  IsPressed = MouseHeld = true;
+  DrawState(2);
+  LastButton = 8;
+  takeCapture();
+  forms::raiseEvent(DblClick);
+}
+
+void AeroButton::UserControl_Click() {
+  clickStep();
+}
+
+void AeroButton::clickStep() {
+  if (IsPressed || LastButton != 1)
+    return;
+  MouseHeld = SpaceHeld = false;
+  if (checkBoxMode_)
+    value_ = !value_;
+  if (IsHot)
+    DrawState(1, checkBoxMode_);
+  else
+    DrawState(0, true);
+  forms::raiseEvent(Click);
+  if (!checkBoxMode_)
+    value_ = false;
+}
+
+// ---- keyboard ----
+
+void AeroButton::UserControl_KeyDown(int& keyCode, int shift) {
+  std::int16_t code = static_cast<std::int16_t>(keyCode);
+  std::int16_t sh = static_cast<std::int16_t>(shift);
+  if (keyCode == win::VK_SPACE && shift != 4) {
+    IsPressed = SpaceHeld = true;
+    takeCapture();
+    if (!MouseHeld)
+      DrawState(2);
+    forms::raiseEvent(KeyDown, code, sh);
+  } else if (keyCode >= win::VK_LEFT && keyCode <= win::VK_DOWN) {
+    if (shift == 0)
+      win::PostMessage(hWnd(), kSendTab, keyCode == win::VK_LEFT || keyCode == win::VK_UP, 0);
+    if (SpaceHeld) {
+      releaseCapture();
+      forms::DoEvents();
+      LastButton = 1;
+      clickStep();
+    }
+  } else {
+    if (SpaceHeld) {
+      IsPressed = SpaceHeld = false;
+      releaseCapture();
+      DrawState(IsHot ? 1 : 0);
+    }
+    forms::raiseEvent(KeyDown, code, sh);
+  }
+  keyCode = code;
+}
+
+void AeroButton::UserControl_KeyPress(int& keyAscii) {
+  std::int16_t k = static_cast<std::int16_t>(keyAscii);
+  forms::raiseEvent(KeyPress, k);
+  keyAscii = k;
+}
+
+void AeroButton::UserControl_KeyUp(int& keyCode, int shift) {
+  if (keyCode == win::VK_SPACE) {
+    IsPressed = MouseHeld;
+    if (SpaceHeld) {
+      SpaceHeld = false;
+      LastButton = 1;
+      clickStep();
+    }
+    if (IsPressed)
+      takeCapture();
+    else
+      releaseCapture();
+  }
+  std::int16_t code = static_cast<std::int16_t>(keyCode);
+  std::int16_t sh = static_cast<std::int16_t>(shift);
+  forms::raiseEvent(KeyUp, code, sh);
+  keyCode = code;
+}
+
+void AeroButton::UserControl_AccessKeyPress(int keyAscii) {
+  if (!Enabled())
+    return;
+  if (SpaceHeld)
+    releaseCapture();
+  if (checkBoxMode_ && (keyAscii == 27 || keyAscii == 13))
+    return;
+  IsPressed = false;
+  LastButton = 1;
+  clickStep();
+}
+
+void AeroButton::setAccessKey() {
+  const char16_t key = GetAccessKey(caption_);
   AccessKeys(key ? std::u16string(1, key) : std::u16string());
+}
+
+// ---- focus ----
+
+void AeroButton::UserControl_GotFocus() {
+  HasFocus = true;
+  if (!IsPressed)
+    DrawState(0);
+}
+
+void AeroButton::UserControl_LostFocus() {
+  HasFocus = IsPressed = MouseHeld = SpaceHeld = false;
+  if (Enabled() && ParentActive)
+    DrawState(0, true);
+}
+
+// ---- hooked messages ----
+
+void AeroButton::SubclassCallback(bool bBefore, bool& bHandled, std::int32_t& lReturn,
+                                  win::HWND lng_hWnd, win::UINT uMsg, win::WPARAM wParam,
+                                  win::LPARAM lParam, std::int32_t&) {
+  HandleSubclassMessage(bBefore, bHandled, lReturn, lng_hWnd, uMsg, wParam, lParam);
+}
+
+void AeroButton::HandleSubclassMessage(bool bBefore, bool& bHandled, std::int32_t& lReturn,
+                                       win::HWND hwnd, win::UINT uMsg, win::WPARAM wParam,
+                                       win::LPARAM) {
+  if (uMsg == kSendTab && bBefore) {
+    bHandled = true;
+    lReturn = 0;
+    win::input::moveFocus(wParam != 0);
+    return;
+  }
+  if ((uMsg == win::WM_ACTIVATE || uMsg == win::WM_NCACTIVATE) && hwnd == formWindow_) {
+    ParentActive = wParam != 0;
+    if (ParentActive) {
+      if (Enabled() && (HasFocus || DisplayAsDefault))
+        DrawState(0, true);
+    } else {
+      const bool hadFocus = HasFocus;
+      const bool force = DisplayAsDefault || IsHot || HasFocus;
+      HasFocus = IsPressed = MouseHeld = IsHot = SpaceHeld = DisplayAsDefault = false;
+      if (Enabled())
+        DrawState(0, force);
+      DisplayAsDefault = Ambient().DisplayAsDefault;
+      HasFocus = hadFocus;
+    }
+    return;
+  }
+  if (uMsg == win::WM_MOUSELEAVE && hwnd == hWnd()) {
+    IsHot = IsTracking = false;
+    if (SpaceHeld)
+      return;
+    if (Enabled())
+      DrawState(0, LastButton == 1);
+    forms::raiseEvent(MouseLeave);
+  }
+}
+
+// ---- members ----
+
+void AeroButton::BackColor(std::uint32_t value) {
+  backColor_ = value;
+  UpdateColors();
+  redraw();
+  PropertyChanged(u"BackColor");
+}
+
+void AeroButton::ButtonShape(std::int32_t value) {
+  buttonShape_ = value;
+  refresh();
+  PropertyChanged(u"ButtonShape");
+}
+
+void AeroButton::Caption(const std::u16string& value) {
+  caption_ = value;
+  setAccessKey();
+  refresh();
   PropertyChanged(u"Caption");
 }
 
-void AeroButton::Enabled(bool enabled) {
-  Control::Enabled(enabled);
+void AeroButton::CheckBoxMode(bool value) {
+  checkBoxMode_ = value;
+  if (!value && value_) {
+    value_ = false;
+    PropertyChanged(u"Value");
+  }
+  redraw();
+  PropertyChanged(u"CheckBox");
+}
+
+void AeroButton::Enabled(bool value) {
+  Control::Enabled(value);
+  if (value)
+    DrawState(IsHot ? 1 : 0);
+  else
+    DrawState(3);
   PropertyChanged(u"Enabled");
+}
+
+void AeroButton::Font(const forms::Font& value) {
+  font_ = value;
+  refresh();
+  PropertyChanged(u"Font");
+}
+
+void AeroButton::FontBold(bool value) {
+  font_.Bold = value;
+  refresh();
+}
+void AeroButton::FontItalic(bool value) {
+  font_.Italic = value;
+  refresh();
+}
+void AeroButton::FontName(const std::u16string& value) {
+  font_.Name = value;
+  refresh();
+}
+void AeroButton::FontSize(float value) {
+  font_.Size = value;
+  refresh();
+}
+void AeroButton::FontStrikethru(bool value) {
+  font_.Strikethrough = value;
+  refresh();
+}
+void AeroButton::FontUnderline(bool value) {
+  font_.Underline = value;
+  refresh();
+}
+
+void AeroButton::ForeColor(std::uint32_t value) {
+  foreColor_ = value;
+  if (Enabled()) {
+    UpdateColors();
+    redraw();
+  }
+  PropertyChanged(u"ForeColor");
+}
+
+void AeroButton::HandPointer(bool value) {
+  handPointer_ = value;
+  if (value && running())
+    ensureHandCursor();
+  PropertyChanged(u"HandPointer");
+}
+
+void AeroButton::MaskColor(std::uint32_t value) {
+  maskColor_ = value;
+  palette_.mask = rgb(value);
+  redraw();
+  PropertyChanged(u"MaskColor");
+}
+
+void AeroButton::MouseIcon(const forms::Picture& value) {
+  mouseIcon_ = value;
+  mousePointer_ = value ? 99 : 0;
+  PropertyChanged(u"MouseIcon");
+}
+
+void AeroButton::MousePointer(std::int32_t value) {
+  if (value != 99 && handPointer_)
+    HandPointer(false);
+  mousePointer_ = value;
+  PropertyChanged(u"MousePointer");
+}
+
+void AeroButton::PictureAlignment(std::int32_t value) {
+  pictureAlignment_ = value;
+  refresh();
+  PropertyChanged(u"PicAlign");
+}
+
+void AeroButton::PictureNormal(const forms::Picture& value) {
+  if (!value) {
+    PictureDown(forms::Picture());
+    PictureHot(forms::Picture());
+    opacity_ = 0;
+  } else if (opacity_ == 0) {
+    opacity_ = 1;
+  }
+  pictureNormal_.picture = value;
+  pictureNormal_.pixels = value ? win::decodeImagePixels(value.bytes()) : win::ImagePixels{};
+  PictureSize(pictureSize_);
+  refresh();
+  PropertyChanged(u"PicNormal");
+  PropertyChanged(u"PicOpacity");
+}
+
+void AeroButton::PictureDown(const forms::Picture& value) {
+  if (value && !pictureNormal_.picture) {
+    PictureNormal(value);
+    return;
+  }
+  if (value && pictureSize_ == 0 &&
+      (value.Width() != pictureNormal_.picture.Width() ||
+       value.Height() != pictureNormal_.picture.Height()))
+    pictureSize_ = 5;
+  pictureDown_.picture = value;
+  pictureDown_.pixels = value ? win::decodeImagePixels(value.bytes()) : win::ImagePixels{};
+  if (IsPressed)
+    redraw();
+  PropertyChanged(u"PicDown");
+}
+
+void AeroButton::PictureHot(const forms::Picture& value) {
+  if (value && !pictureNormal_.picture) {
+    PictureNormal(value);
+    return;
+  }
+  if (value && pictureSize_ == 0 &&
+      (value.Width() != pictureNormal_.picture.Width() ||
+       value.Height() != pictureNormal_.picture.Height()))
+    pictureSize_ = 5;
+  pictureHot_.picture = value;
+  pictureHot_.pixels = value ? win::decodeImagePixels(value.bytes()) : win::ImagePixels{};
+  if (IsHot)
+    redraw();
+  PropertyChanged(u"PicHot");
+}
+
+std::int32_t AeroButton::PictureOpacity() const {
+  return static_cast<std::int32_t>(roundHalfEven(opacity_ * 100.0));
+}
+
+void AeroButton::PictureOpacity(std::int32_t percent) {
+  opacity_ = static_cast<float>(ClampValue(percent, 10, 100) / 100);
+  redraw();
+  PropertyChanged(u"PicOpacity");
+}
+
+void AeroButton::PictureSize(std::int32_t value) {
+  if (!pictureNormal_.picture) {
+    pictureSize_ = pictureSizeH_ = pictureSizeW_ = 0;
+  } else {
+    pictureSize_ = value;
+    if (value == 0) {
+      pictureSizeH_ = himetricToPixels(pictureNormal_.picture.Height());
+      pictureSizeW_ = himetricToPixels(pictureNormal_.picture.Width());
+    } else if (value >= 1 && value <= 4) {
+      pictureSizeH_ = pictureSizeW_ = kPictureSizes[value];
+    }
+  }
+  refresh();
+  PropertyChanged(u"PicSize");
+  PropertyChanged(u"PicSizeH");
+  PropertyChanged(u"PicSizeW");
+}
+
+void AeroButton::PictureSizeH(std::int32_t value) {
+  pictureSize_ = 5;
+  pictureSizeH_ = value;
+  refresh();
+  PropertyChanged(u"PicSize");
+  PropertyChanged(u"PicSizeH");
+}
+
+void AeroButton::PictureSizeW(std::int32_t value) {
+  pictureSize_ = 5;
+  pictureSizeW_ = value;
+  refresh();
+  PropertyChanged(u"PicSize");
+  PropertyChanged(u"PicSizeW");
+}
+
+void AeroButton::UseMaskColor(bool value) {
+  useMaskColor_ = value;
+  redraw();
+  PropertyChanged(u"UseMask");
+}
+
+void AeroButton::Value(bool value) {
+  if (!value || checkBoxMode_) {
+    value_ = value;
+    redraw();
+  } else if (running()) {
+    LastButton = 1;
+    clickStep(); // raises Click and sets Value back to False
+  } else {
+    value_ = false;
+  }
+  PropertyChanged(u"Value");
 }
 
 } // namespace controls

@@ -1,7 +1,16 @@
 #pragma once
-// Stand-in for the skinned push button: the members and event the windows use.
+// The owner-drawn push button: a gradient face by state (normal, hot, pressed, disabled), an
+// optional picture per look, a word-wrapped caption with its access key, and border rings for
+// focus and the default role. It can also act as a two-state toggle (CheckBoxMode). It watches
+// the end of a hover on its own window and the activation of the form that holds it.
+#include "controls/button/button_painter.h"
+#include "controls/hook/button_hook.h"
 #include "platform/forms/control_factory.h"
 #include "platform/forms/user_control.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
 
 namespace controls {
 
@@ -9,31 +18,187 @@ class AeroButton : public forms::UserControl {
 public:
   using forms::UserControl::UserControl;
   AeroButton() = default;
+  ~AeroButton() override;
   std::u16string typeName() const override { return u"AeroButton"; }
 
+  std::uint32_t BackColor() const { return backColor_; }
+  void BackColor(std::uint32_t value);
+  std::int32_t ButtonShape() const { return buttonShape_; }
+  void ButtonShape(std::int32_t value);
   const std::u16string& Caption() const { return caption_; }
-  void Caption(const std::u16string& caption);
+  void Caption(const std::u16string& value);
+  bool CheckBoxMode() const { return checkBoxMode_; }
+  void CheckBoxMode(bool value);
   using forms::UserControl::Enabled;
-  void Enabled(bool enabled) override;
+  void Enabled(bool value) override;
+  const forms::Font& Font() const { return font_; }
+  void Font(const forms::Font& value);
+  bool FontBold() const { return font_.Bold; }
+  void FontBold(bool value);
+  bool FontItalic() const { return font_.Italic; }
+  void FontItalic(bool value);
+  const std::u16string& FontName() const { return font_.Name; }
+  void FontName(const std::u16string& value);
+  float FontSize() const { return static_cast<float>(font_.Size); }
+  void FontSize(float value);
+  bool FontStrikethru() const { return font_.Strikethrough; }
+  void FontStrikethru(bool value);
+  bool FontUnderline() const { return font_.Underline; }
+  void FontUnderline(bool value);
+  std::uint32_t ForeColor() const { return foreColor_; }
+  void ForeColor(std::uint32_t value);
   bool HandPointer() const { return handPointer_; }
+  void HandPointer(bool value);
+  std::uint32_t MaskColor() const { return maskColor_; }
+  void MaskColor(std::uint32_t value);
+  const forms::Picture& MouseIcon() const { return mouseIcon_; }
+  void MouseIcon(const forms::Picture& value);
+  std::int32_t MousePointer() const { return mousePointer_; }
+  void MousePointer(std::int32_t value);
+  std::int32_t PictureAlignment() const { return pictureAlignment_; }
+  void PictureAlignment(std::int32_t value);
+  const forms::Picture& PictureDown() const { return pictureDown_.picture; }
+  void PictureDown(const forms::Picture& value);
+  const forms::Picture& PictureHot() const { return pictureHot_.picture; }
+  void PictureHot(const forms::Picture& value);
+  const forms::Picture& PictureNormal() const { return pictureNormal_.picture; }
+  void PictureNormal(const forms::Picture& value);
+  std::int32_t PictureOpacity() const;
+  void PictureOpacity(std::int32_t percent);
+  std::int32_t PictureSize() const { return pictureSize_; }
+  void PictureSize(std::int32_t value);
+  std::int32_t PictureSizeH() const { return pictureSizeH_; }
+  void PictureSizeH(std::int32_t value);
+  std::int32_t PictureSizeW() const { return pictureSizeW_; }
+  void PictureSizeW(std::int32_t value);
+  bool UseMaskColor() const { return useMaskColor_; }
+  void UseMaskColor(bool value);
+  bool Value() const { return value_; }
+  void Value(bool value);
+  void Refresh();
 
+  // Events, in their order.
   std::function<void()> Click;
+  std::function<void()> DblClick;
+  std::function<void(std::int16_t& KeyCode, std::int16_t& Shift)> KeyDown;
+  std::function<void(std::int16_t& KeyAscii)> KeyPress;
+  std::function<void(std::int16_t& KeyCode, std::int16_t& Shift)> KeyUp;
+  std::function<void(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y)> MouseDown;
+  std::function<void()> MouseEnter;
+  std::function<void()> MouseLeave;
+  std::function<void(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y)> MouseMove;
+  std::function<void(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y)> MouseUp;
+
+  // What the tests look at: the last drawn state and the focus flag.
+  int currentState() const { return CurrentState; }
+  // The description of the error that ended the loading of the stored properties, if any.
+  const std::u16string& loadError() const { return loadError_; }
+  bool parentActive() const { return ParentActive; }
+
+  // The hook's callback: hands every message on to HandleSubclassMessage.
+  void SubclassCallback(bool bBefore, bool& bHandled, std::int32_t& lReturn, win::HWND lng_hWnd,
+                        win::UINT uMsg, win::WPARAM wParam, win::LPARAM lParam,
+                        std::int32_t& lParamUser);
 
 protected:
   void UserControl_Initialize() override;
-  void UserControl_ReadProperties(forms::PropertyBag& bag) override;
-  void UserControl_WriteProperties(forms::PropertyBag& bag) override;
+  void UserControl_InitProperties() override;
+  void UserControl_ReadProperties(forms::PropertyBag& PropBag) override;
+  void UserControl_WriteProperties(forms::PropertyBag& PropBag) override;
   void UserControl_Resize() override;
+  void UserControl_Paint() override;
+  void UserControl_Show() override;
+  void UserControl_Hide() override;
+  void UserControl_Terminate() override;
+  void UserControl_Click() override;
+  void UserControl_DblClick() override;
+  void UserControl_MouseDown(int Button, int Shift, float X, float Y) override;
+  void UserControl_MouseMove(int Button, int Shift, float X, float Y) override;
+  void UserControl_MouseUp(int Button, int Shift, float X, float Y) override;
+  void UserControl_KeyDown(int& KeyCode, int Shift) override;
+  void UserControl_KeyPress(int& KeyAscii) override;
+  void UserControl_KeyUp(int& KeyCode, int Shift) override;
+  void UserControl_GotFocus() override;
+  void UserControl_LostFocus() override;
   void UserControl_AccessKeyPress(int KeyAscii) override;
-  void ConstituentNotify(win::HWND child, int code) override;
+  void UserControl_AmbientChanged(const std::u16string& PropertyName) override;
 
 private:
-  win::HWND button_ = 0;
+  struct StatePicture {
+    forms::Picture picture;
+    win::ImagePixels pixels;
+  };
+
+  void HandleSubclassMessage(bool bBefore, bool& bHandled, std::int32_t& lReturn, win::HWND hwnd,
+                             win::UINT uMsg, win::WPARAM wParam, win::LPARAM lParam);
+  void DrawState(int state = -1, bool force = false);
+  void DrawButton(int state);
+  void LayoutContent(int topMargin, int leftMargin);
+  void SetButtonRegion(int ellipseWidth, int ellipseHeight);
+  void UpdateColors();
+  void redraw() { DrawState(-1, true); }
+  void refresh();
+  void clickStep();
+  void setAccessKey();
+  void setHandCursor();
+  void ensureHandCursor();
+  void applyPictureSize();
+  bool running() const;
+  void attachHooks();
+  void raiseMouse(const std::function<void(std::int16_t&, std::int16_t&, float&, float&)>& event,
+                  int button, int shift, float x, float y);
+  bool holdsCapture() const;
+  void takeCapture();
+  void releaseCapture();
+
+  // Stored values.
+  std::uint32_t backColor_ = 0xE6E6E6;
+  std::int32_t buttonShape_ = 0;
   std::u16string caption_;
+  bool checkBoxMode_ = false;
   forms::Font font_;
   std::uint32_t foreColor_ = 0;
   bool handPointer_ = false;
-  forms::Picture picture_;
+  std::uint32_t maskColor_ = 0xC0C0C0;
+  forms::Picture mouseIcon_;
+  std::int32_t mousePointer_ = 0;
+  std::int32_t pictureAlignment_ = 4;
+  StatePicture pictureDown_;
+  StatePicture pictureHot_;
+  StatePicture pictureNormal_;
+  float opacity_ = 1;
+  std::int32_t pictureSize_ = 0;
+  std::int32_t pictureSizeH_ = 0;
+  std::int32_t pictureSizeW_ = 0;
+  bool useMaskColor_ = true;
+  bool value_ = false;
+
+  // Run-time state.
+  int CurrentState = 0;
+  bool HasFocus = false;
+  bool IsPressed = false;
+  bool MouseHeld = false;
+  bool IsHot = false;
+  bool IsTracking = false;
+  bool SpaceHeld = false;
+  bool ParentActive = false;
+  bool DisplayAsDefault = false;
+  std::int16_t LastButton = 0;
+  bool NeedsLayout = true;
+  bool IsHidden = false;
+  bool IsInitialised = false;
+  bool UseUnicode = true;
+  bool TrackInUser32 = false;
+  bool drawnFocus_ = false;
+  win::HCURSOR handCursor_ = 0;
+  int W = 0;
+  int H = 0;
+  ButtonPalette palette_;
+  Box captionRect_;
+  Box pictureRect_;
+  win::HWND formWindow_ = 0;
+  std::unique_ptr<hook::ButtonHook> hook_;
+  std::u16string loadError_;
 };
 
 [[maybe_unused]] static const bool kAeroButtonRegistered =

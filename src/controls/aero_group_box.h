@@ -1,33 +1,87 @@
 #pragma once
-// Stand-in for the skinned group box: a container with a border and an optional caption; it is
-// set only in the window designs.
+// The owner-drawn frame that holds other controls, in two looks: the rounded etched frame with
+// a caption patch (Appearance 0) and a header style with gradient bands. It passes its clicks
+// and mouse events on and handles no keys.
+#include "controls/group_box/group_box_painter.h"
 #include "platform/forms/control_factory.h"
 #include "platform/forms/user_control.h"
+
+#include <cstdint>
+#include <functional>
 
 namespace controls {
 
 class AeroGroupBox : public forms::UserControl {
 public:
-  AeroGroupBox(forms::Form* form, std::u16string name, int index = -1)
-      : forms::UserControl(form, std::move(name), index) {
-    setControlContainer(true);
-    setCanGetFocus(false);
-  }
-  AeroGroupBox() {
-    setControlContainer(true);
-    setCanGetFocus(false);
-  }
+  AeroGroupBox(forms::Form* form, std::u16string name, int index = -1);
+  AeroGroupBox();
   std::u16string typeName() const override { return u"AeroGroupBox"; }
+
+  std::int32_t Alignment() const { return alignment_; }
+  void Alignment(std::int32_t value);
+  std::int32_t Appearance() const { return appearance_; }
+  void Appearance(std::int32_t value);
+  std::uint32_t BorderColor() const { return borderColor_; }
+  void BorderColor(std::uint32_t value);
+  std::uint32_t BackColor() const { return backColor_; }
+  void BackColor(std::uint32_t value);
+  std::uint32_t BackColor2() const { return backColor2_; }
+  void BackColor2(std::uint32_t value);
+  std::uint32_t HeadColor1() const { return headColor1_; }
+  void HeadColor1(std::uint32_t value);
+  std::uint32_t HeadColor2() const { return headColor2_; }
+  void HeadColor2(std::uint32_t value);
+  std::int32_t HeaderHeight() const { return headerHeight_; }
+  void HeaderHeight(std::int32_t value);
+  std::uint32_t ForeColor() const { return foreColor_; }
+  void ForeColor(std::uint32_t value);
+  using forms::UserControl::Enabled;
+  void Enabled(bool value) override;
+  const forms::Font& Font() const { return font_; }
+  void Font(const forms::Font& value);
+  void Refresh();
   const std::u16string& Caption() const { return caption_; }
+  void Caption(const std::u16string& value);
+
+  // Events, in their order (dispatch ids -600, -601, -605, -606, -607).
+  std::function<void()> Click;
+  std::function<void()> DblClick;
+  std::function<void(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y)> MouseDown;
+  std::function<void(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y)> MouseMove;
+  std::function<void(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y)> MouseUp;
 
 protected:
-  void UserControl_Initialize() override;
-  void UserControl_ReadProperties(forms::PropertyBag& bag) override;
+  void UserControl_InitProperties() override;
+  void UserControl_ReadProperties(forms::PropertyBag& PropBag) override;
+  void UserControl_WriteProperties(forms::PropertyBag& PropBag) override;
   void UserControl_Resize() override;
+  void UserControl_Paint() override;
+  void UserControl_Show() override;
+  void UserControl_AmbientChanged(const std::u16string& PropertyName) override;
+  void UserControl_Click() override;
+  void UserControl_DblClick() override;
+  void UserControl_MouseDown(int Button, int Shift, float X, float Y) override;
+  void UserControl_MouseMove(int Button, int Shift, float X, float Y) override;
+  void UserControl_MouseUp(int Button, int Shift, float X, float Y) override;
 
 private:
-  win::HWND group_ = 0;
+  void paint();
+  void changed(const char16_t* key);
+  void raiseMouse(const std::function<void(std::int16_t&, std::int16_t&, float&, float&)>& event,
+                  int button, int shift, float x, float y);
+
+  std::int32_t alignment_ = 0;
+  std::int32_t appearance_ = 0;
   std::u16string caption_;
+  std::uint32_t borderColor_ = 0;
+  std::uint32_t foreColor_ = 0;
+  std::uint32_t backColor_ = 0x8000000F;
+  std::uint32_t backColor2_ = 0;
+  std::uint32_t headColor1_ = 0;
+  std::uint32_t headColor2_ = 0;
+  std::int32_t headerHeight_ = 22;
+  forms::Font font_;
+  win::RECT captionRect_{};
 };
 
 [[maybe_unused]] static const bool kAeroGroupBoxRegistered =

@@ -1,107 +1,382 @@
 #include "controls/aero_text_box.h"
 
-#include "controls/stand_in_window.h"
-#include "platform/forms/form.h"
+#include "controls/hook/callback_error.h"
+#include "platform/codepage/codepage.h"
+#include "platform/forms/error.h"
+#include "platform/gdi/region.h"
+#include "platform/window/key_state.h"
+#include "platform/window/window_region.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace controls {
+
 namespace {
-constexpr std::uint32_t kBorderColor = 0xB2ACA5; // RGB(165, 172, 178)
+
+constexpr win::COLORREF kBorder = win::RGB(165, 172, 178);
+constexpr std::size_t kTextBuffer = 32767; // bytes, with the terminating zero
+
+int GetShiftState() {
+  return (win::isKeyDown(win::VK_SHIFT) ? 1 : 0) + (win::isKeyDown(win::VK_CONTROL) ? 2 : 0) +
+         (win::isKeyDown(win::VK_MENU) ? 4 : 0);
 }
 
-void AeroTextBox::UserControl_Initialize() {}
+int MouseButtonFromMessage(win::UINT msg, win::WPARAM wParam) {
+  switch (msg) {
+  case win::WM_LBUTTONDOWN:
+  case win::WM_LBUTTONUP:
+    return 1;
+  case win::WM_RBUTTONDOWN:
+  case win::WM_RBUTTONUP:
+    return 2;
+  case win::WM_MBUTTONDOWN:
+  case win::WM_MBUTTONUP:
+    return 4;
+  default:
+    // A move: the button held down, left first. The message's own key bits say it as the
+    // platform saw it when the move happened.
+    if (wParam & win::MK_LBUTTON)
+      return 1;
+    if (wParam & win::MK_RBUTTON)
+      return 2;
+    if (wParam & win::MK_MBUTTON)
+      return 4;
+    return 0;
+  }
+}
+
+// Text crosses to the edit field in the system code page.
+std::u16string throughCodePage(const std::u16string& text) {
+  return win::fromAnsi(win::toAnsi(text));
+}
+
+} // namespace
+
+win::LOGFONTA FontToLogFont(const forms::Font& font, int dpi) {
+  win::LOGFONTA lf;
+  const auto points = static_cast<std::int64_t>(std::nearbyint(font.Size));
+  // MulDiv rounds half away from zero.
+  const std::int64_t num = points * dpi;
+  lf.lfHeight = -static_cast<std::int32_t>((2 * num + 72) / 144);
+  lf.lfWeight = font.Bold ? 700 : 400;
+  lf.lfItalic = font.Italic ? 0xFF : 0;
+  lf.lfUnderline = font.Underline ? 0xFF : 0;
+  lf.lfStrikeOut = font.Strikethrough ? 0xFF : 0;
+  lf.lfCharSet = static_cast<std::uint8_t>(font.Charset);
+  const std::string face = win::toAnsi(font.Name);
+  std::memcpy(lf.lfFaceName, face.data(), std::min(face.size(), sizeof lf.lfFaceName - 1));
+  return lf;
+}
+
+AeroTextBox::~AeroTextBox() {
+  end();
+}
+
+// ---- the property store ----
+
+void AeroTextBox::UserControl_InitProperties() {
+  borderStyle_ = 1;
+  multiLine_ = false;
+  scrollBars_ = 0;
+  text_ = Ambient().DisplayName;
+  backColor_ = win::RGB(165, 172, 178);
+}
 
 void AeroTextBox::UserControl_ReadProperties(forms::PropertyBag& bag) {
   borderStyle_ = bag.ReadProperty(u"BorderStyle", std::int32_t(1));
+  backColor_ = bag.ReadProperty(u"BackColor", std::uint32_t(0x80000005));
+  foreColor_ = bag.ReadProperty(u"ForeColor", std::uint32_t(0x80000008));
   Control::Enabled(bag.ReadProperty(u"Enabled", true));
   font_ = bag.ReadProperty(u"Font", Ambient().font);
-  passwordChar_ = bag.ReadProperty(u"PasswordChar", std::u16string()).substr(0, 1);
+  passwordChar_ = bag.ReadProperty(u"PasswordChar", std::u16string());
   text_ = bag.ReadProperty(u"Text", std::u16string(u"Text1"));
-  multiLine_ = bag.ReadProperty(u"MultiLine", false);
-  // The edit field is made once, when the stored properties are in.
-  if (!edit_) {
-    const int inset = std::abs(borderStyle_);
-    edit_ = createInnerWindow(hWnd(), u"EDIT", text_,
-                              win::WS_TABSTOP | win::ES_AUTOHSCROLL |
-                                  (multiLine_ ? win::ES_MULTILINE | win::ES_AUTOVSCROLL : 0),
-                              inset);
-    win::setWindowFont(edit_, font_.spec());
-    if (!passwordChar_.empty())
-      win::SendMessage(edit_, win::EM_SETPASSWORDCHAR, passwordChar_[0], 0);
-    win::MessageHook hook;
-    hook.before = [this](bool&, win::LRESULT&, win::HWND, win::UINT& msg, win::WPARAM& wp,
-                         win::LPARAM&) {
-      switch (msg) {
-      case win::WM_CHAR: {
-        forms::raiseEvent(Change);
-        int ascii = int(wp & 0x7FFF); // the handler's changes are not read back
-        forms::raiseEvent(KeyPress, ascii);
-        break;
-      }
-      case win::WM_LBUTTONUP:
-      case win::WM_RBUTTONUP:
-      case win::WM_MBUTTONUP:
-        forms::raiseEvent(Click);
-        break;
-      default:
-        break;
-      }
-    };
-    hook_ = win::addMessageHook(edit_, std::move(hook));
-  }
-  if (borderStyle_ != 0)
-    drawOutline(hWnd(), kBorderColor);
+  MultiLine(bag.ReadProperty(u"MultiLine", false));
+  scrollBars_ = bag.ReadProperty(u"ScrollBars", std::int32_t(0));
+  paint();
+  UserControl_Resize();
+  if (running())
+    Initialize();
 }
 
 void AeroTextBox::UserControl_WriteProperties(forms::PropertyBag& bag) {
-  bag.WriteProperty(u"BorderStyle", std::int32_t(borderStyle_), std::int32_t(1));
+  bag.WriteProperty(u"BorderStyle", borderStyle_, std::int32_t(1));
+  bag.WriteProperty(u"BackColor", backColor_, std::uint32_t(0x80000005));
+  bag.WriteProperty(u"ForeColor", foreColor_, std::uint32_t(0x80000008));
   bag.WriteProperty(u"Enabled", Enabled(), true);
   bag.WriteProperty(u"Font", font_, Ambient().font);
   bag.WriteProperty(u"PasswordChar", passwordChar_, std::u16string());
   bag.WriteProperty(u"Text", Text(), std::u16string(u"Text1"));
   bag.WriteProperty(u"MultiLine", multiLine_, false);
+  bag.WriteProperty(u"ScrollBars", scrollBars_, std::int32_t(0));
+  paint();
+  UserControl_Resize();
 }
 
-void AeroTextBox::UserControl_Resize() {
-  if (edit_)
-    fitInnerWindow(hWnd(), edit_, std::abs(borderStyle_));
-  if (borderStyle_ != 0)
-    drawOutline(hWnd(), kBorderColor);
+// ---- the edit field ----
+
+bool AeroTextBox::Initialize() {
+  if (created_)
+    return false;
+  std::uint32_t style = win::WS_CHILD | win::WS_TABSTOP | win::ES_AUTOHSCROLL | win::ES_AUTOVSCROLL;
+  if (multiLine_) {
+    style |= win::ES_MULTILINE;
+    if (scrollBars_ == 1 || scrollBars_ == 3)
+      style |= win::WS_HSCROLL;
+    if (scrollBars_ == 2 || scrollBars_ == 3)
+      style |= win::WS_VSCROLL;
+    if (scrollBars_ == 2)
+      style &= ~win::ES_AUTOHSCROLL; // vertical only: the lines wrap
+  }
+  const win::RECT client = win::GetClientRect(hWnd());
+  win::CreateParams p;
+  p.className = u"EDIT";
+  p.text = throughCodePage(text_);
+  p.style = style;
+  p.width = client.width();
+  p.height = client.height();
+  p.parent = hWnd();
+  edit_ = win::CreateWindowEx(p);
+  if (!edit_)
+    return false;
+  win::ShowWindow(edit_, 5);
+  Font(font_);
+
+  hook_ = std::make_unique<hook::SharedHook>(
+      [this](bool before, bool& handled, std::int32_t& ret, win::HWND& h, win::UINT& m,
+             win::WPARAM& w, win::LPARAM& l) { zSubclass_Proc(before, handled, ret, h, m, w, l); });
+  hook_->SubclassWindow(hWnd());
+  for (win::UINT m : {win::WM_MOUSEACTIVATE, win::WM_SETFOCUS})
+    hook_->AddWatchedMessage(hWnd(), static_cast<std::int32_t>(m), hook::MessageWhen::After);
+  hook_->SubclassWindow(edit_);
+  for (win::UINT m :
+       {win::WM_SIZE, win::WM_KEYDOWN, win::WM_CHAR, win::WM_KEYUP, win::WM_LBUTTONDOWN,
+        win::WM_RBUTTONDOWN, win::WM_MBUTTONDOWN, win::WM_MOUSEMOVE, win::WM_LBUTTONUP,
+        win::WM_RBUTTONUP, win::WM_MBUTTONUP, win::WM_SETFOCUS})
+    hook_->AddWatchedMessage(edit_, static_cast<std::int32_t>(m), hook::MessageWhen::Before);
+  lastX_ = lastY_ = -1;
+  created_ = true;
+  UserControl_Resize(); // the edit field goes inside the border
+  return true;
 }
 
-void AeroTextBox::UserControl_GotFocus() {
-  if (edit_)
-    win::SetFocus(edit_);
+void AeroTextBox::applyEditFont() {
+  if (!edit_)
+    return;
+  const win::LOGFONTA lf = FontToLogFont(font_);
+  editFont_.reset(win::CreateFontIndirectA(&lf));
+  win::SendMessage(edit_, win::WM_SETFONT, editFont_.get(), 1);
+  win::setWindowFont(edit_, font_.spec());
+}
+
+void AeroTextBox::end() {
+  if (!edit_)
+    return;
+  try {
+    if (hook_)
+      hook_->UnsubclassAll();
+    hook_.reset();
+    editFont_.reset();
+    if (win::DestroyWindow(edit_) || !win::IsWindow(edit_))
+      edit_ = 0;
+  } catch (...) {
+    hook::reportCallbackError();
+  }
+  created_ = false;
 }
 
 void AeroTextBox::UserControl_Terminate() {
-  hook_.reset();
-  edit_ = 0;
+  end();
 }
 
-std::u16string AeroTextBox::Text() const {
-  return edit_ ? win::GetWindowText(edit_) : text_;
-}
+// ---- layout and painting ----
 
-void AeroTextBox::Text(const std::u16string& text) {
-  text_ = text;
+void AeroTextBox::UserControl_Resize() {
+  if (!hWnd())
+    return;
+  const win::RECT client = win::GetClientRect(hWnd());
+  const int W = client.width(), H = client.height();
+  const int b = std::abs(borderStyle_);
+  textRect_ = {b + 2, b, W - b - 2, H - b};
+  win::SetWindowRgn(hWnd(), win::CreateRoundRectRgn(0, 0, W + 1, H + 1, 2, 2), true);
   if (edit_)
-    win::SetWindowText(edit_, text);
-  PropertyChanged(u"Text");
+    win::MoveWindow(edit_, b, b, W - 2 * b, H - 2 * borderStyle_, true);
+  if (passwordChar_.size() > 1)
+    passwordChar_ = passwordChar_.substr(0, 1);
+  if (edit_) {
+    const std::u16string c = throughCodePage(passwordChar_);
+    win::SendMessage(edit_, win::EM_SETPASSWORDCHAR, c.empty() ? 0 : c[0], 0);
+  }
 }
 
-void AeroTextBox::Enabled(bool enabled) {
-  Control::Enabled(enabled);
+void AeroTextBox::paint() {
+  if (!hWnd())
+    return;
+  const win::RECT client = win::GetClientRect(hWnd());
+  win::WindowDC dc(hWnd());
+  if (!dc)
+    return;
+  if (!running()) {
+    win::UniqueGdiObject white(win::CreateSolidBrush(win::RGB(255, 255, 255)));
+    win::FillRect(dc.get(), win::RECT{0, 0, client.width() - 1, client.height() - 1}, white.get());
+    win::RECT r = textRect_;
+    win::DrawTextA(dc.get(), win::toAnsi(text_), r, 0);
+  }
+  if (borderStyle_ != 0) {
+    // The outline of (0, 0)-(W - 1, H - 1), both corners included.
+    win::UniqueGdiObject brush(win::CreateSolidBrush(kBorder));
+    win::FrameRect(dc.get(), win::RECT{0, 0, client.width(), client.height()}, brush.get());
+  }
+  win::InvalidateRect(hWnd());
+}
+
+void AeroTextBox::UserControl_Paint() {
+  paint();
+}
+
+void AeroTextBox::UserControl_Show() {
+  paint();
+  UserControl_Resize();
+}
+
+void AeroTextBox::Refresh() {
+  paint();
+  if (hWnd())
+    win::InvalidateRect(hWnd());
+}
+
+// ---- members ----
+
+void AeroTextBox::BackColor(std::uint32_t value) {
+  backColor_ = value;
+  PropertyChanged(u"BackColor");
+}
+
+void AeroTextBox::ForeColor(std::uint32_t value) {
+  foreColor_ = value;
+  PropertyChanged(u"ForeColor");
+}
+
+void AeroTextBox::Enabled(bool value) {
+  Control::Enabled(value);
   PropertyChanged(u"Enabled");
 }
 
-void AeroTextBox::PasswordChar(const std::u16string& c) {
-  passwordChar_ = c.substr(0, 1);
-  if (edit_)
-    win::SendMessage(edit_, win::EM_SETPASSWORDCHAR, passwordChar_.empty() ? 0 : passwordChar_[0],
-                     0);
+void AeroTextBox::Font(const forms::Font& value) {
+  font_ = value;
+  applyEditFont();
+  PropertyChanged(u"Font");
+}
+
+void AeroTextBox::PasswordChar(const std::u16string& value) {
+  passwordChar_ = value.substr(0, 1);
   PropertyChanged(u"PasswordChar");
+  UserControl_Resize();
+}
+
+std::u16string AeroTextBox::Text() const {
+  if (edit_) {
+    std::string bytes = win::toAnsi(win::GetWindowText(edit_));
+    if (bytes.size() > kTextBuffer - 1)
+      bytes.resize(kTextBuffer - 1);
+    text_ = win::fromAnsi(bytes);
+  }
+  return text_;
+}
+
+void AeroTextBox::Text(const std::u16string& value) {
+  text_ = value;
+  if (!running())
+    paint();
+  if (edit_)
+    win::SetWindowText(edit_, throughCodePage(value));
+  PropertyChanged(u"Text");
+}
+
+void AeroTextBox::MultiLine(bool value) {
+  multiLine_ = value;
+  PropertyChanged(u"MultiLine");
+}
+
+void AeroTextBox::BorderStyle(std::int32_t value) {
+  borderStyle_ = value;
+  UserControl_Resize();
+  paint();
+  PropertyChanged(u"BorderStyle");
+}
+
+void AeroTextBox::ScrollBars(std::int32_t value) {
+  if (running())
+    throw forms::Error(382, u"Set not supported at runtime");
+  scrollBars_ = value;
+  PropertyChanged(u"ScrollBars");
+}
+
+// ---- messages ----
+
+win::POINT AeroTextBox::GetEditCursorPos() const {
+  win::POINT p = win::GetCursorPos();
+  win::ScreenToClient(edit_, p);
+  return p;
+}
+
+void AeroTextBox::raiseMouse(
+    const std::function<void(std::int16_t&, std::int16_t&, float&, float&)>& event, int button) {
+  const win::POINT p = GetEditCursorPos();
+  std::int16_t b = static_cast<std::int16_t>(button);
+  std::int16_t s = static_cast<std::int16_t>(GetShiftState());
+  float x = static_cast<float>(p.x);
+  float y = static_cast<float>(p.y);
+  forms::raiseEvent(event, b, s, x, y);
+}
+
+void AeroTextBox::zSubclass_Proc(bool bBefore, bool&, std::int32_t&, win::HWND& hwnd,
+                                 win::UINT& uMsg, win::WPARAM& wParam, win::LPARAM&) {
+  if (hwnd == hWnd()) {
+    if (uMsg == win::WM_SETFOCUS && edit_)
+      win::SetFocus(edit_);
+    return;
+  }
+  if (hwnd != edit_ || !bBefore)
+    return;
+  switch (uMsg) {
+  case win::WM_KEYDOWN:
+  case win::WM_KEYUP: {
+    std::int16_t code = static_cast<std::int16_t>(wParam & 0x7FFF);
+    std::int16_t shift = static_cast<std::int16_t>(GetShiftState());
+    forms::raiseEvent(uMsg == win::WM_KEYDOWN ? KeyDown : KeyUp, code, shift);
+    break;
+  }
+  case win::WM_CHAR: {
+    forms::raiseEvent(Change);
+    std::int16_t ascii = static_cast<std::int16_t>(wParam & 0x7FFF);
+    forms::raiseEvent(KeyPress, ascii);
+    break;
+  }
+  case win::WM_MOUSEMOVE: {
+    const win::POINT p = GetEditCursorPos();
+    if (p.x == lastX_ && p.y == lastY_)
+      break;
+    lastX_ = p.x;
+    lastY_ = p.y;
+    raiseMouse(MouseMove, MouseButtonFromMessage(uMsg, wParam));
+    break;
+  }
+  case win::WM_LBUTTONDOWN:
+  case win::WM_RBUTTONDOWN:
+  case win::WM_MBUTTONDOWN:
+    raiseMouse(MouseDown, MouseButtonFromMessage(uMsg, wParam));
+    break;
+  case win::WM_LBUTTONUP:
+  case win::WM_RBUTTONUP:
+  case win::WM_MBUTTONUP:
+    raiseMouse(MouseUp, MouseButtonFromMessage(uMsg, wParam));
+    forms::raiseEvent(Click);
+    break;
+  default:
+    break;
+  }
 }
 
 } // namespace controls

@@ -1,47 +1,105 @@
 #pragma once
-// Stand-in for the skinned text box: the platform's edit field inside a flat border. Change and
-// KeyPress come from the field's character messages before the field sees them, so a handler
-// reading Text gets the text before the key; Text set by code raises no Change.
+// The platform's edit field inside a control of its own that draws a flat one-pixel border and
+// clips its corners with a small rounded region. Key, character and mouse messages of the edit
+// field reach the control through the message hook before the field handles them, so Change and
+// KeyPress see the text as it was before the key.
+#include "controls/hook/shared_hook.h"
 #include "platform/forms/control_factory.h"
 #include "platform/forms/user_control.h"
+#include "platform/gdi/gdi_raii.h"
+#include "platform/gdi/text.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
 
 namespace controls {
 
+// The font record the edit field gets: the point size rounded, -MulDiv(size, dpi, 72).
+win::LOGFONTA FontToLogFont(const forms::Font& font, int pixelsPerInch = 96);
+
 class AeroTextBox : public forms::UserControl {
 public:
+  // Dispatch ids of the events.
+  static constexpr int kClickId = 1, kDblClickId = 2, kKeyDownId = 3, kKeyPressId = 4, kKeyUpId = 5,
+                       kMouseDownId = 6, kMouseMoveId = 7, kMouseUpId = 8, kChangeId = 9;
+
   using forms::UserControl::UserControl;
   AeroTextBox() = default;
+  ~AeroTextBox() override;
   std::u16string typeName() const override { return u"AeroTextBox"; }
 
-  std::u16string Text() const;
-  void Text(const std::u16string& text);
+  // The hook's callback.
+  void zSubclass_Proc(bool bBefore, bool& bHandled, std::int32_t& lReturn, win::HWND& lng_hWnd,
+                      win::UINT& uMsg, win::WPARAM& wParam, win::LPARAM& lParam);
+  std::uint32_t BackColor() const { return backColor_; }
+  void BackColor(std::uint32_t value);
+  std::uint32_t ForeColor() const { return foreColor_; }
+  void ForeColor(std::uint32_t value);
   using forms::UserControl::Enabled;
-  void Enabled(bool enabled) override;
+  void Enabled(bool value) override;
+  const forms::Font& Font() const { return font_; }
+  void Font(const forms::Font& value);
+  void Refresh();
   const std::u16string& PasswordChar() const { return passwordChar_; }
-  void PasswordChar(const std::u16string& c);
-  // The edit field's window (0 until the control loads).
+  void PasswordChar(const std::u16string& value);
+  std::u16string Text() const;
+  void Text(const std::u16string& value);
+  void UserControl_Resize() override;
+  bool MultiLine() const { return multiLine_; }
+  void MultiLine(bool value);
+  std::int32_t BorderStyle() const { return borderStyle_; }
+  void BorderStyle(std::int32_t value);
+  std::int32_t ScrollBars() const { return scrollBars_; }
+  void ScrollBars(std::int32_t value);
+  bool Initialize();
+
+  // The edit field's window (0 until it is made).
   win::HWND editWindow() const { return edit_; }
 
+  // Events, in their order (ids above).
   std::function<void()> Click;
+  std::function<void()> DblClick;
+  std::function<void(std::int16_t& KeyCode, std::int16_t& Shift)> KeyDown;
+  std::function<void(std::int16_t& KeyAscii)> KeyPress;
+  std::function<void(std::int16_t& KeyCode, std::int16_t& Shift)> KeyUp;
+  std::function<void(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y)> MouseDown;
+  std::function<void(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y)> MouseMove;
+  std::function<void(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y)> MouseUp;
   std::function<void()> Change;
-  std::function<void(int& KeyAscii)> KeyPress;
 
 protected:
-  void UserControl_Initialize() override;
-  void UserControl_ReadProperties(forms::PropertyBag& bag) override;
-  void UserControl_WriteProperties(forms::PropertyBag& bag) override;
-  void UserControl_Resize() override;
-  void UserControl_GotFocus() override;
+  void UserControl_InitProperties() override;
+  void UserControl_ReadProperties(forms::PropertyBag& PropBag) override;
+  void UserControl_WriteProperties(forms::PropertyBag& PropBag) override;
+  void UserControl_Paint() override;
+  void UserControl_Show() override;
   void UserControl_Terminate() override;
 
 private:
-  win::HWND edit_ = 0;
-  win::HookHandle hook_;
-  std::u16string text_ = u"Text1";
-  std::u16string passwordChar_;
-  int borderStyle_ = 1;
+  void paint();
+  void applyEditFont();
+  void end();
+  win::POINT GetEditCursorPos() const;
+  void raiseMouse(const std::function<void(std::int16_t&, std::int16_t&, float&, float&)>& event,
+                  int button);
+  bool running() const { return Ambient().UserMode; }
+
+  std::int32_t borderStyle_ = 1;
   bool multiLine_ = false;
+  std::int32_t scrollBars_ = 0;
+  std::u16string passwordChar_;
+  mutable std::u16string text_ = u"Text1";
+  std::uint32_t backColor_ = 0x80000005;
+  std::uint32_t foreColor_ = 0x80000008;
   forms::Font font_;
+  win::HWND edit_ = 0;
+  win::UniqueGdiObject editFont_;
+  bool created_ = false;
+  int lastX_ = -1;
+  int lastY_ = -1;
+  win::RECT textRect_{};
+  std::unique_ptr<hook::SharedHook> hook_;
 };
 
 [[maybe_unused]] static const bool kAeroTextBoxRegistered =

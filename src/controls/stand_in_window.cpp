@@ -26,7 +26,7 @@ void fitInnerWindow(win::HWND parent, win::HWND inner, int inset) {
 }
 
 void drawOutline(win::HWND hwnd, std::uint32_t colorRef) {
-  win::Surface* s = win::windowSurface(hwnd);
+  win::WindowSurface* s = win::windowSurface(hwnd);
   if (!s || s->width == 0 || s->height == 0)
     return;
   const std::uint32_t pixel =

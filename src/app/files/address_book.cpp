@@ -16,10 +16,13 @@ FileStatus AddressBook::load() {
       lines.begin(), lines.end(),
       [](const std::u16string& a, const std::u16string& b) { return CompareListText(a, b) < 0; });
   items_ = std::move(lines);
+  unread_ = !status.ok;
   return status;
 }
 
 FileStatus AddressBook::save() const {
+  if (unread_)
+    return {false, "the file could not be read when the address book opened"};
   return WriteAnsiLines(filePath(), items_);
 }
 

@@ -19,7 +19,8 @@ public:
 
   // Replaces the list with the file's lines; a missing file gives an empty list.
   FileStatus load();
-  // Rewrites "contakts.txt" from the list.
+  // Rewrites "contakts.txt" from the list. After a load that could not read the file it refuses,
+  // so contacts it never read are not overwritten.
   FileStatus save() const;
   // Writes the list to "DATA.txt".
   FileStatus exportList() const;
@@ -40,6 +41,7 @@ public:
 private:
   std::filesystem::path folder_;
   std::vector<std::u16string> items_;
+  bool unread_ = false;
 };
 
 } // namespace app

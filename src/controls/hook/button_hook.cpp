@@ -6,8 +6,7 @@
 
 namespace controls::hook {
 
-ButtonHook::ButtonHook(ProcedureHost& host, Callback ownCallback)
-    : host_(host), own_(std::move(ownCallback)) {}
+ButtonHook::ButtonHook(Callback ownCallback) : own_(std::move(ownCallback)) {}
 
 ButtonHook::~ButtonHook() {
   try {
@@ -17,11 +16,11 @@ ButtonHook::~ButtonHook() {
   }
 }
 
-std::string ButtonHook::keyOf(Hwnd hwnd) {
+std::string ButtonHook::keyOf(win::HWND hwnd) {
   return "h" + std::to_string(hwnd);
 }
 
-ButtonHook::Block* ButtonHook::findBlock(Hwnd hwnd) {
+ButtonHook::Block* ButtonHook::findBlock(win::HWND hwnd) {
   const std::string key = keyOf(hwnd);
   for (auto& b : registry_)
     if (b->key == key)
@@ -29,12 +28,12 @@ ButtonHook::Block* ButtonHook::findBlock(Hwnd hwnd) {
   return nullptr;
 }
 
-const ButtonHook::Block* ButtonHook::findBlock(Hwnd hwnd) const {
+const ButtonHook::Block* ButtonHook::findBlock(win::HWND hwnd) const {
   return const_cast<ButtonHook*>(this)->findBlock(hwnd);
 }
 
-bool ButtonHook::sc_Subclass(Hwnd hwnd, std::int32_t userParam, int ordinal, Callback owner) {
-  if (hwnd == 0 || !host_.isWindow(hwnd))
+bool ButtonHook::sc_Subclass(win::HWND hwnd, std::int32_t userParam, int ordinal, Callback owner) {
+  if (hwnd == 0 || !win::IsWindow(hwnd))
     return false;
   Callback callback = owner ? std::move(owner) : own_;
   if (ordinal != 1 || !callback)
@@ -50,23 +49,17 @@ bool ButtonHook::sc_Subclass(Hwnd hwnd, std::int32_t userParam, int ordinal, Cal
   // The button's callback gets the message by value: what it changes stays with it. The
   // closure shares the user parameter, so a detach from inside the callback frees nothing in use.
   block->entry = std::make_shared<HookEntry>(
-      [user = block->userParam, callback](bool before, HookCall& call) {
-        std::int32_t result = static_cast<std::int32_t>(call.lReturn);
-        callback(before, call.bHandled, result, call.hwnd, call.uMsg, call.wParam, call.lParam,
-                 *user);
-        call.lReturn = result;
-      },
+      [user = block->userParam, callback](
+          bool before, bool& handled, std::int32_t& ret, win::HWND h, win::UINT& m, win::WPARAM& w,
+          win::LPARAM& l) { callback(before, handled, ret, h, m, w, l, *user); },
       kTableRoom);
-  auto chain = HookChain::attach(host_, hwnd);
-  if (!chain)
+  if (!attachEntry(hwnd, block->entry))
     return false;
-  chain->add(block->entry);
-  block->chain = chain;
   registry_.push_back(std::move(block));
   return true;
 }
 
-void ButtonHook::AddWatchedMessage(Hwnd hwnd, std::int32_t msg, MessageWhen when) {
+void ButtonHook::AddWatchedMessage(win::HWND hwnd, std::int32_t msg, MessageWhen when) {
   Block* b = findBlock(hwnd);
   if (!b)
     return;
@@ -76,7 +69,7 @@ void ButtonHook::AddWatchedMessage(Hwnd hwnd, std::int32_t msg, MessageWhen when
     b->entry->after.add(msg);
 }
 
-void ButtonHook::RemoveWatchedMessage(Hwnd hwnd, std::int32_t msg, MessageWhen when) {
+void ButtonHook::RemoveWatchedMessage(win::HWND hwnd, std::int32_t msg, MessageWhen when) {
   Block* b = findBlock(hwnd);
   if (!b)
     return;
@@ -86,7 +79,7 @@ void ButtonHook::RemoveWatchedMessage(Hwnd hwnd, std::int32_t msg, MessageWhen w
     b->entry->after.remove(msg);
 }
 
-void ButtonHook::UnsubclassWindow(Hwnd hwnd) {
+void ButtonHook::UnsubclassWindow(win::HWND hwnd) {
   if (!hasRegistry_)
     return;
   auto it = std::find_if(registry_.begin(), registry_.end(),
@@ -95,14 +88,7 @@ void ButtonHook::UnsubclassWindow(Hwnd hwnd) {
     return;
   std::unique_ptr<Block> block = std::move(*it);
   registry_.erase(it);
-  block->entry->before.clear();
-  block->entry->after.clear();
-  // Never called again once detached; the chain drops the entry when no message of the window
-  // is being handled any more.
-  if (auto chain = block->chain.lock())
-    chain->remove(block->entry);
-  else
-    block->entry->detached = true;
+  detachEntry(*block->entry);
 }
 
 void ButtonHook::UnsubclassAll() {
@@ -113,23 +99,20 @@ void ButtonHook::UnsubclassAll() {
   hasRegistry_ = false;
 }
 
-std::int32_t ButtonHook::CallPreviousProc(Hwnd hwnd, Msg uMsg, WParam wParam, LParam lParam) {
-  Block* b = findBlock(hwnd);
-  if (!b)
+std::int32_t ButtonHook::CallPreviousProc(win::HWND hwnd, win::UINT uMsg, win::WPARAM wParam,
+                                          win::LPARAM lParam) {
+  if (!findBlock(hwnd))
     return 0;
-  auto chain = b->chain.lock();
-  if (!chain)
-    return 0;
-  auto entry = b->entry; // the call may detach the window
-  return static_cast<std::int32_t>(chain->callBelow(*entry, hwnd, uMsg, wParam, lParam));
+  return static_cast<std::int32_t>(
+      win::CallWindowProc(win::GetWindowProc(hwnd), hwnd, uMsg, wParam, lParam));
 }
 
-std::int32_t ButtonHook::GetUserParam(Hwnd hwnd) const {
+std::int32_t ButtonHook::GetUserParam(win::HWND hwnd) const {
   const Block* b = findBlock(hwnd);
   return b ? *b->userParam : 0;
 }
 
-void ButtonHook::SetUserParam(Hwnd hwnd, std::int32_t value) {
+void ButtonHook::SetUserParam(win::HWND hwnd, std::int32_t value) {
   if (Block* b = findBlock(hwnd))
     *b->userParam = value;
 }
@@ -141,7 +124,7 @@ std::vector<std::string> ButtonHook::registryKeys() const {
   return keys;
 }
 
-const MessageTable* ButtonHook::table(Hwnd hwnd, bool before) const {
+const MessageTable* ButtonHook::table(win::HWND hwnd, bool before) const {
   const Block* b = findBlock(hwnd);
   if (!b)
     return nullptr;

@@ -4,8 +4,7 @@
 
 namespace controls::hook {
 
-SharedHook::SharedHook(ProcedureHost& host, Callback callback)
-    : host_(host), callback_(std::move(callback)) {}
+SharedHook::SharedHook(Callback callback) : callback_(std::move(callback)) {}
 
 SharedHook::~SharedHook() {
   try {
@@ -15,7 +14,7 @@ SharedHook::~SharedHook() {
   }
 }
 
-int SharedHook::FindSubclassSlot(Hwnd hwnd, bool adding) const {
+int SharedHook::FindSubclassSlot(win::HWND hwnd, bool adding) const {
   for (int i = static_cast<int>(slots_.size()); i-- > 0;) {
     if (adding ? slots_[i].hwnd == 0 : slots_[i].hwnd == hwnd)
       return i;
@@ -23,37 +22,34 @@ int SharedHook::FindSubclassSlot(Hwnd hwnd, bool adding) const {
   return -1;
 }
 
-int SharedHook::SubclassWindow(Hwnd hwnd) {
-  if (hwnd == 0)
+int SharedHook::SubclassWindow(win::HWND hwnd) {
+  if (hwnd == 0 || !win::IsWindow(hwnd))
     return -1;
   int slot = FindSubclassSlot(0, true);
   if (slot < 0) {
     slots_.emplace_back();
     slot = static_cast<int>(slots_.size()) - 1;
   }
-  auto chain = HookChain::attach(host_, hwnd);
-  if (!chain)
+  auto entry = std::make_shared<HookEntry>(
+      [cb = callback_](bool before, bool& handled, std::int32_t& ret, win::HWND h, win::UINT& m,
+                       win::WPARAM& w, win::LPARAM& l) {
+        if (cb)
+          cb(before, handled, ret, h, m, w, l);
+      });
+  if (!attachEntry(hwnd, entry))
     return -1; // the slot stays free; the control goes without its hooked messages
-  auto entry = std::make_shared<HookEntry>([cb = callback_](bool before, HookCall& call) {
-    if (!cb)
-      return;
-    std::int32_t result = static_cast<std::int32_t>(call.lReturn);
-    cb(before, call.bHandled, result, call.hwnd, call.uMsg, call.wParam, call.lParam);
-    call.lReturn = result;
-  });
-  chain->add(entry);
-  slots_[slot] = Slot{hwnd, std::move(entry), chain};
+  slots_[slot] = Slot{hwnd, std::move(entry)};
   return slot;
 }
 
-HookEntry* SharedHook::entryOf(Hwnd hwnd) const {
+HookEntry* SharedHook::entryOf(win::HWND hwnd) const {
   if (hwnd == 0)
     return nullptr;
   const int slot = FindSubclassSlot(hwnd);
   return slot < 0 ? nullptr : slots_[slot].entry.get();
 }
 
-void SharedHook::AddWatchedMessage(Hwnd hwnd, std::int32_t msg, MessageWhen when) {
+void SharedHook::AddWatchedMessage(win::HWND hwnd, std::int32_t msg, MessageWhen when) {
   HookEntry* e = entryOf(hwnd);
   if (!e)
     return;
@@ -63,7 +59,7 @@ void SharedHook::AddWatchedMessage(Hwnd hwnd, std::int32_t msg, MessageWhen when
     e->after.add(msg);
 }
 
-void SharedHook::RemoveWatchedMessage(Hwnd hwnd, std::int32_t msg, MessageWhen when) {
+void SharedHook::RemoveWatchedMessage(win::HWND hwnd, std::int32_t msg, MessageWhen when) {
   HookEntry* e = entryOf(hwnd);
   if (!e)
     return;
@@ -73,7 +69,7 @@ void SharedHook::RemoveWatchedMessage(Hwnd hwnd, std::int32_t msg, MessageWhen w
     e->after.remove(msg);
 }
 
-void SharedHook::UnsubclassWindow(Hwnd hwnd) {
+void SharedHook::UnsubclassWindow(win::HWND hwnd) {
   if (hwnd == 0)
     return;
   const int slot = FindSubclassSlot(hwnd);
@@ -81,12 +77,7 @@ void SharedHook::UnsubclassWindow(Hwnd hwnd) {
     return;
   Slot old = std::move(slots_[slot]);
   slots_[slot] = Slot{};
-  old.entry->before.clear();
-  old.entry->after.clear();
-  if (auto chain = old.chain.lock())
-    chain->remove(old.entry);
-  else
-    old.entry->detached = true;
+  detachEntry(*old.entry);
 }
 
 void SharedHook::UnsubclassAll() {
@@ -96,11 +87,11 @@ void SharedHook::UnsubclassAll() {
   }
 }
 
-Hwnd SharedHook::slotWindow(int slot) const {
+win::HWND SharedHook::slotWindow(int slot) const {
   return slot >= 0 && slot < slotCount() ? slots_[slot].hwnd : 0;
 }
 
-const MessageTable* SharedHook::table(Hwnd hwnd, bool before) const {
+const MessageTable* SharedHook::table(win::HWND hwnd, bool before) const {
   const HookEntry* e = entryOf(hwnd);
   if (!e)
     return nullptr;

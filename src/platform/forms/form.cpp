@@ -270,7 +270,7 @@ void Form::BackColor(std::uint32_t color) {
 }
 
 void Form::paintBackground() {
-  if (win::Surface* s = win::windowSurface(hwnd_)) {
+  if (win::WindowSurface* s = win::windowSurface(hwnd_)) {
     std::fill(s->pixels.begin(), s->pixels.end(), opaquePixel(backColor_));
     win::InvalidateRect(hwnd_);
   }

@@ -81,7 +81,7 @@ void PictureBox::paint() {
   detail::fillSurface(hWnd(), backColor_);
   if (!picture_ || !hWnd())
     return;
-  win::Surface* s = win::windowSurface(hWnd());
+  win::WindowSurface* s = win::windowSurface(hWnd());
   if (!s || s->width == 0 || s->height == 0)
     return;
   QImage target(reinterpret_cast<uchar*>(s->pixels.data()), s->width, s->height, s->width * 4,

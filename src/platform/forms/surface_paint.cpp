@@ -11,7 +11,7 @@ namespace {
 // A painter over a window's surface; nothing when the window has none.
 struct SurfacePainter {
   explicit SurfacePainter(win::HWND hwnd) : hwnd_(hwnd) {
-    win::Surface* s = win::windowSurface(hwnd);
+    win::WindowSurface* s = win::windowSurface(hwnd);
     if (s && s->width > 0 && s->height > 0)
       image_ = QImage(reinterpret_cast<uchar*>(s->pixels.data()), s->width, s->height, s->width * 4,
                       QImage::Format_ARGB32_Premultiplied);

@@ -51,7 +51,7 @@ public:
   void AccessKeys(const std::u16string& keys);
   const std::u16string& AccessKeys() const { return accessKeys_; }
   // The retained surface of the control's window.
-  win::Surface* surface() const { return win::windowSurface(hWnd()); }
+  win::WindowSurface* surface() const { return win::windowSurface(hWnd()); }
 
 protected:
   void setControlContainer(bool holdsControls) { controlContainer_ = holdsControls; }

@@ -63,6 +63,8 @@ template <class T> std::shared_ptr<T> find(HGDIOBJ h) {
 
 // The 1 x 1 bitmap that a new memory DC holds until another is selected.
 HBITMAP defaultBitmap();
+// A stock object (never deleted, not counted as alive) put into the handle table.
+HGDIOBJ insertStockObject(std::shared_ptr<GdiObject> object);
 
 // The surface a DC draws into now: the selected bitmap's (memory DC), the target's, or none.
 Surface surfaceOf(const DcObject& dc);

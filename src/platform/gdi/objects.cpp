@@ -34,6 +34,12 @@ Surface BitmapObject::surface() const {
   return Surface{bits(), width, height, stride, bottomUp};
 }
 
+HGDIOBJ insertStockObject(std::shared_ptr<GdiObject> object) {
+  object->stock = true;
+  ++stockCount();
+  return insertObject(std::move(object));
+}
+
 HBITMAP defaultBitmap() {
   static const HBITMAP h = [] {
     auto b = std::make_shared<BitmapObject>();

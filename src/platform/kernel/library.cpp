@@ -3,6 +3,7 @@
 #include "platform/gdiplus/gdiplus_module.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/last_error.h"
+#include "platform/window/window_modules.h"
 
 #include <algorithm>
 #include <dlfcn.h>
@@ -20,6 +21,8 @@ struct BuiltinModule {
 
 constexpr BuiltinModule kBuiltins[] = {
     {"gdiplus.dll", gdiplusModulePresent, gdiplusModuleExport},
+    {"user32.dll", user32ModulePresent, user32ModuleExport},
+    {"comctl32.dll", comctl32ModulePresent, comctl32ModuleExport},
 };
 
 struct Module {
@@ -72,7 +75,8 @@ std::vector<std::string> candidates(std::string_view name) {
 HMODULE LoadLibraryA(std::string_view name) {
   const std::string key = lower(name);
   for (const BuiltinModule& b : kBuiltins) {
-    if (b.name == key) {
+    // As the platform's loader does, a name without an extension means a ".dll".
+    if (b.name == key || (key.find('.') == std::string::npos && b.name == key + ".dll")) {
       if (!b.present()) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return 0;

@@ -122,6 +122,8 @@ bool translate(BridgeBase* bridge, QWidget* self, QWidget* coords, QEvent* e) {
   case QEvent::MouseButtonPress:
   case QEvent::MouseButtonRelease:
   case QEvent::MouseButtonDblClick: {
+    if (!self->isEnabled())
+      return bridge->baseEvent(e); // a disabled window (or one inside a disabled one) takes no input
     auto* me = static_cast<QMouseEvent*>(e);
     QPoint pos = me->position().toPoint();
     if (coords != self)
@@ -357,7 +359,7 @@ public:
 
 protected:
   void paintEvent(QPaintEvent*) override {
-    const Surface* s = windowSurface(hwnd);
+    const WindowSurface* s = windowSurface(hwnd);
     if (!s || s->width == 0 || s->height == 0)
       return;
     const QImage image(reinterpret_cast<const uchar*>(s->pixels.data()), s->width, s->height,

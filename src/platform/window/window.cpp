@@ -1,4 +1,5 @@
 #include "platform/window/window.h"
+#include "platform/window/window_region.h"
 
 #include "platform/window/application.h"
 #include "platform/window/backend.h"
@@ -43,7 +44,7 @@ struct WindowRecord {
   int dispatchDepth = 0;
   std::vector<HWND> children;
   std::vector<TimerEntry> timers;
-  Surface surface;
+  WindowSurface surface;
   std::unique_ptr<Peer> peer;
 };
 
@@ -103,7 +104,7 @@ void resizeSurface(WindowRecord& w) {
   const int height = std::max(0, w.rect.height());
   if (w.surface.width == width && w.surface.height == height)
     return;
-  Surface resized;
+  WindowSurface resized;
   resized.width = width;
   resized.height = height;
   resized.pixels.assign(size_t(width) * size_t(height), 0);
@@ -234,6 +235,8 @@ WNDPROC makeWindowProc(WindowProcedure procedure) {
 }
 
 HWND CreateWindowEx(const CreateParams& p) {
+  static const bool dcs = (detail::installWindowDCs(), true); // GetDC(window) draws on its surface
+  (void)dcs;
   auto& s = state();
   if (p.parent && !find(p.parent))
     return 0;
@@ -579,13 +582,12 @@ bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint) {
   detail::resizeSurface(*w);
   if (w->peer)
     w->peer->setGeometry(x, y, width, height);
-  else {
-    // Headless: the toolkit would report these itself.
-    if (moved)
-      SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(x, y));
-    if (sized)
-      SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
-  }
+  else if (moved) // headless: the toolkit would report this itself
+    SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(x, y));
+  // The toolkit's own resize report finds the rectangle already taken, so the size change is
+  // told here, for shown and headless windows alike.
+  if (sized && IsWindow(hwnd))
+    SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
   if (repaint)
     InvalidateRect(hwnd);
   return true;
@@ -784,7 +786,7 @@ RECT workArea() {
   return state().backend->workArea();
 }
 
-Surface* windowSurface(HWND hwnd) {
+WindowSurface* windowSurface(HWND hwnd) {
   auto w = find(hwnd);
   return w ? &w->surface : nullptr;
 }

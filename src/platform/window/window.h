@@ -154,12 +154,12 @@ namespace win {
 // The retained 32-bpp surface of a plain window: rows top-down, each pixel premultiplied
 // B, G, R, A in memory (QImage::Format_ARGB32_Premultiplied). Drawing goes here; the screen
 // copies it at the next paint. Resized (and cleared) with the window.
-struct Surface {
+struct WindowSurface {
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> pixels;
 };
-Surface* windowSurface(HWND hwnd);
+WindowSurface* windowSurface(HWND hwnd);
 
 } // namespace win
 

@@ -115,7 +115,7 @@ public:
     Text1.Change = [this] { log += u"C[" + Text1.Text() + u"]"; };
     cmdGo.Click = [this] { ++clicks; };
     txtName.Change = [this] { log += u"c[" + txtName.Text() + u"]"; };
-    txtName.KeyPress = [this](int& k) { log += u"k" + std::u16string(1, char16_t(k)); };
+    txtName.KeyPress = [this](std::int16_t& k) { log += u"k" + std::u16string(1, char16_t(k)); };
     optA.Click = [this] { log += u"A"; };
     optB.Click = [this] { log += u"B"; };
     chk.Click = [this] { log += u"X" + std::u16string(1, char16_t(u'0' + chk.Value())); };

@@ -166,6 +166,11 @@ TEST(AddressBookFile, UnreadableFileIsReported) {
   const app::FileStatus status = book.load();
   EXPECT_FALSE(status.ok);
   EXPECT_EQ(book.count(), 0u);
+  // What could not be read is not replaced by the (empty) list.
+  std::filesystem::remove(dir.path() / "contakts.txt");
+  book.add(u"a: 1");
+  EXPECT_FALSE(book.save().ok);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "contakts.txt"));
 }
 
 TEST(ContactLine, NumberFollowsTheLastSeparator) {

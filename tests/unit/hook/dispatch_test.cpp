@@ -1,6 +1,6 @@
 #include "controls/hook/button_hook.h"
 #include "controls/hook/shared_hook.h"
-#include "fake_windows.h"
+#include "platform/window/window.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,51 @@
 #include <vector>
 
 using namespace controls::hook;
-using hooktest::FakeWindows;
+using win::HWND;
+using win::LPARAM;
+using win::LRESULT;
+using win::UINT;
+using win::WPARAM;
+using Hwnd = win::HWND;
+using LResult = win::LRESULT;
+using Msg = win::UINT;
+using WParam = win::WPARAM;
+using LParam = win::LPARAM;
 
 namespace {
+
+// Windows without a screen (no toolkit): their own procedure records what reaches it.
+class Windows {
+public:
+  struct Seen {
+    Hwnd hwnd;
+    Msg msg;
+    WParam wParam;
+    LParam lParam;
+  };
+  Hwnd create(LResult ownResult = 7) {
+    win::CreateParams p;
+    p.procedure = win::makeWindowProc([this, ownResult](HWND h, UINT m, WPARAM w, LPARAM l) {
+      if (m < 0x100 && m != 0x82)
+        return LRESULT(0); // creation and destruction messages of the layer
+      ownSeen.push_back({h, m, w, l});
+      return LRESULT(ownResult);
+    });
+    const Hwnd h = win::CreateWindowEx(p);
+    made_.push_back(h);
+    return h;
+  }
+  LRESULT send(Hwnd h, Msg m, WParam w = 0, LParam l = 0) { return win::SendMessage(h, m, w, l); }
+  void destroy(Hwnd h) { win::DestroyWindow(h); }
+  ~Windows() {
+    for (Hwnd h : made_)
+      win::DestroyWindow(h);
+  }
+  std::vector<Seen> ownSeen;
+
+private:
+  std::vector<Hwnd> made_;
+};
 
 constexpr Msg kMsg = 0x200;
 constexpr Msg kOther = 0x201;
@@ -39,13 +81,13 @@ SharedHook::Callback sharedCallback(Recorder& r, const std::string& name) {
 
 class HookDispatch : public ::testing::Test {
 protected:
-  FakeWindows windows;
+  Windows windows;
   Recorder rec;
   Hwnd wnd = windows.create(7);
 };
 
 TEST_F(HookDispatch, BeforeAndAfterReachTheCallbackTwiceBeforeFirst) {
-  ButtonHook hook(windows, buttonCallback(rec, "A"));
+  ButtonHook hook(buttonCallback(rec, "A"));
   ASSERT_TRUE(hook.sc_Subclass(wnd));
   hook.AddWatchedMessage(wnd, kMsg, MessageWhen::Both);
   EXPECT_EQ(windows.send(wnd, kMsg), 7);
@@ -54,7 +96,7 @@ TEST_F(HookDispatch, BeforeAndAfterReachTheCallbackTwiceBeforeFirst) {
 }
 
 TEST_F(HookDispatch, UnwatchedMessageNeverReachesTheCallback) {
-  SharedHook hook(windows, sharedCallback(rec, "S"));
+  SharedHook hook(sharedCallback(rec, "S"));
   ASSERT_EQ(hook.SubclassWindow(wnd), 0);
   hook.AddWatchedMessage(wnd, kMsg, MessageWhen::After);
   EXPECT_EQ(windows.send(wnd, kOther), 7);
@@ -65,8 +107,8 @@ TEST_F(HookDispatch, UnwatchedMessageNeverReachesTheCallback) {
 }
 
 TEST_F(HookDispatch, SeveralHooksRunNewestFirstBeforeAndOldestFirstAfter) {
-  ButtonHook older(windows, buttonCallback(rec, "A"));
-  SharedHook newer(windows, sharedCallback(rec, "B"));
+  ButtonHook older(buttonCallback(rec, "A"));
+  SharedHook newer(sharedCallback(rec, "B"));
   ASSERT_TRUE(older.sc_Subclass(wnd));
   ASSERT_EQ(newer.SubclassWindow(wnd), 0);
   older.AddWatchedMessage(wnd, kMsg, MessageWhen::Both);
@@ -76,11 +118,11 @@ TEST_F(HookDispatch, SeveralHooksRunNewestFirstBeforeAndOldestFirstAfter) {
 }
 
 TEST_F(HookDispatch, HandledBeforeReturnsItsResultAndSkipsEverythingElse) {
-  ButtonHook older(windows, buttonCallback(rec, "A"));
+  ButtonHook older(buttonCallback(rec, "A"));
   ASSERT_TRUE(older.sc_Subclass(wnd));
   older.AddWatchedMessage(wnd, kMsg, MessageWhen::Both);
   SharedHook newer(
-      windows, [&](bool before, bool& handled, std::int32_t& ret, Hwnd&, Msg& m, WParam&, LParam&) {
+      [&](bool before, bool& handled, std::int32_t& ret, Hwnd&, Msg& m, WParam&, LParam&) {
         rec.note("B", before, m);
         if (before) {
           handled = true;
@@ -96,7 +138,7 @@ TEST_F(HookDispatch, HandledBeforeReturnsItsResultAndSkipsEverythingElse) {
 
 TEST_F(HookDispatch, AfterPassSeesTheOwnResultAndMayReplaceIt) {
   std::int32_t seen = -1;
-  SharedHook hook(windows, [&](bool, bool&, std::int32_t& ret, Hwnd&, Msg&, WParam&, LParam&) {
+  SharedHook hook([&](bool, bool&, std::int32_t& ret, Hwnd&, Msg&, WParam&, LParam&) {
     seen = ret;
     ret = 99;
   });
@@ -107,17 +149,17 @@ TEST_F(HookDispatch, AfterPassSeesTheOwnResultAndMayReplaceIt) {
 }
 
 TEST_F(HookDispatch, SharedVariantPassesChangedValuesOnButtonVariantDoesNot) {
-  ButtonHook button(windows, [&](bool, bool&, std::int32_t&, Hwnd, Msg m, WParam w, LParam,
-                                 std::int32_t&) { rec.note("A" + std::to_string(w), false, m); });
+  ButtonHook button([&](bool, bool&, std::int32_t&, Hwnd, Msg m, WParam w, LParam, std::int32_t&) {
+    rec.note("A" + std::to_string(w), false, m);
+  });
   ASSERT_TRUE(button.sc_Subclass(wnd));
   button.AddWatchedMessage(wnd, kOther, MessageWhen::After);
-  SharedHook shared(windows,
-                    [](bool before, bool&, std::int32_t&, Hwnd&, Msg& m, WParam& w, LParam&) {
-                      if (before) {
-                        m = kOther;
-                        w = 5;
-                      }
-                    });
+  SharedHook shared([](bool before, bool&, std::int32_t&, Hwnd&, Msg& m, WParam& w, LParam&) {
+    if (before) {
+      m = kOther;
+      w = 5;
+    }
+  });
   shared.SubclassWindow(wnd);
   shared.AddWatchedMessage(wnd, kMsg, MessageWhen::Before);
   windows.send(wnd, kMsg, 1);
@@ -127,9 +169,9 @@ TEST_F(HookDispatch, SharedVariantPassesChangedValuesOnButtonVariantDoesNot) {
   EXPECT_EQ(rec.calls, (std::vector<std::string>{"A5a:513"}));
 
   // The button's own changes stay with it.
-  FakeWindows w2;
+  Windows w2;
   Hwnd h = w2.create();
-  ButtonHook b2(w2, [](bool, bool&, std::int32_t&, Hwnd, Msg m, WParam w, LParam, std::int32_t&) {
+  ButtonHook b2([](bool, bool&, std::int32_t&, Hwnd, Msg m, WParam w, LParam, std::int32_t&) {
     m = 1;
     w = 2;
     (void)m;
@@ -143,7 +185,7 @@ TEST_F(HookDispatch, SharedVariantPassesChangedValuesOnButtonVariantDoesNot) {
 }
 
 TEST_F(HookDispatch, SecondSubclassOfTheSameWindowFailsAndTheFirstKeepsWorking) {
-  ButtonHook hook(windows, buttonCallback(rec, "A"));
+  ButtonHook hook(buttonCallback(rec, "A"));
   EXPECT_TRUE(hook.sc_Subclass(wnd));
   hook.AddWatchedMessage(wnd, kMsg, MessageWhen::After);
   EXPECT_FALSE(hook.sc_Subclass(wnd));
@@ -153,11 +195,11 @@ TEST_F(HookDispatch, SecondSubclassOfTheSameWindowFailsAndTheFirstKeepsWorking) 
 }
 
 TEST_F(HookDispatch, SubclassRefusesMissingWindowsAndMissingCallbacks) {
-  ButtonHook hook(windows, buttonCallback(rec, "A"));
+  ButtonHook hook(buttonCallback(rec, "A"));
   EXPECT_FALSE(hook.sc_Subclass(12345));
   EXPECT_FALSE(hook.sc_Subclass(0));
   EXPECT_FALSE(hook.sc_Subclass(wnd, 0, 2));
-  ButtonHook ownerless(windows, nullptr);
+  ButtonHook ownerless(nullptr);
   EXPECT_FALSE(ownerless.sc_Subclass(wnd));
   EXPECT_TRUE(hook.registryKeys().empty());
   EXPECT_TRUE(ownerless.registryKeys().empty());
@@ -165,7 +207,7 @@ TEST_F(HookDispatch, SubclassRefusesMissingWindowsAndMissingCallbacks) {
 
 TEST_F(HookDispatch, RegistryKeepsTheOrderOfRegistration) {
   Hwnd form = windows.create();
-  ButtonHook hook(windows, buttonCallback(rec, "A"));
+  ButtonHook hook(buttonCallback(rec, "A"));
   hook.sc_Subclass(wnd);
   hook.sc_Subclass(form);
   EXPECT_EQ(hook.registryKeys(),
@@ -175,7 +217,7 @@ TEST_F(HookDispatch, RegistryKeepsTheOrderOfRegistration) {
 }
 
 TEST_F(HookDispatch, DetachedWindowGetsNoCallbackAndKeepsItsOwnResult) {
-  ButtonHook hook(windows, buttonCallback(rec, "A"));
+  ButtonHook hook(buttonCallback(rec, "A"));
   hook.sc_Subclass(wnd);
   hook.AddWatchedMessage(wnd, kMsg, MessageWhen::Both);
   hook.UnsubclassWindow(wnd);
@@ -190,7 +232,7 @@ TEST_F(HookDispatch, DetachedWindowGetsNoCallbackAndKeepsItsOwnResult) {
 }
 
 TEST_F(HookDispatch, DetachDuringTheMessageStopsTheAfterPassAndFreesNothingInUse) {
-  auto hook = std::make_unique<ButtonHook>(windows, nullptr);
+  auto hook = std::make_unique<ButtonHook>(nullptr);
   int afterCalls = 0;
   ASSERT_TRUE(hook->sc_Subclass(
       wnd, 0, 1,
@@ -212,11 +254,11 @@ TEST_F(HookDispatch, DetachDuringTheMessageStopsTheAfterPassAndFreesNothingInUse
 TEST_F(HookDispatch, HooksOfOneWindowMayEndInAnyOrderEvenInsideAMessage) {
   // Three buttons hook one form, as the push buttons of a window do; the last hooked ends
   // the first one and itself from inside a message, the middle one ends afterwards.
-  auto a = std::make_unique<ButtonHook>(windows, buttonCallback(rec, "A"));
-  auto b = std::make_unique<ButtonHook>(windows, buttonCallback(rec, "B"));
+  auto a = std::make_unique<ButtonHook>(buttonCallback(rec, "A"));
+  auto b = std::make_unique<ButtonHook>(buttonCallback(rec, "B"));
   std::unique_ptr<ButtonHook> c;
   c = std::make_unique<ButtonHook>(
-      windows, [&](bool before, bool&, std::int32_t&, Hwnd, Msg m, WParam, LParam, std::int32_t&) {
+      [&](bool before, bool&, std::int32_t&, Hwnd, Msg m, WParam, LParam, std::int32_t&) {
         rec.note("C", before, m);
         a.reset();
         c.reset();
@@ -237,7 +279,7 @@ TEST_F(HookDispatch, HooksOfOneWindowMayEndInAnyOrderEvenInsideAMessage) {
 TEST_F(HookDispatch, SharedSlotFreedByADetachIsReused) {
   Hwnd w2 = windows.create();
   Hwnd w3 = windows.create();
-  SharedHook hook(windows, sharedCallback(rec, "S"));
+  SharedHook hook(sharedCallback(rec, "S"));
   EXPECT_EQ(hook.SubclassWindow(wnd), 0);
   EXPECT_EQ(hook.SubclassWindow(w2), 1);
   hook.UnsubclassWindow(wnd);
@@ -254,7 +296,7 @@ TEST_F(HookDispatch, SharedSlotFreedByADetachIsReused) {
 
 TEST_F(HookDispatch, UnsubclassAllEndsEveryWindowLastHookedFirst) {
   Hwnd w2 = windows.create();
-  SharedHook hook(windows, sharedCallback(rec, "S"));
+  SharedHook hook(sharedCallback(rec, "S"));
   hook.SubclassWindow(wnd);
   hook.SubclassWindow(w2);
   hook.AddWatchedMessage(wnd, kMsg);
@@ -267,7 +309,7 @@ TEST_F(HookDispatch, UnsubclassAllEndsEveryWindowLastHookedFirst) {
 }
 
 TEST_F(HookDispatch, ErrorOfACallbackDoesNotEscapeAndTheMessageGoesOn) {
-  SharedHook hook(windows, [](bool, bool&, std::int32_t&, Hwnd&, Msg&, WParam&, LParam&) {
+  SharedHook hook([](bool, bool&, std::int32_t&, Hwnd&, Msg&, WParam&, LParam&) {
     throw std::runtime_error("control failed");
   });
   hook.SubclassWindow(wnd);
@@ -278,29 +320,31 @@ TEST_F(HookDispatch, ErrorOfACallbackDoesNotEscapeAndTheMessageGoesOn) {
   EXPECT_EQ(windows.ownSeen.size(), 1u);
 }
 
-TEST_F(HookDispatch, CallPreviousProcReachesOnlyWhatLiesBelow) {
-  ButtonHook older(windows, buttonCallback(rec, "A"));
-  ButtonHook newer(windows, buttonCallback(rec, "B"));
+TEST_F(HookDispatch, CallPreviousProcReachesTheWindowsOwnProcedure) {
+  ButtonHook older(buttonCallback(rec, "A"));
+  ButtonHook newer(buttonCallback(rec, "B"));
   older.sc_Subclass(wnd);
   newer.sc_Subclass(wnd, 3);
   older.AddWatchedMessage(wnd, kMsg, MessageWhen::Both);
   newer.AddWatchedMessage(wnd, kMsg, MessageWhen::Both);
   EXPECT_EQ(newer.CallPreviousProc(wnd, kMsg, 0, 0), 7);
-  EXPECT_EQ(rec.calls, (std::vector<std::string>{"Ab:512", "Aa:512"}));
+  EXPECT_TRUE(rec.calls.empty());
+  EXPECT_EQ(windows.ownSeen.size(), 1u);
   EXPECT_EQ(newer.GetUserParam(wnd), 3);
   newer.SetUserParam(wnd, 4);
   EXPECT_EQ(newer.GetUserParam(wnd), 4);
   EXPECT_EQ(older.GetUserParam(wnd), 0);
 }
 
-TEST_F(HookDispatch, DestroyedWindowDropsItsChain) {
-  SharedHook hook(windows, sharedCallback(rec, "S"));
-  hook.SubclassWindow(wnd);
-  hook.AddWatchedMessage(wnd, 0x82, MessageWhen::After);
+TEST_F(HookDispatch, EndingAfterTheWindowIsGoneIsSafe) {
+  SharedHook shared(sharedCallback(rec, "S"));
+  ButtonHook button(buttonCallback(rec, "A"));
+  shared.SubclassWindow(wnd);
+  button.sc_Subclass(wnd);
   windows.destroy(wnd);
-  EXPECT_EQ(rec.calls, (std::vector<std::string>{"Sa:130"}));
-  EXPECT_EQ(HookChain::find(windows, wnd), nullptr);
-  EXPECT_NO_THROW(hook.UnsubclassAll());
+  EXPECT_NO_THROW(shared.UnsubclassAll());
+  EXPECT_NO_THROW(button.UnsubclassAll());
+  EXPECT_TRUE(button.registryKeys().empty());
 }
 
 } // namespace

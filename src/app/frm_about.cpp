@@ -1,0 +1,50 @@
+#include "app/frm_about.h"
+
+#include "app/frm_test_sms.h"
+#include "app/service/request_layer.h"
+#include "app/window_common.h"
+#include "controls/controls.h"
+#include "platform/settings/settings.h"
+#include "platform/shell/shell.h"
+
+namespace app {
+
+namespace {
+constexpr std::uint32_t kHighlightColor = 0x8000000D; // the system highlight colour
+}
+
+frmAbout::frmAbout() : Form(u"frmAbout") {
+  cmdBuySMS.Click = [this] { cmdBuySMS_Click(); };
+  cmdTestSMS.Click = [this] { cmdTestSMS_Click(); };
+  cmdUnload.Click = [this] { cmdUnload_Click(); };
+  Label1.Click = [this] { Label1_Click(); };
+}
+
+void frmAbout::Form_Load() {
+  Label1.Caption(Label1.Caption() + win::settings().siteUrl);
+}
+
+void frmAbout::cmdBuySMS_Click() {
+  if (!CheckLoggedIn())
+    return;
+  // This one request leaves its button enabled.
+  const std::u16string answer = ServiceRequest(u"buy", u"&get_link", true);
+  ShowResultCode(GetTagValue(answer, u"<code>", u"</code>"));
+  if (GetTagValue(answer, u"<code>", u"</code>") == u"1")
+    win::shell::openLink(GetTagValue(answer, u"<resultstring>", u"</resultstring>"));
+}
+
+void frmAbout::cmdTestSMS_Click() {
+  forms::instance<frmTestSMS>().Show();
+}
+
+void frmAbout::cmdUnload_Click() {
+  Unload();
+}
+
+void frmAbout::Label1_Click() {
+  win::shell::openLink(win::settings().siteUrl);
+  Label1.ForeColor(kHighlightColor);
+}
+
+} // namespace app

@@ -1,0 +1,57 @@
+#include "app/frm_history.h"
+
+#include "app/list_answer.h"
+#include "app/service/request_layer.h"
+#include "app/window_common.h"
+#include "controls/controls.h"
+#include "platform/forms/msgbox.h"
+
+namespace app {
+
+using forms::MsgBox;
+using forms::vbCritical;
+using forms::vbInformation;
+
+frmhistory::frmhistory() : Form(u"frmhistory") {
+  cmdReloadHistory.Click = [this] { cmdReloadHistory_Click(); };
+  cmdClearHistory.Click = [this] { cmdClearHistory_Click(); };
+}
+
+void frmhistory::cmdReloadHistory_Click() {
+  if (!CheckLoggedIn())
+    return;
+  // The load leaves its own button enabled and holds back the clear button instead.
+  cmdClearHistory.Enabled(false);
+  list1.Clear();
+  const std::u16string answer = ServiceRequest(u"history", u"", true);
+  ShowResultCode(GetTagValue(answer, u"<code>", u"</code>"));
+  if (GetTagValue(answer, u"<code>", u"</code>") == u"1") {
+    const ListAnswer list =
+        ReadListAnswer(answer, LeadingNumber(GetTagValue(answer, u"<col>", u"</col>")));
+    for (const ListRecord& record : list.records)
+      for (const std::u16string& line : HistoryLines(record))
+        list1.AddItem(line);
+    if (list.truncated)
+      ReportListTruncated();
+  }
+  cmdClearHistory.Enabled(true);
+}
+
+void frmhistory::cmdClearHistory_Click() {
+  if (!CheckLoggedIn())
+    return;
+  if (list1.ListCount() == 0) {
+    MsgBox(u"Список истории пуст! Удалять нечего!", vbCritical, u"Ошибка");
+    return;
+  }
+  cmdClearHistory.Enabled(false);
+  const std::u16string answer = ServiceRequest(u"history", u"&clear", true);
+  ShowResultCode(GetTagValue(answer, u"<code>", u"</code>"));
+  if (GetTagValue(answer, u"<code>", u"</code>") == u"1") {
+    MsgBox(u"История очищена.", vbInformation, u"Информация");
+    list1.Clear();
+  }
+  cmdClearHistory.Enabled(true);
+}
+
+} // namespace app

@@ -1,0 +1,60 @@
+#include "app/frm_register.h"
+
+#include "app/frm_test_sms.h"
+#include "app/main_window.h"
+#include "app/service/request_layer.h"
+#include "controls/controls.h"
+#include "platform/forms/msgbox.h"
+
+namespace app {
+
+using forms::MsgBox;
+using forms::vbCritical;
+using forms::vbInformation;
+
+frmregister::frmregister() : Form(u"frmregister") {
+  cmdRegister.Click = [this] { cmdRegister_Click(); };
+  cmdTestSMS.Click = [this] { cmdTestSMS_Click(); };
+  cmdUnLoad.Click = [this] { cmdUnLoad_Click(); };
+}
+
+void frmregister::cmdRegister_Click() {
+  if (Text1.Text().empty()) {
+    MsgBox(u"Логин не введен.", vbCritical, u"Ошибка");
+    return;
+  }
+  if (Text2.Text().empty()) {
+    MsgBox(u"Пароль не введен.", vbCritical, u"Ошибка");
+    return;
+  }
+  if (Text4.Text().empty()) {
+    MsgBox(u"E-Mail не введен.", vbCritical, u"Ошибка");
+    return;
+  }
+  if (Text2.Text() != Text3.Text()) {
+    MsgBox(u"Пароли не совпадают.", vbCritical, u"Ошибка");
+    return;
+  }
+  cmdRegister.Enabled(false);
+  const std::u16string params = u"&user=" + UrlEncode(ToUtf8(Text1.Text())) + u"&password=" +
+                                UrlEncode(Text2.Text()) + u"&email=" + UrlEncode(Text4.Text());
+  const std::u16string answer = ServiceRequest(u"register", params, false);
+  ShowResultCode(GetTagValue(answer, u"<code>", u"</code>"));
+  if (GetTagValue(answer, u"<code>", u"</code>") == u"1") {
+    MsgBox(u"Успешная регистрация.", vbInformation, u"Информация");
+    forms::instance<FrmMain2>().Show();
+    Unload();
+    return;
+  }
+  cmdRegister.Enabled(true);
+}
+
+void frmregister::cmdTestSMS_Click() {
+  forms::instance<frmTestSMS>().Show();
+}
+
+void frmregister::cmdUnLoad_Click() {
+  Unload();
+}
+
+} // namespace app

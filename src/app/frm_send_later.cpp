@@ -1,0 +1,67 @@
+#include "app/frm_send_later.h"
+
+#include "app/list_answer.h"
+#include "app/main_window_rules.h"
+#include "app/service/request_layer.h"
+#include "app/window_common.h"
+#include "controls/controls.h"
+#include "platform/forms/msgbox.h"
+
+namespace app {
+
+using forms::MsgBox;
+using forms::vbInformation;
+
+frmsend_later::frmsend_later() : Form(u"frmsend_later") {
+  cmdReload.Click = [this] { cmdReload_Click(); };
+  cmdUndoSMS.Click = [this] { cmdUndoSMS_Click(); };
+}
+
+void frmsend_later::cmdReload_Click() {
+  if (!CheckLoggedIn())
+    return;
+  cmdReload.Enabled(false);
+  List1.Clear();
+  const std::u16string answer = ServiceRequest(u"send_later", u"", true);
+  ShowResultCode(GetTagValue(answer, u"<code>", u"</code>"));
+  if (GetTagValue(answer, u"<code>", u"</code>") == u"1") {
+    const ListAnswer list =
+        ReadListAnswer(answer, LeadingNumber(GetTagValue(answer, u"<col>", u"</col>")));
+    for (const ListRecord& record : list.records) {
+      const auto lines = SendLaterLines(record, ResultCodeText(record.state));
+      // The record's two text lines carry its message number; the separator carries 0.
+      const std::int32_t id = ItemValueFromNumber(LeadingNumber(record.id));
+      List1.AddItem(lines[0]);
+      List1.ItemData(List1.NewIndex(), id);
+      List1.AddItem(lines[1]);
+      List1.ItemData(List1.NewIndex(), id);
+      List1.AddItem(lines[2]);
+      List1.ItemData(List1.NewIndex(), 0);
+    }
+    if (list.truncated)
+      ReportListTruncated();
+  }
+  cmdReload.Enabled(true);
+}
+
+void frmsend_later::cmdUndoSMS_Click() {
+  if (!CheckLoggedIn())
+    return;
+  cmdUndoSMS.Enabled(false);
+  const int selected = List1.ListIndex();
+  if (selected < 0) {
+    cmdUndoSMS.Enabled(true);
+    return;
+  }
+  const std::int32_t id = List1.ItemData(selected);
+  const std::u16string idText = numberText(id);
+  const std::u16string answer = ServiceRequest(u"send_later", u"&del=" + idText, true);
+  ShowResultCode(GetTagValue(answer, u"<code>", u"</code>"));
+  if (GetTagValue(answer, u"<code>", u"</code>") == u"1")
+    MsgBox(u"Сообщение #" + idText + u" удалено.", vbInformation, u"Информация");
+  cmdUndoSMS.Enabled(true);
+  // The list is loaded again whatever the answer was.
+  cmdReload_Click();
+}
+
+} // namespace app

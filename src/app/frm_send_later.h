@@ -1,0 +1,25 @@
+#pragma once
+// "Отложенная отправка": the account's messages waiting for a later delivery; cancels one.
+#include "controls/aero_button.h"
+#include "platform/forms/form.h"
+#include "platform/forms/list_box.h"
+
+namespace app {
+
+class frmsend_later : public forms::Form {
+public:
+  frmsend_later();
+
+  forms::ListBox List1{this, u"List1"};
+  controls::AeroButton cmdReload{this, u"cmdReload"};
+  controls::AeroButton cmdUndoSMS{this, u"cmdUndoSMS"};
+
+private:
+  void cmdReload_Click();
+  void cmdUndoSMS_Click();
+};
+
+[[maybe_unused]] static const bool kFrmsend_laterRegistered =
+    forms::registerFormType<frmsend_later>(u"frmsend_later");
+
+} // namespace app

@@ -1,0 +1,75 @@
+#include "app/frm_test_sms.h"
+
+#include "app/frm_about.h"
+#include "app/service/request_layer.h"
+#include "app/window_common.h"
+#include "controls/controls.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/numeric.h"
+
+namespace app {
+
+using forms::MsgBox;
+using forms::vbCritical;
+using forms::vbInformation;
+
+namespace {
+
+// The test window reads its codes with a lookup of its own (same rule as GetTagValue).
+std::u16string TagValue(const std::u16string& text, std::u16string_view open,
+                        std::u16string_view close) {
+  const std::size_t p = text.find(open);
+  if (p == std::u16string::npos)
+    return {};
+  const std::size_t q = text.find(close, p + open.size());
+  if (q == std::u16string::npos)
+    return {};
+  return text.substr(p + open.size(), q - p - open.size());
+}
+
+} // namespace
+
+frmTestSMS::frmTestSMS() : Form(u"frmTestSMS") {
+  cmdSend.Click = [this] { cmdSend_Click(); };
+  cmdBuy.Click = [this] { cmdBuy_Click(); };
+  cmdUnload.Click = [this] { cmdUnload_Click(); };
+  Text4.Change = [this] { Text4_Change(); };
+}
+
+void frmTestSMS::cmdSend_Click() {
+  // The recipient is checked first here, unlike the main window.
+  if (Text4.Text().empty()) {
+    MsgBox(u"Получатель не введен.", vbCritical, u"Внимание");
+    return;
+  }
+  if (Text3.Text().empty()) {
+    MsgBox(u"Отправитель не введен.", vbCritical, u"Внимание");
+    return;
+  }
+  if (!CheckLoggedIn())
+    return;
+  cmdSend.Enabled(false);
+  const std::u16string answer = ServiceRequest(
+      u"testsms", u"&receiver=" + UrlEncode(Text4.Text()) + u"&sender=" + UrlEncode(Text3.Text()),
+      true);
+  ShowResultCode(TagValue(answer, u"<code>", u"</code>"));
+  if (TagValue(answer, u"<code>", u"</code>") == u"1")
+    MsgBox(u"Сообщение успешно отправленно.", vbInformation, u"Информация");
+  cmdSend.Enabled(true);
+}
+
+void frmTestSMS::Text4_Change() {
+  if (!forms::IsNumeric(Text4.Text()))
+    MsgBox(u"Вводить нужно только цифры, с кодом страны и БЕЗ знака '+' !", vbInformation,
+           u"Ошибка");
+}
+
+void frmTestSMS::cmdBuy_Click() {
+  forms::instance<frmAbout>().Show();
+}
+
+void frmTestSMS::cmdUnload_Click() {
+  Unload();
+}
+
+} // namespace app

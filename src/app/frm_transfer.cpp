@@ -1,0 +1,76 @@
+#include "app/frm_transfer.h"
+
+#include "app/main_window_rules.h"
+#include "app/service/request_layer.h"
+#include "app/window_common.h"
+#include "controls/controls.h"
+#include "platform/forms/msgbox.h"
+
+namespace app {
+
+using forms::MsgBox;
+using forms::vbCritical;
+using forms::vbInformation;
+
+frmTransfer::frmTransfer() : Form(u"frmTransfer") {
+  cmdTransfer.Click = [this] { cmdTransfer_Click(); };
+  cmdBalance.Click = [this] { cmdBalance_Click(); };
+  cmdUnload.Click = [this] { cmdUnload_Click(); };
+}
+
+void frmTransfer::cmdTransfer_Click() {
+  if (txtLogin.Text().empty()) {
+    MsgBox(u"Введите Ваш логин", vbCritical, u"Внимание");
+    return;
+  }
+  if (txtPassword.Text().empty()) {
+    MsgBox(u"Введите Ваш пароль", vbCritical, u"Внимание");
+    return;
+  }
+  if (txtReceiver.Text().empty()) {
+    MsgBox(u"Логин получателя не введен", vbCritical, u"Внимание");
+    return;
+  }
+  if (txtCount.Text().empty()) {
+    MsgBox(u"Укажите количество передаваемых СМС", vbCritical, u"Внимание");
+    return;
+  }
+  cmdTransfer.Enabled(false);
+  // The service takes the paying account from this second user/password pair; the main
+  // window's pair comes first under the same keys.
+  const std::u16string params = u"&recipient=" + UrlEncode(txtReceiver.Text()) + u"&count=" +
+                                numberText(LeadingNumber(txtCount.Text())) + u"&user=" +
+                                UrlEncode(ToUtf8(txtLogin.Text())) + u"&password=" +
+                                UrlEncode(txtPassword.Text());
+  const std::u16string answer = ServiceRequest(u"transmit", params, true);
+  ShowResultCode(GetTagValue(answer, u"<code>", u"</code>"));
+  if (GetTagValue(answer, u"<code>", u"</code>") == u"1")
+    MsgBox(u"Смс успешно переведены.", vbInformation, u"Информация");
+  cmdTransfer.Enabled(true);
+}
+
+void frmTransfer::cmdBalance_Click() {
+  if (txtLogin.Text().empty()) {
+    MsgBox(u"Введите Ваш логин", vbCritical, u"Внимание");
+    return;
+  }
+  if (txtPassword.Text().empty()) {
+    MsgBox(u"Введите Ваш пароль", vbCritical, u"Внимание");
+    return;
+  }
+  cmdBalance.Enabled(false);
+  const std::u16string params = u"&user=" + UrlEncode(ToUtf8(txtLogin.Text())) + u"&password=" +
+                                UrlEncode(txtPassword.Text());
+  const std::u16string answer = ServiceRequest(u"balance", params, false);
+  ShowResultCode(GetTagValue(answer, u"<code>", u"</code>"));
+  if (GetTagValue(answer, u"<code>", u"</code>") == u"1")
+    MsgBox(GetTagValue(answer, u"<resultstring>", u"</resultstring>"), vbInformation,
+           u"Информация");
+  cmdBalance.Enabled(true);
+}
+
+void frmTransfer::cmdUnload_Click() {
+  Unload();
+}
+
+} // namespace app

@@ -1,0 +1,42 @@
+#include "app/window_common.h"
+
+#include "app/list_answer.h"
+#include "app/main_window.h"
+#include "app/main_window_rules.h"
+#include "platform/codepage/codepage.h"
+#include "platform/forms/app.h"
+#include "platform/forms/msgbox.h"
+
+namespace app {
+
+bool LoggedIn() {
+  return forms::instance<FrmMain2>().loggedIn();
+}
+
+bool CheckLoggedIn() {
+  if (LoggedIn())
+    return true;
+  forms::MsgBox(u"Вы не вошли!", forms::vbCritical, u"Внимание");
+  return false;
+}
+
+std::filesystem::path ProgramFolder() {
+  return std::filesystem::path(win::toUtf8(forms::App.Path()));
+}
+
+void ReportListTruncated() {
+  forms::MsgBox(u"Список слишком длинный: показаны только первые " + numberText(kMaxListRecords) +
+                    u" записей.",
+                forms::vbExclamation, u"Внимание");
+}
+
+void ReportFileFailure(const char* fileName, const FileStatus& status, bool writing) {
+  std::u16string text = writing ? u"Не удалось записать файл '" : u"Не удалось прочитать файл '";
+  text += win::fromAnsi(fileName);
+  text += u"'.";
+  if (!status.reason.empty())
+    text += u"\r\n" + win::fromUtf8(status.reason);
+  forms::MsgBox(text, forms::vbCritical, u"Ошибка");
+}
+
+} // namespace app

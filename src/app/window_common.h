@@ -1,0 +1,26 @@
+#pragma once
+// Small pieces the secondary windows share: the login test, numbers written back as text, links
+// handed to the shell, and the report of a local file that could not be written.
+#include <filesystem>
+#include <string>
+
+#include "app/files/text_lines_file.h"
+
+namespace app {
+
+// Logged in: the main window's login button no longer reads "Войти".
+bool LoggedIn();
+// Shows "Вы не вошли!" when not logged in; true when logged in.
+bool CheckLoggedIn();
+
+// The program's folder (App.Path), where its local files live.
+std::filesystem::path ProgramFolder();
+
+// Tells that a list answer asked for more records than a list holds and only the first ones
+// are shown.
+void ReportListTruncated();
+
+// The critical box telling that a local file could not be written or read.
+void ReportFileFailure(const char* fileName, const FileStatus& status, bool writing);
+
+} // namespace app

@@ -1,0 +1,37 @@
+#include "platform/gdi/image_pixels.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageReader>
+
+#include <cstring>
+
+namespace win {
+
+ImagePixels decodeImagePixels(std::string_view bytes) {
+  ImagePixels out;
+  if (bytes.empty())
+    return out;
+  QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  QImageReader reader(&buffer);
+  // Pictures of the designs are small; refuse anything absurd before decoding it.
+  const QSize size = reader.size();
+  if (size.isValid() && (qint64(size.width()) * size.height() > 16 * 1024 * 1024))
+    return out;
+  out.isBitmap = reader.format() == "bmp";
+  QImage image = reader.read();
+  if (image.isNull())
+    return out;
+  image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  out.width = image.width();
+  out.height = image.height();
+  out.pixels.resize(std::size_t(out.width) * std::size_t(out.height));
+  for (int y = 0; y < out.height; ++y)
+    std::memcpy(out.pixels.data() + std::size_t(y) * out.width, image.constScanLine(y),
+                std::size_t(out.width) * 4);
+  return out;
+}
+
+} // namespace win

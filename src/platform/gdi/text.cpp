@@ -1,0 +1,294 @@
+#include "platform/gdi/text.h"
+
+#include "platform/codepage/codepage.h"
+#include "platform/gdi/draw_objects.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace win {
+using namespace gdi_detail;
+
+namespace {
+
+struct FixedMetrics {
+  int charWidth = 0;
+  int lineHeight = 0;
+  int ascent = 0;
+};
+
+FixedMetrics& fixedMetrics() {
+  static FixedMetrics m;
+  return m;
+}
+
+bool haveFonts() {
+  return QGuiApplication::instance() != nullptr;
+}
+
+QFont qfontOf(const ResolvedFont& f) {
+  QFont q(QString::fromStdU16String(f.family));
+  q.setPixelSize(std::max(1, f.pixelSize));
+  q.setWeight(f.weight >= 600 ? QFont::Bold : QFont::Normal);
+  q.setItalic(f.italic);
+  q.setUnderline(f.underline);
+  q.setStrikeOut(f.strikeOut);
+  q.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+  q.setHintingPreference(QFont::PreferNoHinting);
+  return q;
+}
+
+class QtTextMeasure : public TextMeasure {
+public:
+  explicit QtTextMeasure(const ResolvedFont& f) : metrics_(qfontOf(f)) {}
+  int width(std::u16string_view text) const override {
+    return metrics_.horizontalAdvance(
+        QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+  }
+  int lineHeight() const override { return metrics_.height(); }
+  int ascent() const override { return metrics_.ascent(); }
+
+private:
+  QFontMetrics metrics_;
+};
+
+std::uint32_t blend(std::uint32_t dest, COLORREF color, int coverage) {
+  if (coverage <= 0)
+    return dest;
+  const std::uint32_t src = opaquePixel(color);
+  if (coverage >= 255)
+    return src;
+  std::uint32_t out = 0xFF000000u;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int s = (src >> shift) & 0xFF;
+    const int d = (dest >> shift) & 0xFF;
+    out |= std::uint32_t((s * coverage + d * (255 - coverage) + 127) / 255) << shift;
+  }
+  return out;
+}
+
+struct Clip {
+  int left, top, right, bottom;
+};
+
+// Draws one laid-out line onto the surface, glyphs through Qt.
+void drawLine(const Surface& s, const Clip& clip, const ResolvedFont& font, const TextMeasure& m,
+              const TextLine& line, const DcDrawState& st) {
+  const int lh = m.lineHeight();
+  auto put = [&](int x, int y, COLORREF c, int coverage) {
+    if (x < clip.left || y < clip.top || x >= clip.right || y >= clip.bottom)
+      return;
+    std::uint32_t& p = s.pixels(y)[x];
+    p = blend(p, c, coverage);
+  };
+  if (st.bkMode == OPAQUE)
+    for (int y = line.y; y < line.y + lh; ++y)
+      for (int x = line.x; x < line.x + line.width; ++x)
+        put(x, y, st.bkColor, 255);
+  if (line.text.empty() || !haveFonts())
+    return;
+  // Room beyond the advance for overhangs (italics, wide glyphs).
+  const int pad = std::max(2, lh / 2);
+  QImage glyphs(line.width + 2 * pad, lh, QImage::Format_ARGB32_Premultiplied);
+  if (glyphs.isNull())
+    return;
+  glyphs.fill(Qt::transparent);
+  {
+    QPainter p(&glyphs);
+    p.setFont(qfontOf(font));
+    p.setPen(Qt::white);
+    p.drawText(pad, m.ascent(), QString::fromStdU16String(line.text));
+    if (line.underline >= 0 && line.underline < static_cast<int>(line.text.size())) {
+      const std::u16string_view t(line.text);
+      const int x0 = m.width(t.substr(0, static_cast<std::size_t>(line.underline)));
+      const int x1 = m.width(t.substr(0, static_cast<std::size_t>(line.underline) + 1));
+      p.fillRect(pad + x0, std::min(lh - 1, m.ascent() + 1), std::max(1, x1 - x0), 1, Qt::white);
+    }
+  }
+  for (int gy = 0; gy < glyphs.height(); ++gy) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(glyphs.constScanLine(gy));
+    for (int gx = 0; gx < glyphs.width(); ++gx)
+      put(line.x - pad + gx, line.y + gy, st.textColor, int(row[gx] >> 24));
+  }
+}
+
+} // namespace
+
+namespace gdi_detail {
+
+std::unique_ptr<TextMeasure> measureFor(const ResolvedFont& font) {
+  const FixedMetrics& f = fixedMetrics();
+  if (f.charWidth > 0)
+    return std::make_unique<FixedTextMeasure>(f.charWidth, f.lineHeight, f.ascent);
+  if (!haveFonts()) // no font machinery without the application: rough, fixed metrics
+    return std::make_unique<FixedTextMeasure>(
+        std::max(1, font.pixelSize / 2), font.pixelSize + font.pixelSize / 4 + 1, font.pixelSize);
+  return std::make_unique<QtTextMeasure>(font);
+}
+
+ResolvedFont resolveDefaultFont() {
+  ResolvedFont f;
+  f.family = mapFontFamily(u"MS Sans Serif");
+  f.pixelSize = pointsToPixels(8.25);
+  return f;
+}
+
+} // namespace gdi_detail
+
+std::u16string mapFontFamily(std::u16string_view name) {
+  std::u16string lower;
+  for (char16_t c : name)
+    lower += (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+  if (lower.empty() || lower == u"ms sans serif" || lower == u"tahoma" || lower == u"arial")
+    return u"DejaVu Sans";
+  if (lower == u"comic sans ms")
+    return u"Comic Neue";
+  return std::u16string(name);
+}
+
+int pointsToPixels(double points) {
+  return static_cast<int>(std::lround(points * 96.0 / 72.0));
+}
+
+HFONT CreateFontIndirectA(const LOGFONTA* lf) {
+  if (!lf)
+    return 0;
+  ResolvedFont f;
+  const std::size_t n = strnlen(lf->lfFaceName, sizeof lf->lfFaceName);
+  f.family = mapFontFamily(fromAnsi(std::string_view(lf->lfFaceName, n)));
+  if (lf->lfHeight < 0) {
+    f.pixelSize = -lf->lfHeight;
+  } else if (lf->lfHeight > 0) {
+    // A cell height: the em is the part of it without the internal leading.
+    ResolvedFont probe = f;
+    probe.pixelSize = 100;
+    const int cell = measureFor(probe)->lineHeight();
+    f.pixelSize =
+        std::max(1, static_cast<int>(std::lround(lf->lfHeight * 100.0 / std::max(cell, 1))));
+  } else {
+    f.pixelSize = pointsToPixels(8.25);
+  }
+  f.weight = lf->lfWeight == 0 ? FW_NORMAL : lf->lfWeight;
+  f.italic = lf->lfItalic != 0;
+  f.underline = lf->lfUnderline != 0;
+  f.strikeOut = lf->lfStrikeOut != 0;
+  return insertObject(std::make_shared<FontObject>(std::move(f)));
+}
+
+HFONT createDesignFont(std::u16string_view name, double points, bool bold, bool italic,
+                       bool underline, bool strikeOut) {
+  ResolvedFont f;
+  f.family = mapFontFamily(name);
+  f.pixelSize = std::max(1, pointsToPixels(points));
+  f.weight = bold ? FW_BOLD : FW_NORMAL;
+  f.italic = italic;
+  f.underline = underline;
+  f.strikeOut = strikeOut;
+  return insertObject(std::make_shared<FontObject>(std::move(f)));
+}
+
+COLORREF SetTextColor(HDC dc, COLORREF color) {
+  DcDrawState* st = drawState(dc);
+  if (!st)
+    return CLR_INVALID;
+  return std::exchange(st->textColor, color & 0xFFFFFF);
+}
+
+COLORREF GetTextColor(HDC dc) {
+  DcDrawState* st = drawState(dc);
+  return st ? st->textColor : CLR_INVALID;
+}
+
+COLORREF SetBkColor(HDC dc, COLORREF color) {
+  DcDrawState* st = drawState(dc);
+  if (!st)
+    return CLR_INVALID;
+  return std::exchange(st->bkColor, color & 0xFFFFFF);
+}
+
+COLORREF GetBkColor(HDC dc) {
+  DcDrawState* st = drawState(dc);
+  return st ? st->bkColor : CLR_INVALID;
+}
+
+int SetBkMode(HDC dc, int mode) {
+  DcDrawState* st = drawState(dc);
+  if (!st || (mode != TRANSPARENT && mode != OPAQUE))
+    return 0;
+  return std::exchange(st->bkMode, mode);
+}
+
+int GetBkMode(HDC dc) {
+  DcDrawState* st = drawState(dc);
+  return st ? st->bkMode : 0;
+}
+
+int DrawTextW(HDC dc, std::u16string_view text, RECT& rect, std::uint32_t format) {
+  DcDrawState* st = drawState(dc);
+  if (!st)
+    return 0;
+  auto font = selectedFont(dc);
+  if (!font)
+    return 0;
+  const auto measure = measureFor(font->font);
+  const TextLayout layout =
+      layoutText(*measure, text, rect.left, rect.top, rect.right, rect.bottom, format);
+  if (format & DT_CALCRECT) {
+    rect.right = layout.right;
+    rect.bottom = layout.bottom;
+    return layout.height;
+  }
+  const Surface s = surfaceOf(dc);
+  if (s && !layout.lines.empty()) {
+    Clip clip{0, 0, s.width, s.height};
+    if (!(format & DT_NOCLIP))
+      clip = {std::max(0, rect.left), std::max(0, rect.top), std::min(s.width, rect.right),
+              std::min(s.height, rect.bottom)};
+    for (const TextLine& line : layout.lines)
+      drawLine(s, clip, font->font, *measure, line, *st);
+    surfaceChanged(dc);
+  }
+  return layout.height;
+}
+
+int DrawTextA(HDC dc, std::string_view ansi, RECT& rect, std::uint32_t format) {
+  return DrawTextW(dc, fromAnsi(ansi), rect, format);
+}
+
+bool GetTextExtentPoint32W(HDC dc, std::u16string_view text, SIZE* size) {
+  auto font = selectedFont(dc);
+  if (!find<DcObject>(dc) || !font || !size)
+    return false;
+  const auto measure = measureFor(font->font);
+  size->cx = measure->width(text);
+  size->cy = measure->lineHeight();
+  return true;
+}
+
+bool TextOutW(HDC dc, int x, int y, std::u16string_view text) {
+  DcDrawState* st = drawState(dc);
+  auto font = selectedFont(dc);
+  if (!st || !font)
+    return false;
+  const auto measure = measureFor(font->font);
+  TextLine line{std::u16string(text), x, y, measure->width(text), -1};
+  const Surface s = surfaceOf(dc);
+  if (s) {
+    drawLine(s, Clip{0, 0, s.width, s.height}, font->font, *measure, line, *st);
+    surfaceChanged(dc);
+  }
+  return true;
+}
+
+void setFixedTextMetricsForTests(int charWidth, int lineHeight, int ascent) {
+  fixedMetrics() = {charWidth, lineHeight, ascent};
+}
+
+} // namespace win

@@ -1,0 +1,137 @@
+#include "controls_fixture.h"
+
+namespace controlstest {
+namespace {
+
+using win::RGB;
+
+TEST_F(ControlsTest, ButtonDrawsItsNormalLookWithRoundedCorners) {
+  const win::HWND h = form().cmdNext.hWnd();
+  ASSERT_NE(win::GetFocus(), h);
+  const win::RECT r = win::GetClientRect(h);
+  ASSERT_EQ(r.width(), 100);
+  ASSERT_EQ(r.height(), 25);
+  EXPECT_EQ(form().cmdNext.currentState(), 0);
+  EXPECT_EQ(pixel(h, 50, 0) & 0xFFFFFF, RGB(112, 112, 112));
+  EXPECT_EQ(pixel(h, 1, 1), RGB(112, 112, 112));
+  EXPECT_EQ(pixel(h, 3, 6), RGB(243, 243, 243));
+  EXPECT_EQ(pixel(h, 3, 17), RGB(217, 217, 217));
+  EXPECT_EQ(alpha(h, 0, 0), 0u) << "the region cuts the corner";
+  EXPECT_EQ(alpha(h, 99, 24), 0u);
+  EXPECT_EQ(alpha(h, 1, 0), 255u);
+}
+
+TEST_F(ControlsTest, ButtonClickRaisesEventsInOrderAndRightClickDoesNotClick) {
+  win::input::click(form().cmdGo.hWnd());
+  EXPECT_EQ(form().log, u"d1u1C");
+  form().log.clear();
+  win::input::click(form().cmdGo.hWnd(), -1, -1, 2);
+  EXPECT_EQ(form().log, u"d2") << "no MouseUp, no Click for the right button";
+  EXPECT_NE(form().cmdGo.currentState(), 2);
+}
+
+TEST_F(ControlsTest, ButtonDoubleClickShowsPressedAndRaisesNoSecondClick) {
+  win::input::doubleClick(form().cmdGo.hWnd());
+  EXPECT_EQ(form().log, u"d1u1CDu1");
+  EXPECT_NE(form().cmdGo.currentState(), 2);
+}
+
+TEST_F(ControlsTest, ButtonSpaceClicksAndArrowsMoveTheFocus) {
+  const win::HWND h = form().cmdGo.hWnd();
+  form().cmdGo.SetFocus();
+  win::processEvents();
+  ASSERT_EQ(win::GetFocus(), h);
+  // Space down and up: one click.
+  win::input::pressKey(h, win::VK_SPACE);
+  EXPECT_EQ(form().log, u"k C");
+  form().log.clear();
+  // Alt+Space does not press the button.
+  win::input::pressKey(h, win::VK_SPACE, false, false, true);
+  EXPECT_EQ(form().log.find(u'C'), std::u16string::npos);
+  // The right arrow moves to the next control, without KeyDown.
+  form().log.clear();
+  win::input::pressKey(h, win::VK_RIGHT);
+  win::processEvents();
+  EXPECT_EQ(win::GetFocus(), form().cmdNext.hWnd());
+  EXPECT_EQ(form().log, u"");
+  win::input::pressKey(form().cmdNext.hWnd(), win::VK_LEFT);
+  win::processEvents();
+  EXPECT_EQ(win::GetFocus(), h);
+}
+
+TEST_F(ControlsTest, ButtonAccessKeyClicksAndDisabledButtonDoesNot) {
+  EXPECT_EQ(form().cmdGo.AccessKeys(), u"n");
+  win::input::pressKey(form().txtName.editWindow(), 'N', false, false, true);
+  EXPECT_EQ(form().log, u"C");
+  form().log.clear();
+  form().cmdGo.Enabled(false);
+  EXPECT_EQ(form().cmdGo.currentState(), 3);
+  EXPECT_EQ(pixel(form().cmdGo.hWnd(), 50, 0), RGB(173, 178, 181));
+  win::input::click(form().cmdGo.hWnd());
+  win::input::pressKey(form().txtName.editWindow(), 'N', false, false, true);
+  EXPECT_EQ(form().log, u"");
+  form().cmdGo.Enabled(true);
+  EXPECT_EQ(form().cmdGo.currentState(), 0);
+}
+
+TEST_F(ControlsTest, CheckBoxModeTogglesValueBeforeClick) {
+  win::input::click(form().cmdToggle.hWnd());
+  win::input::click(form().cmdToggle.hWnd());
+  EXPECT_EQ(form().log, u"T1T0");
+  form().cmdToggle.Value(true);
+  EXPECT_TRUE(form().cmdToggle.Value());
+  form().cmdToggle.CheckBoxMode(false);
+  EXPECT_FALSE(form().cmdToggle.Value());
+  // A plain button set to True clicks and goes back to False.
+  form().log.clear();
+  form().cmdGo.Value(true);
+  EXPECT_EQ(form().log, u"C");
+  EXPECT_FALSE(form().cmdGo.Value());
+}
+
+TEST_F(ControlsTest, ButtonHoverAndOneLeavePerArming) {
+  const win::HWND h = form().cmdGo.hWnd();
+  hover(h, 10, 10);
+  EXPECT_EQ(form().log, u"E");
+  EXPECT_EQ(form().cmdGo.currentState(), 1);
+  EXPECT_EQ(pixel(h, 50, 0), RGB(60, 127, 177));
+  hover(h, 12, 10); // a move after the first is a MouseMove, not another MouseEnter
+  EXPECT_EQ(form().log, u"E");
+  // The cursor leaves: one MouseLeave for the one arming.
+  QCursor::setPos(-100, -100);
+  leave(h);
+  EXPECT_EQ(form().cmdGo.currentState(), 0);
+  EXPECT_EQ(form().log, u"EL");
+  leave(h); // not armed again: nothing
+  EXPECT_EQ(form().log, u"EL");
+  // The next hover arms it again.
+  hover(h, 10, 10);
+  leave(h);
+  EXPECT_EQ(form().log, u"ELEL");
+}
+
+TEST_F(ControlsTest, FormDeactivationHidesTheFocusRing) {
+  const win::HWND h = form().cmdGo.hWnd();
+  form().cmdGo.SetFocus();
+  win::processEvents();
+  win::SendMessage(form().hWnd(), win::WM_ACTIVATE, win::WA_ACTIVE, 0);
+  EXPECT_TRUE(form().cmdGo.parentActive());
+  EXPECT_EQ(pixel(h, 1, 10), RGB(72, 216, 251));
+  win::SendMessage(form().hWnd(), win::WM_ACTIVATE, win::WA_INACTIVE, 0);
+  EXPECT_FALSE(form().cmdGo.parentActive());
+  EXPECT_EQ(pixel(h, 1, 10), RGB(255, 255, 255));
+  EXPECT_EQ(pixel(h, 50, 0), RGB(112, 112, 112));
+  win::SendMessage(form().hWnd(), win::WM_ACTIVATE, win::WA_ACTIVE, 0);
+  EXPECT_EQ(pixel(h, 1, 10), RGB(72, 216, 251));
+}
+
+TEST_F(ControlsTest, ButtonResizedBelowFifteenPixelsGrowsBack) {
+  form().cmdGo.Move(150, 150, 150, 150); // 10 x 10 pixels
+  win::processEvents();
+  const win::RECT r = win::GetClientRect(form().cmdGo.hWnd());
+  EXPECT_EQ(r.width(), 15);
+  EXPECT_EQ(r.height(), 15);
+}
+
+} // namespace
+} // namespace controlstest
