@@ -40,13 +40,18 @@ protected:
     const auto r = requests();
     return r.empty() ? std::string() : r.back();
   }
-  // Lets the event loop run (timers) for a while.
-  static void pump(std::chrono::milliseconds time) {
-    const auto end = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < end) {
+  // Lets the event loop run (timers) until the condition holds or the time is up.
+  template <class Condition>
+  static bool pumpUntil(Condition done,
+                        std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end)
+        return false;
       forms::DoEvents();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    return true;
   }
   // Sends a message from the main window; later = "day.month.year" for a delayed one.
   void sendFromMain(app::FrmMain2& f, const std::u16string& recipient,

@@ -1,0 +1,170 @@
+// PNG decoding speed: the built-in DEFLATE decoder against zlib's uncompress on the same image
+// data, and whole PNG loads through the suite's reader (with zlib) against libpng and QImage.
+// Figures are bytes of decoded output per second.
+#include "imaging/codecs/inflate.h"
+#include "imaging/dib/c32bpp_dib.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/resources/resources.h"
+
+#include <QImage>
+#include <benchmark/benchmark.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+using Bytes = std::vector<std::uint8_t>;
+
+void put32(Bytes& b, std::uint32_t v) {
+  for (int s = 24; s >= 0; s -= 8)
+    b.push_back(std::uint8_t(v >> s));
+}
+
+void chunk(Bytes& png, const char* type, const Bytes& data) {
+  put32(png, std::uint32_t(data.size()));
+  const std::size_t start = png.size();
+  png.insert(png.end(), type, type + 4);
+  png.insert(png.end(), data.begin(), data.end());
+  put32(png, std::uint32_t(crc32(0, png.data() + start, uInt(png.size() - start))));
+}
+
+struct Sample {
+  Bytes raw;  // filtered rows
+  Bytes idat; // zlib stream
+  Bytes png;
+  int width, height;
+};
+
+// An RGBA picture of soft gradients with a little noise, rows filtered with Sub/Up/Paeth-like
+// variety through zlib's best compression, as image editors save them.
+Sample makeSample(int w, int h, bool noisy) {
+  Sample s{{}, {}, {}, w, h};
+  std::mt19937 rng(42);
+  for (int y = 0; y < h; ++y) {
+    s.raw.push_back(std::uint8_t(y % 5 == 0 ? 0 : 1));
+    for (int x = 0; x < w; ++x) {
+      const int n = noisy ? int(rng() % 9) : 0;
+      const std::uint8_t px[4] = {std::uint8_t(x * 255 / w + n), std::uint8_t(y * 255 / h + n),
+                                  std::uint8_t((x + y) / 4 + n),
+                                  std::uint8_t(x < w / 8 ? 128 : 255)};
+      s.raw.insert(s.raw.end(), px, px + 4);
+    }
+  }
+  Bytes z(compressBound(uLong(s.raw.size())));
+  uLongf n = z.size();
+  compress2(z.data(), &n, s.raw.data(), uLong(s.raw.size()), 9);
+  z.resize(n);
+  s.idat = z;
+  s.png = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+  Bytes hdr;
+  put32(hdr, std::uint32_t(w));
+  put32(hdr, std::uint32_t(h));
+  hdr.insert(hdr.end(), {8, 6, 0, 0, 0});
+  chunk(s.png, "IHDR", hdr);
+  chunk(s.png, "IDAT", s.idat);
+  chunk(s.png, "IEND", {});
+  return s;
+}
+
+Sample optionSample() {
+  const auto bytes = win::loadResource("PNG", "OPTION");
+  Sample s{{}, {}, Bytes(bytes->begin(), bytes->end()), 13, 104};
+  // Its one IDAT chunk.
+  for (std::size_t pos = 8; pos + 12 <= s.png.size();) {
+    const std::uint32_t len = (std::uint32_t(s.png[pos]) << 24) | (s.png[pos + 1] << 16) |
+                              (s.png[pos + 2] << 8) | s.png[pos + 3];
+    if (std::memcmp(&s.png[pos + 4], "IDAT", 4) == 0)
+      s.idat.assign(s.png.begin() + long(pos) + 8, s.png.begin() + long(pos) + 8 + len);
+    pos += 12 + len;
+  }
+  s.raw.resize(std::size_t(104) * (13 * 4 + 1));
+  return s;
+}
+
+const Sample& sample(int which) {
+  static const Sample samples[] = {optionSample(), makeSample(256, 256, true),
+                                   makeSample(1920, 1080, true), makeSample(1920, 1080, false)};
+  return samples[which];
+}
+
+const char* kNames[] = {"option_13x104", "noisy_256x256", "noisy_1920x1080", "smooth_1920x1080"};
+
+void BM_InflateOwn(benchmark::State& state) {
+  const Sample& s = sample(int(state.range(0)));
+  Bytes out(s.raw.size());
+  for (auto _ : state) {
+    imaging::DeflateDecoder d;
+    if (!d.Inflate(out, s.idat, int(out.size())))
+      state.SkipWithError("decode failed");
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(out.size()));
+  state.SetLabel(kNames[state.range(0)]);
+}
+
+void BM_InflateZlib(benchmark::State& state) {
+  const Sample& s = sample(int(state.range(0)));
+  Bytes out(s.raw.size());
+  for (auto _ : state) {
+    uLongf n = out.size();
+    if (uncompress(out.data(), &n, s.idat.data(), uLong(s.idat.size())) != Z_OK)
+      state.SkipWithError("decode failed");
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(out.size()));
+  state.SetLabel(kNames[state.range(0)]);
+}
+
+void BM_PngLoadSuiteReader(benchmark::State& state) {
+  win::setGdiplusPresentForTests(false); // the reader's own path, with zlib
+  const Sample& s = sample(int(state.range(0)));
+  for (auto _ : state) {
+    imaging::c32bppDIB dib;
+    if (!dib.LoadPicture_Stream(s.png) || !dib.Handle())
+      state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(dib.BitsPointer());
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * s.width * s.height * 4);
+  state.SetLabel(kNames[state.range(0)]);
+  win::setGdiplusPresentForTests(true);
+}
+
+void BM_PngLoadLibpng(benchmark::State& state) {
+  const Sample& s = sample(int(state.range(0)));
+  Bytes out(std::size_t(s.width) * s.height * 4);
+  for (auto _ : state) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, s.png.data(), s.png.size()))
+      state.SkipWithError("load failed");
+    image.format = PNG_FORMAT_BGRA;
+    png_image_finish_read(&image, nullptr, out.data(), 0, nullptr);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(out.size()));
+  state.SetLabel(kNames[state.range(0)]);
+}
+
+void BM_PngLoadQImage(benchmark::State& state) {
+  const Sample& s = sample(int(state.range(0)));
+  for (auto _ : state) {
+    QImage image = QImage::fromData(s.png.data(), int(s.png.size()), "png")
+                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+      state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * s.width * s.height * 4);
+  state.SetLabel(kNames[state.range(0)]);
+}
+
+BENCHMARK(BM_InflateOwn)->DenseRange(0, 3);
+BENCHMARK(BM_InflateZlib)->DenseRange(0, 3);
+BENCHMARK(BM_PngLoadSuiteReader)->DenseRange(0, 3);
+BENCHMARK(BM_PngLoadLibpng)->DenseRange(0, 3);
+BENCHMARK(BM_PngLoadQImage)->DenseRange(0, 3);
+
+} // namespace
