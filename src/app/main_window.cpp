@@ -2,6 +2,7 @@
 
 #include "app/files/text_lines_file.h"
 #include "app/main_window_rules.h"
+#include "app/secondary_windows.h"
 #include "platform/codepage/codepage.h"
 #include "platform/settings/settings.h"
 

@@ -54,10 +54,15 @@ Control::Control(Form* form, std::u16string name, int index)
 Control::Control() = default;
 
 Control::~Control() {
-  if (hwnd_)
+  if (hwnd_) {
+    // Ended while its form is still loaded (the program ends without unloading): its window
+    // must not call into this object any more.
     windowControls().erase(hwnd_);
-  if (member_ && form_)
-    form_->removeMember(this);
+    win::SetWindowProc(hwnd_, nullptr);
+    win::DestroyWindow(hwnd_);
+  }
+  if (form_)
+    form_->controlGone(this);
 }
 
 void Control::bind(Form* form, Control* container, const DesignBlock& d) {

@@ -59,8 +59,11 @@ Form::Form(std::u16string name, std::string designText)
 
 Form::~Form() {
   if (hwnd_) {
+    // The program ends without unloading: no handler of the window runs any more.
     std::erase(loadedForms(), this);
-    destroyControls();
+    win::SetWindowProc(hwnd_, nullptr);
+    made_.clear(); // each control ends its own window (the members already did)
+    loadedControls_.clear();
     win::DestroyWindow(hwnd_);
     hwnd_ = 0;
   }
@@ -73,6 +76,11 @@ void Form::addMember(Control* c) {
 }
 void Form::removeMember(Control* c) {
   std::erase(members_, c);
+}
+
+void Form::controlGone(Control* c) {
+  std::erase(members_, c);
+  std::erase(loadedControls_, c);
 }
 
 void Form::missingControl(std::u16string_view name) const {
@@ -97,7 +105,7 @@ void Form::Load() {
       initialized_ = true;
       Form_Initialize();
     }
-    win::useQt();
+    detail::installErrorReporter();
     const DesignBlock design = designText_.empty() ? loadDesign(name_) : parseDesign(designText_);
     applyFormDesign(design);
     const int borderStyle = designInt(design, u"BorderStyle", 2);

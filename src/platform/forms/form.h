@@ -91,6 +91,7 @@ private:
   [[noreturn]] void missingControl(std::u16string_view name) const;
   void addMember(Control* c);
   void removeMember(Control* c);
+  void controlGone(Control* c);
   void createControls(const DesignBlock& block, Control* container, HWND containerWindow);
   void applyFormDesign(const DesignBlock& design);
   void destroyControls();

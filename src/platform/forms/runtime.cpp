@@ -1,6 +1,8 @@
 #include "platform/forms/runtime.h"
 
+#include "platform/forms/error.h"
 #include "platform/forms/form.h"
+#include "platform/forms/msgbox.h"
 #include "platform/window/application.h"
 #include "platform/window/backend.h"
 
@@ -40,8 +42,30 @@ void runEntry(const std::function<void()>& body) {
 
 } // namespace detail
 
-int runApplication(const std::function<void()>& start) {
+namespace detail {
+void installErrorReporter() {
   win::useQt();
+  static const bool installed = [] {
+    win::detail::setErrorReporter([](std::exception_ptr error) {
+      try {
+        std::rethrow_exception(error);
+      } catch (const Error& e) {
+        MsgBox(u"Run-time error '" + win::fromUtf8(std::to_string(e.Number)) + u"':\r\n\r\n" +
+                   e.Description,
+               vbCritical);
+      } catch (const std::exception& e) {
+        MsgBox(win::fromUtf8(e.what()), vbCritical);
+      } catch (...) {
+      }
+    });
+    return true;
+  }();
+  (void)installed;
+}
+} // namespace detail
+
+int runApplication(const std::function<void()>& start) {
+  detail::installErrorReporter();
   detail::runEntry(start);
   int code = 0;
   if (!ended() && !Forms().empty())

@@ -19,6 +19,8 @@ namespace detail {
 // stop itself, deeper it lets it go on to stop the handler.
 void runEntry(const std::function<void()>& body);
 void destroyInstances();
+// Starts the toolkit and makes errors that escape handlers show the runtime's error box.
+void installErrorReporter();
 } // namespace detail
 
 } // namespace forms

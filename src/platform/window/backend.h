@@ -3,6 +3,8 @@
 // window.cpp talks only to these interfaces; qt_bridge.cpp implements them over Qt.
 #include "platform/window/window.h"
 
+#include <exception>
+#include <functional>
 #include <memory>
 
 namespace win::detail {
@@ -72,6 +74,8 @@ LRESULT dispatchToolkit(ToolkitEvent& ev, WPARAM wParam, LPARAM lParam);
 ToolkitEvent* currentToolkitEvent(HWND hwnd, UINT msg);
 // How many messages are being dispatched right now (0 outside every handler).
 int dispatchDepth();
+// Who shows an exception that escaped a handler (the form runtime's error box); it must not throw.
+void setErrorReporter(std::function<void(std::exception_ptr)> reporter);
 // Reports an exception that escaped a window's handler (never into the event loop).
 void reportEscapedError(const char* where);
 

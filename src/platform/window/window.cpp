@@ -213,15 +213,36 @@ int dispatchDepth() {
   return state().dispatchDepth;
 }
 
+namespace {
+std::function<void(std::exception_ptr)>& errorReporter() {
+  static std::function<void(std::exception_ptr)> reporter;
+  return reporter;
+}
+} // namespace
+
+void setErrorReporter(std::function<void(std::exception_ptr)> reporter) {
+  errorReporter() = std::move(reporter);
+}
+
 void reportEscapedError(const char* where) {
+  const std::exception_ptr error = std::current_exception();
   try {
     throw;
   } catch (const ProgramEnd&) {
-    // the program is ending: nothing to report
+    return; // the program is ending: nothing to report
   } catch (const std::exception& e) {
     std::fprintf(stderr, "sms-client: error in %s: %s\n", where, e.what());
   } catch (...) {
     std::fprintf(stderr, "sms-client: unknown error in %s\n", where);
+  }
+  static bool reporting = false; // an error inside the report is not reported again
+  if (errorReporter() && !reporting) {
+    reporting = true;
+    try {
+      errorReporter()(error);
+    } catch (...) {
+    }
+    reporting = false;
   }
 }
 

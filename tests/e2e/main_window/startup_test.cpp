@@ -130,3 +130,30 @@ TEST_F(MainWindowTest, HiddenHelpButtonOpensTheHelpFileOnlyWhenItExists) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, ButtonsOpenTheirWindowsModelessOnceEach) {
+  auto& f = started();
+  const std::pair<forms::Control*, const char16_t*> buttons[] = {
+      {&f.cmdBuy, u"frmAbout"},
+      {&f.cmdRegister, u"frmregister"},
+      {&f.cmdTransfer, u"frmTransfer"},
+      {&f.cmdHistory, u"frmhistory"},
+      {&f.cmdSendLater, u"frmsend_later"},
+      {&f.cmdContacts, u"frmContacts"},
+      {&f.cmdSMSTexts, u"Form1"}};
+  for (const auto& [button, name] : buttons) {
+    click(*button);
+    click(*button); // an open window is brought forward, not opened twice
+    forms::Form* w = forms::formByName(name);
+    ASSERT_NE(w, nullptr) << win::toUtf8(name);
+    EXPECT_TRUE(w->Visible()) << win::toUtf8(name);
+  }
+  EXPECT_EQ(forms::Forms().size(), 8u);
+  click(f.cmdTestSMS);
+  EXPECT_EQ(boxes(), std::vector<std::string>{"Внимание|16|Вы не вошли!"});
+  EXPECT_EQ(forms::Forms().size(), 8u);
+}
+
+} // namespace

@@ -336,3 +336,48 @@ TEST(AppObject, PrevInstanceAnswersWhetherAnotherCopyHoldsTheLock) {
 }
 
 } // namespace
+
+namespace {
+
+// The program may end without unloading: destroying a loaded window object ends its windows
+// without running any handler of the object being destroyed.
+TEST(FormLifetime, DestroyingALoadedWindowEndsItsControlsSafely) {
+  win::useQt();
+  auto form = std::make_unique<TestForm>();
+  form->Show();
+  const win::HWND edit = form->Text1.hWnd();
+  const win::HWND button = form->cmdGo.hWnd();
+  ASSERT_TRUE(win::IsWindow(edit));
+  form.reset();
+  EXPECT_FALSE(win::IsWindow(edit));
+  EXPECT_FALSE(win::IsWindow(button));
+  EXPECT_TRUE(Forms().empty());
+  win::processEvents();
+}
+
+} // namespace
+
+namespace {
+
+// An error that escapes a handler stops that handler only and shows the runtime's error box.
+TEST(FormErrors, AnEscapedErrorIsShownAndTheWindowGoesOn) {
+  win::useQt();
+  msgbox_seam::clearRecords();
+  msgbox_seam::startRecording();
+  {
+    TestForm form;
+    form.cmdGo.Click = [] { throw Error(381, u"Invalid property array index"); };
+    form.Show();
+    win::input::click(form.cmdGo.hWnd());
+    ASSERT_EQ(msgbox_seam::records().size(), 1u);
+    EXPECT_EQ(msgbox_seam::records()[0].prompt,
+              u"Run-time error '381':\r\n\r\nInvalid property array index");
+    EXPECT_EQ(msgbox_seam::records()[0].style, vbCritical);
+    EXPECT_TRUE(form.Loaded());
+    form.Unload();
+  }
+  msgbox_seam::stopRecording();
+  msgbox_seam::clearRecords();
+}
+
+} // namespace
