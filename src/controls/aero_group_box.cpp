@@ -25,6 +25,12 @@ AeroGroupBox::AeroGroupBox() {
   setCanGetFocus(false);
 }
 
+void AeroGroupBox::AmbientForChildren(forms::AmbientProperties& a) const {
+  a.ForeColor = 0x80000012; // the surface keeps the platform's text colour
+  a.BackColor = backColor_;
+  a.font = font_;
+}
+
 void AeroGroupBox::UserControl_InitProperties() {
   const forms::AmbientProperties a = Ambient();
   alignment_ = 0;

@@ -51,6 +51,8 @@ public:
   std::function<void(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y)> MouseUp;
 
 protected:
+  // Controls inside take their ambient background and font from the box's surface.
+  void AmbientForChildren(forms::AmbientProperties& a) const override;
   void UserControl_InitProperties() override;
   void UserControl_ReadProperties(forms::PropertyBag& PropBag) override;
   void UserControl_WriteProperties(forms::PropertyBag& PropBag) override;

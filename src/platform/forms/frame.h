@@ -16,6 +16,8 @@ public:
   void Caption(const std::u16string& caption);
   std::uint32_t BackColor() const { return backColor_; }
   void BackColor(std::uint32_t color);
+  std::uint32_t ForeColor() const { return foreColor_; }
+  const Font& font() const { return font_; }
 
 protected:
   void createWindow(HWND container, const DesignBlock& design) override;

@@ -1,6 +1,7 @@
 #include "platform/forms/user_control.h"
 
 #include "platform/forms/form.h"
+#include "platform/forms/frame.h"
 #include "platform/forms/routing.h"
 
 #include <QChar>
@@ -50,6 +51,13 @@ AmbientProperties UserControl::Ambient() const {
   a.font = Parent().font();
   a.ForeColor = Parent().ForeColor();
   a.BackColor = Parent().BackColor();
+  if (const auto* frame = dynamic_cast<const Frame*>(Container())) {
+    a.font = frame->font();
+    a.ForeColor = frame->ForeColor();
+    a.BackColor = frame->BackColor();
+  } else if (const auto* holder = dynamic_cast<const UserControl*>(Container())) {
+    holder->AmbientForChildren(a);
+  }
   return a;
 }
 

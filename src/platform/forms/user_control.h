@@ -35,6 +35,7 @@ public:
   UserControl() = default;
 
   HWND childContainer() const override { return controlContainer_ ? hWnd() : 0; }
+  // From the container the control sits on: the form, a frame or a user control that holds it.
   AmbientProperties Ambient() const;
   // The extender: the properties the container adds (name, visible, place, tool tip).
   Control& Extender() { return *this; }
@@ -56,6 +57,10 @@ public:
 protected:
   void setControlContainer(bool holdsControls) { controlContainer_ = holdsControls; }
   void setCanGetFocus(bool canGetFocus) { canGetFocus_ = canGetFocus; }
+
+  // The ambient properties this control offers the controls it holds: its surface's colours
+  // and font (by default the platform's text colour, the form's background and font).
+  virtual void AmbientForChildren(AmbientProperties& a) const { a.ForeColor = 0x80000012; }
 
   virtual void UserControl_Initialize() {}
   virtual void UserControl_InitProperties() {}

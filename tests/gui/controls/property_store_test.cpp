@@ -152,3 +152,42 @@ TEST_F(ControlsTest, TextBoxReportsAMoveOnlyWhenThePositionChanges) {
 
 } // namespace
 } // namespace controlstest
+
+namespace controlstest {
+namespace {
+
+TEST(ControlAmbient, ComesFromTheContainerTheControlSitsOn) {
+  win::useQt();
+  const std::string design = R"(Begin Form Amb
+  ForeColor = &H00FFFFFF&
+  BackColor = &H004D&
+  Begin AeroButton onForm
+  End
+  Begin Frame Frame1
+    Width = 3000
+    Height = 1000
+    Begin AeroButton inFrame
+    End
+  End
+  Begin AeroGroupBox Box
+    Width = 3000
+    Height = 1000
+    BackColor = &H00112233&
+    ForeColor = &H00FFFFFF&
+    Begin AeroButton inBox
+    End
+  End
+End
+)";
+  forms::Form f(u"Amb", design);
+  f.Show();
+  EXPECT_EQ(f.control<controls::AeroButton>(u"onForm").ForeColor(), 0x00FFFFFFu);
+  EXPECT_EQ(f.control<controls::AeroButton>(u"inFrame").ForeColor(), 0x80000012u);
+  EXPECT_EQ(f.control<controls::AeroButton>(u"inBox").ForeColor(), 0x80000012u);
+  EXPECT_EQ(f.control<controls::AeroButton>(u"inBox").Caption(), u"inBox");
+  f.Unload();
+  forms::resetForTests();
+}
+
+} // namespace
+} // namespace controlstest
