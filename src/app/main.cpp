@@ -1,7 +1,10 @@
-// The SMS client: shows the main window and runs until no window is left.
+// The SMS client: shows its frame window (which shows the main window inside it) and runs until
+// no window is left.
+#include "app/frame/frm_size.h"
 #include "app/main_window.h"
 #include "app/secondary_windows.h"
+#include "platform/forms/runtime.h"
 
 int main() {
-  return forms::runApplication([] { forms::instance<app::FrmMain2>().Show(); });
+  return forms::runApplication([] { forms::instance<app::FrmSize>().Show(); });
 }

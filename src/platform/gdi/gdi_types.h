@@ -12,6 +12,12 @@ using HDC = HGDIOBJ;
 using HBITMAP = HGDIOBJ;
 using COLORREF = std::uint32_t; // red in the low byte
 
+// A width and height (text extents, layer sizes).
+struct SIZE {
+  std::int32_t cx = 0;
+  std::int32_t cy = 0;
+};
+
 constexpr COLORREF RGB(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16);
 }

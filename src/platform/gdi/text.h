@@ -34,11 +34,6 @@ struct LOGFONTA {
   char lfFaceName[32] = {}; // ANSI, zero-terminated
 };
 
-struct SIZE {
-  std::int32_t cx = 0;
-  std::int32_t cy = 0;
-};
-
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;
 constexpr int FW_NORMAL = 400;

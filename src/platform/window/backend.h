@@ -74,6 +74,8 @@ LRESULT dispatchToolkit(ToolkitEvent& ev, WPARAM wParam, LPARAM lParam);
 ToolkitEvent* currentToolkitEvent(HWND hwnd, UINT msg);
 // How many messages are being dispatched right now (0 outside every handler).
 int dispatchDepth();
+// Stores a window's styles as they are now (SetWindowLong applies what they change).
+void setWindowStyles(HWND hwnd, std::uint32_t style, std::uint32_t exStyle);
 // Who shows an exception that escaped a handler (the form runtime's error box); it must not throw.
 void setErrorReporter(std::function<void(std::exception_ptr)> reporter);
 // Reports an exception that escaped a window's handler (never into the event loop).

@@ -2,6 +2,7 @@
 // run through the window's chain, and the class defaults that hand them back to the widget.
 #include "platform/window/application.h"
 #include "platform/window/backend.h"
+#include "platform/window/cursor_qt.h"
 #include "platform/window/qt_font.h"
 #include "platform/window/virtual_keys.h"
 
@@ -442,7 +443,10 @@ public:
       widget_->setCursor(Qt::ArrowCursor);
       break;
     default:
-      widget_->unsetCursor();
+      if (const auto cursor = detail::qtCursorFor(c))
+        widget_->setCursor(*cursor);
+      else
+        widget_->unsetCursor();
       break;
     }
   }

@@ -3,6 +3,7 @@
 
 #include "platform/window/application.h"
 #include "platform/window/backend.h"
+#include "platform/window/layered_window.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -353,6 +354,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return 0;
   case WM_SETTEXT:
     return 0;
+  case WM_NCLBUTTONDOWN:
+    return detail::nonClientButtonDown(hwnd, wParam, lParam);
   default:
     break;
   }
@@ -493,6 +496,13 @@ std::uint32_t GetWindowStyle(HWND hwnd) {
 std::uint32_t GetWindowExStyle(HWND hwnd) {
   auto w = find(hwnd);
   return w ? w->exStyle : 0;
+}
+
+void detail::setWindowStyles(HWND hwnd, std::uint32_t style, std::uint32_t exStyle) {
+  if (auto w = find(hwnd)) {
+    w->style = style;
+    w->exStyle = exStyle;
+  }
 }
 
 std::u16string GetWindowText(HWND hwnd) {

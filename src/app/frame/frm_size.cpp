@@ -1,0 +1,336 @@
+#include "app/frame/frm_size.h"
+
+#include "app/frame/get_p.h"
+#include "app/frame/proc.h"
+#include "app/main_window.h"
+#include "platform/forms/app.h"
+#include "platform/forms/msgbox.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/window/cursor_resource.h"
+#include "platform/window/system_menu.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace app {
+
+std::u16string SkinName;
+
+namespace {
+
+constexpr int vbLeftButton = 1;
+constexpr int vbRightButton = 2;
+
+// The reported button state of a mouse message, as the window's events give it.
+int buttonsOf(win::WPARAM keys) {
+  return (keys & win::MK_LBUTTON ? 1 : 0) | (keys & win::MK_RBUTTON ? 2 : 0) |
+         (keys & win::MK_MBUTTON ? 4 : 0);
+}
+int shiftOf(win::WPARAM keys) {
+  return (keys & win::MK_SHIFT ? 1 : 0) | (keys & win::MK_CONTROL ? 2 : 0);
+}
+
+using MouseHandler = std::function<void(int Button, int Shift, int X, int Y)>;
+
+// Hands a window's mouse messages to the frame's handlers, after the window's own handling.
+win::HookHandle mouseHook(win::HWND hwnd, MouseHandler down, MouseHandler move, MouseHandler up) {
+  return win::addMessageHook(hwnd,
+                             {.before = {},
+                              .after = [down, move, up](win::LRESULT&, win::HWND, win::UINT msg,
+                                                        win::WPARAM wp, win::LPARAM lp) {
+                                const int x = win::GET_X_LPARAM(lp), y = win::GET_Y_LPARAM(lp);
+                                const int shift = shiftOf(wp);
+                                switch (msg) {
+                                case win::WM_LBUTTONDOWN:
+                                  if (down)
+                                    down(vbLeftButton, shift, x, y);
+                                  break;
+                                case win::WM_RBUTTONDOWN:
+                                  if (down)
+                                    down(vbRightButton, shift, x, y);
+                                  break;
+                                case win::WM_MOUSEMOVE:
+                                  if (move)
+                                    move(buttonsOf(wp), shift, x, y);
+                                  break;
+                                case win::WM_LBUTTONUP:
+                                  if (up)
+                                    up(vbLeftButton, shift, x, y);
+                                  break;
+                                case win::WM_RBUTTONUP:
+                                  if (up)
+                                    up(vbRightButton, shift, x, y);
+                                  break;
+                                default:
+                                  break;
+                                }
+                              }});
+}
+
+int nearest(double v) {
+  return int(std::nearbyint(v));
+}
+
+} // namespace
+
+FrmSize::FrmSize() : forms::Form(u"FrmSize") {
+  LblMin.Click = [this] { LblMin_Click(); };
+  LblClose.Click = [this] { LblClose_Click(); };
+  tMove.TimerEvent = [this] { tMove_Timer(); };
+}
+
+FrmSize::~FrmSize() = default;
+
+int FrmSize::clientWidth() const {
+  return std::max(0, win::GetWindowRect(hWnd()).width() - 2 * kDialogBorder);
+}
+
+int FrmSize::clientHeight() const {
+  return std::max(0, win::GetWindowRect(hWnd()).height() - 2 * kDialogBorder);
+}
+
+FrameState FrmSize::state() const {
+  return WindowState() == forms::vbMinimized ? FrameState::Minimised : FrameState::Normal;
+}
+
+void FrmSize::Form_Initialize() {
+  if (SkinName.empty())
+    SkinName = u"BGCCCCCC";
+
+  // Showing the main window with the frame as its owner loads both: the main window first (its
+  // load may end the program), then the frame, whose load ends by showing and placing it.
+  forms::instance<FrmMain2>().Load();
+}
+
+void FrmSize::showMainWindow() {
+  FrmMain2* main = forms::existingInstance<FrmMain2>();
+  if (!main || !main->Loaded())
+    return;
+  main->Show(this);
+  if (!main->Loaded() || !Loaded())
+    return;
+  main->Move(Left() + 265, Top() + 635, Width() - 600, Height() - 950);
+  main->BackColor(std::uint32_t(ColorFromSkinName(SkinName)));
+  Move((forms::Screen.Width() - Width()) / 2, (forms::Screen.Height() - Height()) / 2);
+}
+
+void FrmSize::Form_Load() {
+  win::GdiplusStartupInput input;
+  input.GdiplusVersion = 1;
+  if (win::GdiplusStartup(&gdiplusToken_, &input, nullptr) != win::Ok) {
+    gdiplusToken_ = 0;
+    forms::MsgBox(u"Не удалось запустить GDI+. Программа будет закрыта.", forms::vbCritical);
+    Unload();
+    // Nothing could show the program any more, so it ends instead of lingering unseen.
+    if (FrmMain2* main = forms::existingInstance<FrmMain2>())
+      main->Unload();
+    return;
+  }
+
+  const win::RECT taskbar = win::taskbarRect();
+  InstallMinMaxHook(hWnd(), 250, 63, 0, taskbar.top);
+
+  hookMouse();
+  const win::HCURSOR hand = win::loadCursorResource("HAND");
+  for (forms::Label* l : {&LblMin, &LblSize, &LblClose})
+    if (l->hWnd())
+      win::setWindowCursor(l->hWnd(), hand);
+  if (fsize(11).hWnd())
+    win::setWindowCursor(fsize(11).hWnd(), win::LoadCursor(win::IDC_SIZEWE));
+  if (fsize(15).hWnd())
+    win::setWindowCursor(fsize(15).hWnd(), win::LoadCursor(win::IDC_SIZENS));
+  if (fsize(17).hWnd())
+    win::setWindowCursor(fsize(17).hWnd(), win::LoadCursor(win::IDC_SIZENWSE));
+
+  loadSkin();
+  // The frame's own bitmap, screen-sized like the skin's, so a resize never allocates.
+  bitmaps_.createFrame(header_);
+
+  win::SetWindowLong(
+      hWnd(), win::GWL_STYLE,
+      std::int32_t(std::uint32_t(win::GetWindowLong(hWnd(), win::GWL_STYLE)) & ~win::WS_CAPTION));
+  Move(Left(), Top(), Width() - 100);
+  // The platform reports the new size later; the frame is drawn for it now.
+  compose();
+  showMainWindow();
+}
+
+void FrmSize::loadSkin() {
+  win::BITMAPINFOHEADER& h = header_.bmiHeader;
+  h = {};
+  h.biSize = 40;
+  h.biWidth = nearest(double(forms::Screen.Width()) / forms::Screen.TwipsPerPixelX());
+  h.biHeight = nearest(double(forms::Screen.Height()) / forms::Screen.TwipsPerPixelY());
+  h.biPlanes = 1;
+  h.biBitCount = 32;
+  h.biCompression = win::BI_RGB;
+  h.biSizeImage = std::uint32_t(32 / 8 * h.biWidth * h.biHeight);
+  bitmaps_.loadSkin(header_, SkinName); // a skin that fails to draw leaves the frame empty
+
+  win::SetWindowLong(hWnd(), win::GWL_EXSTYLE,
+                     win::GetWindowLong(hWnd(), win::GWL_EXSTYLE) |
+                         std::int32_t(win::WS_EX_LAYERED));
+  layerSize_ = {clientWidth(), clientHeight()};
+  blend_ = {win::AC_SRC_OVER, 0, 255, win::AC_SRC_ALPHA};
+}
+
+void FrmSize::hookMouse() {
+  mouseHooks_.clear();
+  mouseHooks_.push_back(mouseHook(
+      hWnd(), {}, [this](int b, int s, int x, int y) { Form_MouseMove(b, s, x, y); },
+      [this](int b, int s, int x, int y) { Form_MouseUp(b, s, x, y); }));
+  for (int i = 10; i <= 17; ++i)
+    if (fsize(i).hWnd())
+      mouseHooks_.push_back(mouseHook(
+          fsize(i).hWnd(),
+          [this, i](int b, int s, int x, int y) { FSize_MouseDown(i, b, s, x, y); },
+          [this, i](int b, int s, int x, int y) { FSize_MouseMove(i, b, s, x, y); }, {}));
+  if (LblMin.hWnd())
+    mouseHooks_.push_back(mouseHook(
+        LblMin.hWnd(), [this](int b, int s, int x, int y) { LblMin_MouseDown(b, s, x, y); },
+        [this](int b, int s, int x, int y) { LblMin_MouseMove(b, s, x, y); }, {}));
+  if (LblSize.hWnd())
+    mouseHooks_.push_back(mouseHook(
+        LblSize.hWnd(), [this](int b, int s, int x, int y) { LblSize_MouseDown(b, s, x, y); },
+        [this](int b, int s, int x, int y) { LblSize_MouseMove(b, s, x, y); }, {}));
+  if (LblClose.hWnd())
+    mouseHooks_.push_back(mouseHook(
+        LblClose.hWnd(), [this](int b, int s, int x, int y) { LblClose_MouseDown(b, s, x, y); },
+        [this](int b, int s, int x, int y) { LblClose_MouseMove(b, s, x, y); }, {}));
+}
+
+void FrmSize::Form_Resize() {
+  compose();
+}
+
+void FrmSize::compose() {
+  if (!Loaded() || !bitmaps_.ready())
+    return;
+  // A minimised frame keeps its last look; composing it would stretch with negative sizes.
+  if (state() == FrameState::Minimised)
+    return;
+  const int W = clientWidth();
+  const int H = clientHeight();
+  const int w = W - 32;
+  forms::Label& strip = fsize(12);
+  strip.Move(fsize(10).Left() + fsize(10).Width(), strip.Top(),
+             forms::pixelsToTwips(std::max(0, w + 1)), strip.Height());
+  PicBox.Move(forms::pixelsToTwips(w - 79), PicBox.Top(), PicBox.Width(), PicBox.Height());
+
+  const FrameComposition c = composeFrame(W, H, state() == FrameState::Maximised);
+  layerSize_ = {c.layerWidth, c.layerHeight};
+  header_.bmiHeader.biWidth = c.layerWidth;
+  header_.bmiHeader.biHeight = c.layerHeight;
+  draw(c.parts);
+  push();
+}
+
+void FrmSize::push() {
+  if (!Loaded() || !bitmaps_.ready())
+    return;
+  if (layerSize_.cx <= 0 || layerSize_.cy <= 0)
+    return;
+  win::SIZE size = layerSize_;
+  win::UpdateLayeredWindow(hWnd(), 0, nullptr, &size, bitmaps_.frameDC(), &sourcePoint_, 0, &blend_,
+                           win::ULW_ALPHA);
+}
+
+void FrmSize::Form_MouseMove(int, int, int, int) {
+  if (!bitmaps_.ready())
+    return;
+  draw(captionNormalStrip(clientWidth(), state() == FrameState::Maximised));
+  push();
+}
+
+void FrmSize::Form_MouseUp(int Button, int, int, int) {
+  if (Button != vbRightButton)
+    return;
+  const win::POINT at = win::GetCursorPos();
+  win::TrackPopupMenu(win::GetSystemMenu(hWnd(), false), win::TPM_LEFTBUTTON, at.x, at.y, 0, hWnd(),
+                      nullptr);
+}
+
+void FrmSize::FSize_MouseDown(int Index, int Button, int, int, int) {
+  if (Button != vbLeftButton)
+    return;
+  win::ReleaseCapture();
+  if (Index == 12 && state() != FrameState::Maximised)
+    win::SendMessage(hWnd(), win::WM_NCLBUTTONDOWN, win::HTCAPTION, 0);
+}
+
+void FrmSize::FSize_MouseMove(int, int Button, int Shift, int X, int Y) {
+  Form_MouseMove(Button, Shift, X, Y);
+}
+
+void FrmSize::LblMin_MouseDown(int Button, int, int, int) {
+  if (Button != vbLeftButton || !bitmaps_.ready())
+    return;
+  draw(captionPressed(CaptionButton::Minimise, clientWidth(), state()));
+  push();
+}
+
+void FrmSize::LblMin_MouseMove(int Button, int, int, int) {
+  if (!bitmaps_.ready())
+    return;
+  draw(captionHover(CaptionButton::Minimise, clientWidth(), state(), Button == vbLeftButton));
+  push();
+}
+
+void FrmSize::LblMin_Click() {
+  WindowState(forms::vbMinimized);
+}
+
+void FrmSize::LblSize_MouseDown(int Button, int, int, int) {
+  if (Button != vbLeftButton || !bitmaps_.ready())
+    return;
+  draw(captionPressed(CaptionButton::Maximise, clientWidth(), state()));
+  push();
+}
+
+void FrmSize::LblSize_MouseMove(int Button, int, int, int) {
+  if (!bitmaps_.ready())
+    return;
+  draw(captionHover(CaptionButton::Maximise, clientWidth(), state(), Button == vbLeftButton));
+  push();
+}
+
+void FrmSize::LblClose_MouseDown(int Button, int, int, int) {
+  if (Button != vbLeftButton || !bitmaps_.ready())
+    return;
+  draw(captionPressed(CaptionButton::Close, clientWidth(), state()));
+  push();
+}
+
+void FrmSize::LblClose_MouseMove(int Button, int, int, int) {
+  if (!bitmaps_.ready())
+    return;
+  draw(captionHover(CaptionButton::Close, clientWidth(), state(), Button == vbLeftButton));
+  push();
+}
+
+void FrmSize::LblClose_Click() {
+  if (FrmMain2* main = forms::existingInstance<FrmMain2>())
+    main->Unload();
+  Unload();
+}
+
+void FrmSize::tMove_Timer() {
+  // Only a loaded main window is moved: moving it must not load it again.
+  FrmMain2* main = forms::existingInstance<FrmMain2>();
+  if (main && main->Loaded())
+    main->Move(Left() + 265, Top() + 635);
+}
+
+void FrmSize::Form_Unload(int&) {
+  // Every step goes on past a failing one.
+  if (gdiplusToken_)
+    win::GdiplusShutdown(gdiplusToken_);
+  gdiplusToken_ = 0;
+  mouseHooks_.clear();
+  bitmaps_.release();
+  for (forms::Form* f : forms::Forms())
+    if (f != this)
+      f->Unload();
+}
+
+} // namespace app

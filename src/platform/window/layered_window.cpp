@@ -1,0 +1,383 @@
+#include "platform/window/layered_window.h"
+
+#include "platform/window/application.h"
+#include "platform/window/backend.h"
+#include "platform/window/layer_source.h"
+#include "platform/window/qt_widget.h"
+#include "platform/window/window.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <map>
+#include <optional>
+
+namespace win {
+namespace {
+
+class LayerOverlay;
+
+struct Layer {
+  LayerImage image;
+  QPointer<LayerOverlay> overlay;
+  QRegion mask;
+  bool masked = false;
+  HookHandle destroyHook;
+};
+
+std::map<HWND, Layer>& layers() {
+  static std::map<HWND, Layer> all;
+  return all;
+}
+
+Layer* findLayer(HWND hwnd) {
+  auto it = layers().find(hwnd);
+  return it == layers().end() ? nullptr : &it->second;
+}
+
+// The topmost child of a layered window: it replaces whatever the window and its children
+// painted below it with the pushed image, alpha included, and lets the mouse through.
+class LayerOverlay final : public QWidget {
+public:
+  LayerOverlay(QWidget* parent, HWND hwnd) : QWidget(parent), hwnd_(hwnd) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+  }
+
+protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter p(this);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(event->rect(), Qt::transparent);
+    const Layer* layer = findLayer(hwnd_);
+    if (!layer || layer->image.pixels.empty())
+      return;
+    const LayerImage& im = layer->image;
+    const QImage view(reinterpret_cast<const uchar*>(im.pixels.data()), im.width, im.height,
+                      im.width * 4, QImage::Format_ARGB32_Premultiplied);
+    p.drawImage(0, 0, view);
+  }
+
+private:
+  HWND hwnd_;
+};
+
+// Per-pixel alpha needs a compositing manager; on X11 one owns the selection _NET_WM_CM_S0.
+// libxcb comes with Qt's X11 platform, so it is looked up rather than linked.
+bool compositorRunning() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !x11->connection())
+    return false;
+  void* lib = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
+  if (!lib)
+    lib = dlopen("libxcb.so.1", RTLD_LAZY);
+  if (!lib)
+    return false;
+  struct Cookie {
+    unsigned int sequence;
+  };
+  struct AtomReply {
+    std::uint8_t responseType, pad0;
+    std::uint16_t sequence;
+    std::uint32_t length;
+    std::uint32_t atom;
+  };
+  struct OwnerReply {
+    std::uint8_t responseType, pad0;
+    std::uint16_t sequence;
+    std::uint32_t length;
+    std::uint32_t owner;
+  };
+  using InternAtom = Cookie (*)(void*, std::uint8_t, std::uint16_t, const char*);
+  using InternAtomReply = AtomReply* (*)(void*, Cookie, void**);
+  using GetOwner = Cookie (*)(void*, std::uint32_t);
+  using GetOwnerReply = OwnerReply* (*)(void*, Cookie, void**);
+  auto internAtom = reinterpret_cast<InternAtom>(dlsym(lib, "xcb_intern_atom"));
+  auto internAtomReply = reinterpret_cast<InternAtomReply>(dlsym(lib, "xcb_intern_atom_reply"));
+  auto getOwner = reinterpret_cast<GetOwner>(dlsym(lib, "xcb_get_selection_owner"));
+  auto getOwnerReply = reinterpret_cast<GetOwnerReply>(dlsym(lib, "xcb_get_selection_owner_reply"));
+  if (!internAtom || !internAtomReply || !getOwner || !getOwnerReply)
+    return false;
+  void* conn = x11->connection();
+  static const char name[] = "_NET_WM_CM_S0";
+  AtomReply* atom = internAtomReply(conn, internAtom(conn, 0, sizeof(name) - 1, name), nullptr);
+  if (!atom)
+    return false;
+  const std::uint32_t a = atom->atom;
+  std::free(atom);
+  OwnerReply* owner = getOwnerReply(conn, getOwner(conn, a), nullptr);
+  if (!owner)
+    return false;
+  const bool running = owner->owner != 0;
+  std::free(owner);
+  return running;
+}
+
+// The pixels that count as the window without a compositor: alpha of at least one half.
+QRegion alphaRegion(const LayerImage& im) {
+  QRegion region;
+  for (int y = 0; y < im.height; ++y) {
+    int x = 0;
+    while (x < im.width) {
+      while (x < im.width && (im.pixel(x, y) >> 24) < 128)
+        ++x;
+      const int start = x;
+      while (x < im.width && (im.pixel(x, y) >> 24) >= 128)
+        ++x;
+      if (x > start)
+        region += QRect(start, y, x - start, 1);
+    }
+  }
+  return region;
+}
+
+// Where the mouse button last went down, in screen pixels: a move by caption starts from there
+// (the cursor may already have moved on, and synthetic presses never move it).
+class PressTracker final : public QObject {
+public:
+  static PressTracker& instance() {
+    static PressTracker* t = [] {
+      auto* p = new PressTracker;
+      p->setParent(qApp); // lives as long as the application
+      qApp->installEventFilter(p);
+      return p;
+    }();
+    return *t;
+  }
+  std::optional<QPoint> lastPress;
+
+protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonPress)
+      lastPress = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+    return false;
+  }
+};
+
+void makeLayered(HWND hwnd) {
+  Layer& layer = layers()[hwnd];
+  if (!layer.destroyHook)
+    layer.destroyHook =
+        addMessageHook(hwnd, {.before =
+                                  [](bool&, LRESULT&, HWND h, UINT& msg, WPARAM&, LPARAM&) {
+                                    if (msg == WM_DESTROY)
+                                      if (Layer* l = findLayer(h); l && l->overlay)
+                                        l->overlay->deleteLater();
+                                  },
+                              .after =
+                                  [](LRESULT&, HWND h, UINT msg, WPARAM, LPARAM) {
+                                    if (msg == WM_DESTROY)
+                                      layers().erase(h); // the hook goes with its entry
+                                  }});
+  QWidget* w = detail::qtWidget(hwnd);
+  if (!w || !w->isWindow())
+    return;
+  PressTracker::instance();
+  if (!w->testAttribute(Qt::WA_TranslucentBackground)) {
+    const bool shown = w->isVisible();
+    w->setAttribute(Qt::WA_TranslucentBackground);
+    if (shown)
+      w->show();
+  }
+  if (!layer.overlay) {
+    layer.overlay = new LayerOverlay(w, hwnd);
+    layer.overlay->setGeometry(w->rect());
+    layer.overlay->show();
+  }
+}
+
+void applyCaption(HWND hwnd, bool caption) {
+  QWidget* w = detail::qtWidget(hwnd);
+  if (!w || !w->isWindow() || w->windowFlags().testFlag(Qt::FramelessWindowHint) == !caption)
+    return;
+  const bool shown = w->isVisible();
+  w->setWindowFlag(Qt::FramelessWindowHint, !caption);
+  if (shown)
+    w->show();
+}
+
+void showLayer(HWND hwnd, Layer& layer) {
+  QWidget* w = detail::qtWidget(hwnd);
+  if (!w || !layer.overlay)
+    return;
+  layer.overlay->setGeometry(w->rect());
+  layer.overlay->raise();
+  if (!compositorRunning()) {
+    QRegion region = alphaRegion(layer.image);
+    if (!layer.masked || region != layer.mask) {
+      layer.mask = region;
+      layer.masked = true;
+      w->setMask(region.isEmpty() ? QRegion(0, 0, 1, 1) : region);
+    }
+  } else if (layer.masked) {
+    layer.masked = false;
+    w->clearMask();
+  }
+  layer.overlay->update();
+}
+
+// Follows the mouse with the window until the left button goes up, where the window manager
+// does not move windows itself.
+class ManualMove final : public QObject {
+public:
+  ManualMove(HWND hwnd, POINT grab) : QObject(qApp), hwnd_(hwnd), grab_(grab) {
+    qApp->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseMove) {
+      auto* me = static_cast<QMouseEvent*>(e);
+      if (!(me->buttons() & Qt::LeftButton))
+        return finish();
+      const QPoint g = me->globalPosition().toPoint();
+      const RECT r = GetWindowRect(hwnd_);
+      if (IsWindow(hwnd_))
+        MoveWindow(hwnd_, g.x() - grab_.x, g.y() - grab_.y, r.width(), r.height(), true);
+      return true;
+    }
+    if (e->type() == QEvent::MouseButtonRelease)
+      return finish();
+    return false;
+  }
+
+private:
+  bool finish() {
+    qApp->removeEventFilter(this);
+    deleteLater();
+    return true;
+  }
+  HWND hwnd_;
+  POINT grab_; // the cursor's place within the window
+};
+
+} // namespace
+
+std::int32_t GetWindowLong(HWND hwnd, int index) {
+  if (index == GWL_STYLE)
+    return std::int32_t(GetWindowStyle(hwnd));
+  if (index == GWL_EXSTYLE)
+    return std::int32_t(GetWindowExStyle(hwnd));
+  return 0;
+}
+
+std::int32_t SetWindowLong(HWND hwnd, int index, std::int32_t value) {
+  if (!IsWindow(hwnd) || (index != GWL_STYLE && index != GWL_EXSTYLE))
+    return 0;
+  const std::uint32_t style = GetWindowStyle(hwnd);
+  const std::uint32_t exStyle = GetWindowExStyle(hwnd);
+  if (index == GWL_STYLE) {
+    detail::setWindowStyles(hwnd, std::uint32_t(value), exStyle);
+    if (!GetParent(hwnd) && (style & WS_CAPTION) != (std::uint32_t(value) & WS_CAPTION))
+      applyCaption(hwnd, std::uint32_t(value) & WS_CAPTION);
+    return std::int32_t(style);
+  }
+  detail::setWindowStyles(hwnd, style, std::uint32_t(value));
+  if (!GetParent(hwnd) && (std::uint32_t(value) & WS_EX_LAYERED))
+    makeLayered(hwnd);
+  return std::int32_t(exStyle);
+}
+
+bool UpdateLayeredWindow(HWND hwnd, HDC, const POINT* position, const SIZE* size, HDC source,
+                         const POINT* sourcePoint, COLORREF colorKey, const BLENDFUNCTION* blend,
+                         std::uint32_t flags) {
+  if (!IsWindow(hwnd) || GetParent(hwnd) || !(GetWindowExStyle(hwnd) & WS_EX_LAYERED))
+    return false;
+  Layer* layer = findLayer(hwnd);
+  if (!layer)
+    return false;
+  const RECT r = GetWindowRect(hwnd);
+  const int cx = size ? size->cx : r.width();
+  const int cy = size ? size->cy : r.height();
+  if (cx <= 0 || cy <= 0 || cx > 32767 || cy > 32767)
+    return false;
+
+  if (source) {
+    const POINT from = sourcePoint ? *sourcePoint : POINT{};
+    const int k = blend ? blend->SourceConstantAlpha : 255;
+    LayerImage im;
+    im.width = cx;
+    im.height = cy;
+    detail::readLayerSource(source, from.x, from.y, cx, cy, im.pixels);
+    for (std::uint32_t& p : im.pixels) {
+      if (flags & ULW_COLORKEY) {
+        const COLORREF c = ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
+        if (c == (colorKey & 0xFFFFFF)) {
+          p = 0;
+          continue;
+        }
+      }
+      if (flags & ULW_OPAQUE || !(flags & ULW_ALPHA))
+        p |= 0xFF000000u;
+      if (k < 255) {
+        std::uint32_t q = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+          q |= std::uint32_t((((p >> shift) & 0xFF) * k + 127) / 255) << shift;
+        p = q;
+      }
+    }
+    layer->image = std::move(im);
+  }
+
+  const int x = position ? position->x : r.left;
+  const int y = position ? position->y : r.top;
+  if (x != r.left || y != r.top || cx != r.width() || cy != r.height())
+    MoveWindow(hwnd, x, y, cx, cy, true);
+  if (Layer* l = findLayer(hwnd)) // the move may have run code that destroyed the window
+    showLayer(hwnd, *l);
+  return true;
+}
+
+const LayerImage* layeredWindowImage(HWND hwnd) {
+  const Layer* layer = findLayer(hwnd);
+  return layer && !layer->image.pixels.empty() ? &layer->image : nullptr;
+}
+
+RECT taskbarRect() {
+  const RECT s = detail::backend().screenRect();
+  const RECT w = detail::backend().workArea();
+  if (w.bottom < s.bottom)
+    return {s.left, w.bottom, s.right, s.bottom};
+  if (w.top > s.top)
+    return {s.left, s.top, s.right, w.top};
+  if (w.left > s.left)
+    return {s.left, s.top, w.left, s.bottom};
+  if (w.right < s.right)
+    return {w.right, s.top, s.right, s.bottom};
+  return {};
+}
+
+namespace detail {
+
+LRESULT nonClientButtonDown(HWND hwnd, WPARAM hitTest, LPARAM) {
+  if (hitTest != HTCAPTION || GetParent(hwnd))
+    return 0;
+  QWidget* w = qtWidget(hwnd);
+  if (!w)
+    return 0;
+  if (QWindow* handle = w->windowHandle(); handle && handle->startSystemMove())
+    return 0;
+  POINT cursor = GetCursorPos();
+  if (const auto& press = PressTracker::instance().lastPress)
+    cursor = {press->x(), press->y()};
+  const RECT r = GetWindowRect(hwnd);
+  new ManualMove(hwnd, {cursor.x - r.left, cursor.y - r.top}); // ends itself on release
+  return 0;
+}
+
+} // namespace detail
+
+} // namespace win
