@@ -524,6 +524,19 @@ bool SetWindowText(HWND hwnd, const std::u16string& text) {
   return true;
 }
 
+namespace {
+// Owned windows stay above their owner, also where no window manager keeps them there.
+void raiseOwned(HWND owner) {
+  std::vector<std::shared_ptr<detail::WindowRecord>> owned;
+  for (const auto& [h, other] : detail::state().windows)
+    if (other->owner == owner && other->visible && other->peer)
+      owned.push_back(other);
+  for (const auto& o : owned)
+    if (o->peer)
+      o->peer->raise();
+}
+} // namespace
+
 bool ShowWindow(HWND hwnd, int command) {
   auto w = find(hwnd);
   if (!w)
@@ -542,6 +555,8 @@ bool ShowWindow(HWND hwnd, int command) {
     else
       w->peer->setVisible(show);
   }
+  if (show && !w->parent)
+    raiseOwned(hwnd);
   return was;
 }
 
@@ -581,6 +596,7 @@ bool SetForegroundWindow(HWND hwnd) {
   if (w->peer)
     w->peer->raise();
   state().backend->activate(w->hwnd);
+  raiseOwned(w->hwnd);
   return true;
 }
 
