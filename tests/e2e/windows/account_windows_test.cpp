@@ -267,3 +267,30 @@ TEST_F(WindowsTest, DeadServiceGivesTheNoCodeBoxAndTheButtonComesBack) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WindowsTest, MainWindowButtonsOpenEachWindow) {
+  auto& f = startLoggedIn();
+  const struct {
+    controls::AeroButton& button;
+    forms::Form& window;
+  } cases[] = {
+      {f.cmdBuy, forms::instance<app::frmAbout>()},
+      {f.cmdRegister, forms::instance<app::frmregister>()},
+      {f.cmdTransfer, forms::instance<app::frmTransfer>()},
+      {f.cmdTestSMS, forms::instance<app::frmTestSMS>()},
+      {f.cmdHistory, forms::instance<app::frmhistory>()},
+      {f.cmdSendLater, forms::instance<app::frmsend_later>()},
+      {f.cmdContacts, forms::instance<app::frmContacts>()},
+      {f.cmdSMSTexts, forms::instance<app::Form1>()},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(c.window.Visible()) << win::toUtf8(c.window.Name());
+    click(c.button);
+    EXPECT_TRUE(c.window.Visible()) << win::toUtf8(c.window.Name());
+  }
+  EXPECT_TRUE(boxes().empty());
+}
+
+} // namespace
