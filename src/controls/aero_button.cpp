@@ -734,33 +734,31 @@ void AeroButton::PictureNormal(const forms::Picture& value) {
   PropertyChanged(u"PicOpacity");
 }
 
-void AeroButton::PictureDown(const forms::Picture& value) {
+bool AeroButton::setStatePicture(StatePicture& slot, const forms::Picture& value) {
   if (value && !pictureNormal_.picture) {
-    PictureNormal(value);
-    return;
+    PictureNormal(value); // the first picture is the normal one
+    return false;
   }
   if (value && pictureSize_ == 0 &&
       (value.Width() != pictureNormal_.picture.Width() ||
        value.Height() != pictureNormal_.picture.Height()))
-    pictureSize_ = 5;
-  pictureDown_.picture = value;
-  pictureDown_.pixels = value ? win::decodeImagePixels(value.bytes()) : win::ImagePixels{};
+    pictureSize_ = 5; // another size: custom, keeping the current pixel size
+  slot.picture = value;
+  slot.pixels = value ? win::decodeImagePixels(value.bytes()) : win::ImagePixels{};
+  return true;
+}
+
+void AeroButton::PictureDown(const forms::Picture& value) {
+  if (!setStatePicture(pictureDown_, value))
+    return;
   if (IsPressed)
     redraw();
   PropertyChanged(u"PicDown");
 }
 
 void AeroButton::PictureHot(const forms::Picture& value) {
-  if (value && !pictureNormal_.picture) {
-    PictureNormal(value);
+  if (!setStatePicture(pictureHot_, value))
     return;
-  }
-  if (value && pictureSize_ == 0 &&
-      (value.Width() != pictureNormal_.picture.Width() ||
-       value.Height() != pictureNormal_.picture.Height()))
-    pictureSize_ = 5;
-  pictureHot_.picture = value;
-  pictureHot_.pixels = value ? win::decodeImagePixels(value.bytes()) : win::ImagePixels{};
   if (IsHot)
     redraw();
   PropertyChanged(u"PicHot");

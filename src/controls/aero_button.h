@@ -142,7 +142,8 @@ private:
   void setAccessKey();
   void setHandCursor();
   void ensureHandCursor();
-  void applyPictureSize();
+  // Stores a hot or pressed picture; false when it went to PictureNormal instead.
+  bool setStatePicture(StatePicture& slot, const forms::Picture& value);
   bool running() const;
   void attachHooks();
   void raiseMouse(const std::function<void(std::int16_t&, std::int16_t&, float&, float&)>& event,

@@ -58,6 +58,7 @@ protected:
   }
   app::FrmMain2& show() {
     forms::instance<app::FrmMain2>().Show();
+    forms::DoEvents(); // the shown window becomes the active one, so presses move the focus
     return forms::instance<app::FrmMain2>();
   }
   app::FrmMain2& started(std::vector<std::string> options = {}) {

@@ -24,6 +24,11 @@ TEST_F(ControlsTest, TextBoxChangeSeesTheTextBeforeTheKey) {
   EXPECT_EQ(form().log, u"c[set by code]p\b");
 }
 
+TEST_F(ControlsTest, TextBoxTextIsCutToItsBuffer) {
+  form().txtName.Text(std::u16string(40000, u'x'));
+  EXPECT_EQ(form().txtName.Text().size(), 32766u); // 32767 bytes with the terminating zero
+}
+
 TEST_F(ControlsTest, TextBoxMouseReleaseRaisesMouseUpThenClick) {
   win::input::click(form().txtName.editWindow(), -1, -1, 2);
   EXPECT_EQ(form().log, u"u2K");

@@ -239,6 +239,7 @@ TEST_F(FormsTest, AeroButtonClicksOnlyWhileEnabledAndByItsAccessKey) {
 
 TEST_F(FormsTest, OptionButtonsOfOneContainerExcludeEachOtherAndCheckBoxToggles) {
   form().Show();
+  forms::DoEvents(); // the shown window becomes the active one, so presses move the focus
   EXPECT_TRUE(form().optA.Value());
   win::input::click(form().optB.hWnd());
   EXPECT_TRUE(form().optB.Value());
@@ -247,7 +248,7 @@ TEST_F(FormsTest, OptionButtonsOfOneContainerExcludeEachOtherAndCheckBoxToggles)
   EXPECT_TRUE(form().optB.Value());
   win::input::click(form().chk.hWnd());
   win::input::click(form().chk.hWnd());
-  EXPECT_EQ(form().log, u"BBX1X0");
+  EXPECT_EQ(form().log, u"BX1X0"); // the option raises Click when the focus arrives
 }
 
 TEST_F(FormsTest, ListBoxKeepsItemsSortedAndRaisesClickOnSelection) {

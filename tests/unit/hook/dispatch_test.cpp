@@ -348,3 +348,21 @@ TEST_F(HookDispatch, EndingAfterTheWindowIsGoneIsSafe) {
 }
 
 } // namespace
+
+#include "controls/hook/hover_tracking.h"
+#include "platform/window/window_modules.h"
+
+namespace {
+
+TEST(HoverTracking, ProbeFindsTheTrackingServicesOfTheLayer) {
+  EXPECT_TRUE(IsApiExported("TrackMouseEvent", "User32"));
+  EXPECT_TRUE(IsApiExported("_TrackMouseEvent", "Comctl32"));
+  EXPECT_FALSE(IsApiExported("NoSuchExport", "User32"));
+  EXPECT_FALSE(IsApiExported("TrackMouseEvent", "no-such-module-anywhere"));
+  win::setTrackingModulesForTests(false, true);
+  EXPECT_FALSE(IsApiExported("TrackMouseEvent", "User32"));
+  EXPECT_TRUE(IsApiExported("_TrackMouseEvent", "Comctl32"));
+  win::setTrackingModulesForTests(true, true);
+}
+
+} // namespace

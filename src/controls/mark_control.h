@@ -1,0 +1,178 @@
+#pragma once
+// What the option button and the check box share: a 13 x 13 cell of a sprite sheet beside a
+// caption, a focus rectangle, hot and pressed looks, the mouse and key events and the ten
+// persisted properties. The two differ in their sprite, their Value and what a click does.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/forms/font.h"
+#include "platform/forms/picture.h"
+#include "platform/forms/user_control.h"
+#include "platform/gdi/gdi_types.h"
+
+namespace controls {
+namespace hook {
+class SharedHook;
+}
+
+// Dispatch identities of the events.
+enum class MarkEvent : int {
+  Click = -600,
+  KeyDown = -602,
+  KeyPress = -603,
+  KeyUp = -604,
+  MouseDown = -605,
+  MouseMove = -606,
+  MouseUp = -607,
+  MouseEnter = 1,
+  MouseLeave = 2,
+};
+
+// The access key of a caption by the controls' rule (lower case), 0 when it has none: the
+// character after the first single "&", looking past one doubled "&&" at most.
+char16_t markAccessKey(const std::u16string& caption);
+
+class AeroMarkControl : public forms::UserControl {
+public:
+  AeroMarkControl(forms::Form* form, std::u16string name, int index);
+  AeroMarkControl();
+  ~AeroMarkControl() override;
+
+  static constexpr int32_t kCell = 13;
+  static constexpr std::uint32_t kDefaultBackColor = 0xF0F0F0; // RGB(240, 240, 240)
+
+  int32_t Align() const { return align_; }
+  void Align(int32_t value);
+  std::uint32_t BackColor() const { return backColor_; }
+  void BackColor(std::uint32_t value);
+  std::uint32_t ForeColor() const { return foreColor_; }
+  void ForeColor(std::uint32_t value);
+  const std::u16string& Caption() const { return caption_; }
+  void Caption(const std::u16string& value);
+  bool Enabled() const override { return enabled_; }
+  void Enabled(bool value) override;
+  const forms::Font& Font() const { return font_; }
+  void Font(const forms::Font& value);
+  bool FontBold() const { return font_.Bold; }
+  void FontBold(bool value);
+  bool FontItalic() const { return font_.Italic; }
+  void FontItalic(bool value);
+  bool FontUnderline() const { return font_.Underline; }
+  void FontUnderline(bool value);
+  int16_t FontSize() const;
+  void FontSize(int16_t value);
+  const std::u16string& FontName() const { return font_.Name; }
+  void FontName(const std::u16string& value);
+  bool ShowFocusRect() const { return showFocusRect_; }
+  void ShowFocusRect(bool value);
+  int32_t MousePointer() const { return mousePointer_; }
+  void MousePointer(int32_t value);
+  const forms::Picture& MouseIcon() const { return mouseIcon_; }
+  void MouseIcon(const forms::Picture& value);
+  void DisableRefresh() { drawEnabled_ = false; }
+  void Refresh();
+
+  // Events, all arguments by reference: a handler may change them before the control acts.
+  std::function<void()> Click;
+  std::function<void(int16_t& Button, int16_t& Shift, float& X, float& Y)> MouseDown;
+  std::function<void(int16_t& Button, int16_t& Shift, float& X, float& Y)> MouseMove;
+  std::function<void(int16_t& Button, int16_t& Shift, float& X, float& Y)> MouseUp;
+  std::function<void(int16_t& KeyAscii)> KeyPress;
+  std::function<void(int16_t& KeyCode, int16_t& Shift)> KeyDown;
+  std::function<void(int16_t& KeyCode, int16_t& Shift)> KeyUp;
+  std::function<void()> MouseEnter;
+  std::function<void()> MouseLeave;
+
+  // What the last drawing showed (for tests and the window designer).
+  int32_t shownCellY() const { return shownCellY_; }
+  int drawCount() const { return drawCount_; }
+  const win::RECT& captionRect() const { return captionRect_; }
+  const win::RECT& boxRect() const { return boxRect_; }
+  bool hovering() const { return hovering_; }
+  bool hasFocus() const { return hasFocus_; }
+
+protected:
+  // The sprite's cell row for the current Value: 0, 52 or 104.
+  virtual int32_t cellBase() const = 0;
+  // Draws the 13 x 13 cell whose top row in the sprite is cellY at the box's place.
+  virtual void drawCell(win::HDC dc, int32_t cellY) = 0;
+  // Click, Space or the access key: the option selects, the check box toggles.
+  virtual void applyClick() = 0;
+  virtual bool raisesClickOnMouseClick() const = 0;
+  virtual bool forcesPressedDraw() const = 0;
+  virtual void focusArrived() = 0;
+  virtual void loadSprite() = 0;
+  virtual void releaseSprite() = 0;
+  virtual void readValue(forms::PropertyBag& bag) = 0;
+  virtual forms::DesignValue valueForDesign() const = 0;
+
+  // Drawing with a state (0 normal, 2 pressed); nothing when nothing changed and not forced.
+  void DrawControl(uint8_t state, bool force);
+  void showNow();
+  void markChanged(const char16_t* key) { PropertyChanged(key); }
+
+  uint8_t lastState() const { return lastState_; }
+  void setHasFocus(bool focus) { hasFocus_ = focus; }
+
+  void UserControl_Initialize() override;
+  void UserControl_InitProperties() override;
+  void UserControl_ReadProperties(forms::PropertyBag& bag) override;
+  void UserControl_WriteProperties(forms::PropertyBag& bag) override;
+  void UserControl_Resize() override;
+  void UserControl_Show() override;
+  void UserControl_Hide() override;
+  void UserControl_Terminate() override;
+  void UserControl_Click() override;
+  void UserControl_DblClick() override;
+  void UserControl_MouseDown(int Button, int Shift, float X, float Y) override;
+  void UserControl_MouseMove(int Button, int Shift, float X, float Y) override;
+  void UserControl_MouseUp(int Button, int Shift, float X, float Y) override;
+  void UserControl_KeyDown(int& KeyCode, int Shift) override;
+  void UserControl_KeyPress(int& KeyAscii) override;
+  void UserControl_KeyUp(int& KeyCode, int Shift) override;
+  void UserControl_GotFocus() override;
+  void UserControl_LostFocus() override;
+  void UserControl_AccessKeyPress(int KeyAscii) override;
+  void UserControl_AmbientChanged(const std::u16string& PropertyName) override;
+
+private:
+  void LayoutCaption();
+  void LayoutBox();
+  void UpdateAccessKeys();
+  void pressWithButton(int16_t button, int16_t shift, float x, float y);
+  void clickHandling();
+  void startHoverTracking();
+  void zSubclass_Proc(bool bBefore, bool& bHandled, int32_t& lReturn, win::HWND& hwnd,
+                      win::UINT& uMsg, win::WPARAM& wParam, win::LPARAM& lParam);
+  win::HGDIOBJ makeFont() const;
+
+  int32_t align_ = 0;
+  std::u16string caption_;
+  bool enabled_ = true;
+  bool showFocusRect_ = true;
+  forms::Font font_;
+  std::uint32_t backColor_ = kDefaultBackColor;
+  std::uint32_t foreColor_ = 0;
+  int32_t mousePointer_ = 0;
+  forms::Picture mouseIcon_;
+  int32_t height_ = 0;
+  int32_t width_ = 0;
+  win::RECT boxRect_{};
+  win::RECT captionRect_{};
+  uint8_t lastButton_ = 0;
+  uint8_t lastKey_ = 0;
+  bool hasFocus_ = false;
+  bool hovering_ = false;
+  bool drawEnabled_ = false;
+  uint8_t lastState_ = 0;
+  std::u16string lastCaption_;
+  bool trackSupported_ = false;
+  bool trackInUser32_ = false;
+  std::unique_ptr<hook::SharedHook> hook_;
+  int32_t shownCellY_ = -1;
+  int drawCount_ = 0;
+};
+
+} // namespace controls
