@@ -1,6 +1,7 @@
 #include "imaging/codecs/inflate.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace imaging {
 namespace {
@@ -20,9 +21,70 @@ constexpr std::uint8_t kDistanceExtra[32] = {0,  0,  0,  0,  1,  1,  2,  2,  3, 
 constexpr std::uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                                11, 4,  12, 3, 13, 2, 14, 1, 15};
 
-constexpr std::uint32_t mask(int n) {
-  return n >= 32 ? 0xFFFFFFFFu : (1u << n) - 1;
+// A packed table entry: bits 0-3 the code's length (in a sub-table pointer: the sub-table's index
+// bits), bits 4-7 the extra bits that follow the code, bits 8-11 what it decodes to, bits 16-31
+// the value (a literal, a length or distance base, a plain symbol, or a sub-table's offset).
+// An entry of 0 is a bit pattern that begins no code.
+constexpr std::uint32_t kLiteral = 1u << 8; // also every plain symbol
+constexpr std::uint32_t kMatch = 2u << 8;   // base and extra bits of a length or distance
+constexpr std::uint32_t kEndOfBlock = 4u << 8;
+constexpr std::uint32_t kSubTable = 8u << 8;
+constexpr std::uint32_t kDecodes = kLiteral | kMatch | kEndOfBlock;
+
+constexpr int rootBitsFor(DeflateDecoder::SymbolKind kind) {
+  switch (kind) {
+  case DeflateDecoder::SymbolKind::literalLength:
+    return 10;
+  case DeflateDecoder::SymbolKind::distance:
+    return 8;
+  default:
+    return 7; // code-length codes are never longer
+  }
 }
+
+std::uint32_t packedEntry(DeflateDecoder::SymbolKind kind, int symbol, int length) {
+  const auto l = std::uint32_t(length);
+  switch (kind) {
+  case DeflateDecoder::SymbolKind::literalLength:
+    if (symbol < 256)
+      return kLiteral | l | std::uint32_t(symbol) << 16;
+    if (symbol == 256)
+      return kEndOfBlock | l;
+    return kMatch | l | std::uint32_t(kLengthExtra[symbol - 257]) << 4 |
+           std::uint32_t(kLengthBase[symbol - 257]) << 16;
+  case DeflateDecoder::SymbolKind::distance:
+    return kMatch | l | std::uint32_t(kDistanceExtra[symbol]) << 4 | kDistanceBase[symbol] << 16;
+  default:
+    return kLiteral | l | std::uint32_t(symbol) << 16;
+  }
+}
+
+constexpr std::uint64_t lowBits(int n) {
+  return (std::uint64_t(1) << n) - 1;
+}
+
+// The entry for the bits at the bottom of the buffer, through a sub-table when the code is long.
+inline std::uint32_t tableEntry(const std::uint32_t* entries, int rootBits, std::uint64_t bits) {
+  std::uint32_t e = entries[bits & lowBits(rootBits)];
+  if (e & kSubTable)
+    e = entries[(e >> 16) + ((bits >> rootBits) & lowBits(int(e & 15)))];
+  return e;
+}
+
+inline std::uint64_t load64(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v; // little-endian hosts only, as every target of this program
+}
+
+inline void store64(std::uint8_t* p, std::uint64_t v) {
+  std::memcpy(p, &v, 8);
+}
+
+// Output room a symbol of the fast loop may need: the longest match plus the word copies' spill.
+constexpr std::int64_t kOutMargin = 258 + 8;
+// Input the fast loop keeps ahead of it, so its word loads and read-ahead never near the end.
+constexpr std::size_t kInMargin = 16;
 
 } // namespace
 
@@ -33,8 +95,16 @@ std::uint32_t DeflateDecoder::ReverseBits(std::uint32_t value, int n) {
   return r;
 }
 
+DeflateDecoder::Entry DeflateDecoder::HuffmanTable::lookup(std::uint32_t bits) const {
+  if (entries.empty())
+    return {0, 0};
+  const std::uint32_t e = tableEntry(entries.data(), rootBits, bits);
+  return (e & kDecodes) ? Entry{int(e & 15), int(e >> 16)} : Entry{0, 0};
+}
+
 int DeflateDecoder::BuildHuffmanTable(HuffmanTable& table, const std::uint8_t* lengths,
-                                      int lastSymbol, int& longest, int& shortest) {
+                                      int lastSymbol, int& longest, int& shortest,
+                                      SymbolKind kind) {
   int count[16] = {};
   shortest = 16;
   longest = 0;
@@ -52,40 +122,75 @@ int DeflateDecoder::BuildHuffmanTable(HuffmanTable& table, const std::uint8_t* l
     if (left < 0)
       return left; // over-subscribed
   }
-  // An incomplete code is still laid out (its missing patterns decode to nothing), so that a
-  // caller that may accept one can use it; every caller refuses it otherwise.
-  table.lengths.assign(std::size_t(1) << longest, 0);
-  table.symbols.assign(std::size_t(1) << longest, 0);
   std::uint32_t next[16] = {};
   std::uint32_t code = 0;
   for (int l = 1; l <= longest; ++l) {
     code = (code + std::uint32_t(l > 1 ? count[l - 1] : 0)) << 1;
     next[l] = code;
   }
+  const int root = std::min(rootBitsFor(kind), longest);
+  table.rootBits = root;
+  table.longest = longest;
+  std::uint16_t reversed[288];
+  int subLongest[1 << 10] = {}; // per root pattern, the longest code behind it
   for (int s = 0; s <= lastSymbol; ++s) {
     const int l = lengths[s];
     if (l == 0)
       continue;
-    const std::uint32_t index = ReverseBits(next[l]++, l);
-    table.lengths[index] = std::uint8_t(l);
-    table.symbols[index] = std::uint16_t(s);
+    reversed[s] = std::uint16_t(ReverseBits(next[l]++, l));
+    if (l > root) {
+      int& sub = subLongest[reversed[s] & lowBits(root)];
+      sub = std::max(sub, l);
+    }
+  }
+  // Sub-tables follow the root, each as wide as its longest code needs.
+  std::uint32_t subOffset[1 << 10];
+  std::size_t total = std::size_t(1) << root;
+  if (longest > root)
+    for (std::size_t p = 0; p < (std::size_t(1) << root); ++p)
+      if (subLongest[p]) {
+        subOffset[p] = std::uint32_t(total);
+        total += std::size_t(1) << (subLongest[p] - root);
+      }
+  // An incomplete code is laid out too: its missing patterns stay 0 and fail when decoded.
+  table.entries.assign(total, 0);
+  std::uint32_t* entries = table.entries.data();
+  for (int s = 0; s <= lastSymbol; ++s) {
+    const int l = lengths[s];
+    if (l == 0)
+      continue;
+    const std::uint32_t entry = packedEntry(kind, s, l);
+    if (l <= root) {
+      for (std::size_t i = reversed[s]; i < (std::size_t(1) << root); i += std::size_t(1) << l)
+        entries[i] = entry;
+      continue;
+    }
+    const std::size_t prefix = reversed[s] & lowBits(root);
+    const int subBits = subLongest[prefix] - root;
+    entries[prefix] = kSubTable | std::uint32_t(subBits) | subOffset[prefix] << 16;
+    for (std::size_t i = reversed[s] >> root; i < (std::size_t(1) << subBits);
+         i += std::size_t(1) << (l - root))
+      entries[subOffset[prefix] + i] = entry;
   }
   return left;
 }
 
 void DeflateDecoder::InitInflateTables() {
-  lit_ = HuffmanTable{};
-  dist_ = HuffmanTable{};
   outPos_ = 0;
-  inPos_ = 0;
+  inPos_ = 2; // the zlib header, not examined
   bitBuffer_ = 0;
   bitCount_ = 0;
+  readAhead_ = 16;
   done_ = false;
+  activeLit_ = activeDist_ = nullptr;
 }
 
 void DeflateDecoder::NeedBits(int n) {
+  if (n == 0)
+    return;
+  readAhead_ = std::max(readAhead_, bitsConsumed() + std::uint64_t(n));
   while (bitCount_ < n && inPos_ < in_.size()) {
-    bitBuffer_ |= std::uint32_t(in_[inPos_++]) << bitCount_;
+    bitBuffer_ |= std::uint64_t(in_[inPos_++]) << bitCount_;
     bitCount_ += 8;
   }
 }
@@ -96,10 +201,11 @@ std::uint32_t DeflateDecoder::GetBits(int n) {
   while (bitCount_ < n) {
     if (inPos_ >= in_.size())
       throw Failure{}; // the stream ends here
-    bitBuffer_ |= std::uint32_t(in_[inPos_++]) << bitCount_;
+    bitBuffer_ |= std::uint64_t(in_[inPos_++]) << bitCount_;
     bitCount_ += 8;
   }
-  const std::uint32_t v = bitBuffer_ & mask(n);
+  readAhead_ = std::max(readAhead_, bitsConsumed() + std::uint64_t(n));
+  const auto v = std::uint32_t(bitBuffer_ & lowBits(n));
   DropBits(n);
   return v;
 }
@@ -109,124 +215,236 @@ void DeflateDecoder::DropBits(int n) {
   bitCount_ -= n;
 }
 
-int DeflateDecoder::decodeSymbol(const HuffmanTable& t, int shortest, int longest) {
-  NeedBits(longest);
-  for (int l = shortest; l <= longest; ++l) {
-    const std::uint32_t index = bitBuffer_ & mask(l);
-    if (t.lengths[index] == l) {
-      if (l > bitCount_)
-        throw Failure{}; // the code would need bits past the end of the stream
-      DropBits(l);
-      return t.symbols[index];
-    }
-  }
-  throw Failure{};
-}
-
-void DeflateDecoder::put(std::uint8_t byte) {
-  if (std::size_t(outPos_) >= out_.size())
+std::uint32_t DeflateDecoder::decodeEntry(const HuffmanTable& t) {
+  NeedBits(t.longest);
+  const std::uint32_t e = tableEntry(t.entries.data(), t.rootBits, bitBuffer_);
+  // No code for these bits, or one that needs bits past the end of the stream.
+  if (!(e & kDecodes) || int(e & 15) > bitCount_)
     throw Failure{};
-  out_[std::size_t(outPos_++)] = byte;
+  DropBits(int(e & 15));
+  return e;
 }
 
 bool DeflateDecoder::storedBlock() {
-  // The header must fit before the bit buffer's whole bytes go back to the input.
-  if (std::int64_t(inPos_) + 4 > std::int64_t(in_.size()) - 1)
+  // The header must fit before the bit buffer's whole bytes go back to the input; "before" is
+  // where a byte-at-a-time reader would stand.
+  const std::uint64_t readerPos = (readAhead_ + 7) / 8;
+  if (std::int64_t(readerPos) + 4 > std::int64_t(in_.size()) - 1)
     return false;
-  if (bitCount_ >= 8) {
-    inPos_ -= std::size_t(bitCount_ / 8);
-    bitCount_ %= 8;
-  }
+  std::size_t pos = std::size_t((bitsConsumed() + 7) / 8);
   bitBuffer_ = 0;
   bitCount_ = 0;
-  const std::uint32_t len = in_[inPos_] | (std::uint32_t(in_[inPos_ + 1]) << 8);
-  const std::uint32_t nlen = in_[inPos_ + 2] | (std::uint32_t(in_[inPos_ + 3]) << 8);
-  inPos_ += 4;
+  if (pos + 4 > in_.size())
+    return false;
+  const std::uint32_t len = in_[pos] | (std::uint32_t(in_[pos + 1]) << 8);
+  const std::uint32_t nlen = in_[pos + 2] | (std::uint32_t(in_[pos + 3]) << 8);
+  pos += 4;
+  inPos_ = pos;
+  readAhead_ = std::uint64_t(pos) * 8;
   if (len != (nlen ^ 0xFFFFu))
     return false;
-  if (std::int64_t(inPos_) + len - 1 > std::int64_t(in_.size()) - 1)
+  if (pos + len > in_.size())
     return false;
   if (std::int64_t(outPos_) + len > expected_ || std::size_t(outPos_) + len > out_.size())
     return false;
-  std::copy_n(in_.begin() + std::ptrdiff_t(inPos_), len, out_.begin() + outPos_);
-  inPos_ += len;
+  if (len)
+    std::memcpy(out_.data() + outPos_, in_.data() + pos, len);
+  inPos_ = pos + len;
+  readAhead_ = std::uint64_t(inPos_) * 8;
   outPos_ += std::int32_t(len);
   return true;
 }
 
-void DeflateDecoder::decodeBlock(int litShortest, int litLongest, int distShortest,
-                                 int distLongest) {
-  for (;;) {
-    const int symbol = decodeSymbol(lit_, litShortest, litLongest);
-    if (symbol < 256) {
-      put(std::uint8_t(symbol));
-      continue;
-    }
-    if (symbol == 256)
+// Byte by byte, so that an overlapping copy repeats its pattern, with every check of the edges.
+void DeflateDecoder::copyMatch(std::uint32_t length, std::uint32_t distance) {
+  for (std::uint32_t i = 0; i < length; ++i) {
+    if (outPos_ > expected_) {
+      outPos_ = expected_;
+      done_ = true;
       return;
-    const int li = symbol - 257;
-    std::uint32_t length = kLengthBase[li] + GetBits(kLengthExtra[li]);
-    if (deflate64_ && length == 258)
-      length = GetBits(16) + 3;
-    const int di = decodeSymbol(dist_, distShortest, distLongest);
-    const std::uint32_t distance = kDistanceBase[di] + GetBits(kDistanceExtra[di]);
-    for (std::uint32_t i = 0; i < length; ++i) {
-      if (outPos_ > expected_) {
-        outPos_ = expected_;
-        done_ = true;
-        return;
-      }
-      if (distance > std::uint32_t(outPos_))
-        throw Failure{};
-      put(out_[std::size_t(outPos_) - distance]);
     }
+    if (distance > std::uint32_t(outPos_) || std::size_t(outPos_) >= out_.size())
+      throw Failure{};
+    out_[std::size_t(outPos_)] = out_[std::size_t(outPos_) - distance];
+    ++outPos_;
   }
 }
 
-int DeflateDecoder::BuildFixedTables(int& litShortest, int& litLongest, int& distShortest,
-                                     int& distLongest, bool& built) {
+DeflateDecoder::FastExit DeflateDecoder::fastLoop() {
+  const std::size_t inSize = in_.size();
+  const std::int64_t outLimit =
+      std::min(std::int64_t(out_.size()) - kOutMargin, std::int64_t(expected_) + 1 - 258);
+  if (inSize < kInMargin || inPos_ > inSize - kInMargin || outPos_ > outLimit)
+    return FastExit::nearEdge;
+  const std::size_t inLimit = inSize - kInMargin;
+  const std::uint8_t* const in = in_.data();
+  std::uint8_t* const out = out_.data();
+  const std::uint32_t* const lit = activeLit_->entries.data();
+  const std::uint32_t* const dist = activeDist_->entries.data();
+  const int litRoot = activeLit_->rootBits, distRoot = activeDist_->rootBits;
+  std::uint64_t buf = bitBuffer_;
+  int count = bitCount_;
+  std::size_t p = inPos_;
+  std::int64_t op = outPos_;
+  bool spilled = false; // word copies wrote scratch bytes past op
+  FastExit exit = FastExit::nearEdge;
+  bool failed = false;
+  auto consume = [&](int n) {
+    buf >>= n;
+    count -= n;
+  };
+  while (p <= inLimit && op <= outLimit) {
+    buf |= load64(in + p) << count;
+    p += std::size_t(63 - count) >> 3;
+    count |= 56;
+    std::uint32_t e = tableEntry(lit, litRoot, buf);
+    if (e & kLiteral) {
+      consume(int(e & 15));
+      out[op++] = std::uint8_t(e >> 16);
+      continue;
+    }
+    if (!(e & kMatch)) {
+      if (e & kEndOfBlock) {
+        consume(int(e & 15));
+        exit = FastExit::endOfBlock;
+      } else {
+        failed = true;
+      }
+      break;
+    }
+    consume(int(e & 15));
+    std::uint32_t length = (e >> 16) + std::uint32_t(buf & lowBits(int(e >> 4 & 15)));
+    consume(int(e >> 4 & 15));
+    if (deflate64_ && length == 258) {
+      buf |= load64(in + p) << count;
+      p += std::size_t(63 - count) >> 3;
+      count |= 56;
+      length = std::uint32_t(buf & 0xFFFF) + 3;
+      consume(16);
+    }
+    const std::uint32_t d = tableEntry(dist, distRoot, buf);
+    if (!(d & kMatch)) {
+      failed = true;
+      break;
+    }
+    consume(int(d & 15));
+    const std::uint32_t distance = (d >> 16) + std::uint32_t(buf & lowBits(int(d >> 4 & 15)));
+    consume(int(d >> 4 & 15));
+    if (length == 0)
+      continue; // symbols 286 and 287
+    if (distance > op) {
+      failed = true;
+      break;
+    }
+    if (length > 258) {
+      // A Deflate64 run may reach the edges: the checked copy decides.
+      bitBuffer_ = buf;
+      bitCount_ = count;
+      inPos_ = p;
+      outPos_ = std::int32_t(op);
+      if (spilled)
+        store64(out + op, 0);
+      copyMatch(length, distance);
+      if (done_)
+        return FastExit::endOfBlock;
+      return FastExit::nearEdge;
+    }
+    std::uint8_t* dst = out + op;
+    const std::uint8_t* src = dst - distance;
+    std::uint8_t* const end = dst + length;
+    if (distance >= 8) {
+      do {
+        store64(dst, load64(src));
+        dst += 8;
+        src += 8;
+      } while (dst < end);
+    } else if (distance == 1) {
+      const std::uint64_t v = src[0] * 0x0101010101010101ull;
+      do {
+        store64(dst, v);
+        dst += 8;
+      } while (dst < end);
+    } else {
+      do
+        *dst++ = *src++;
+      while (dst < end);
+    }
+    spilled = true;
+    op += length;
+  }
+  bitBuffer_ = buf;
+  bitCount_ = count;
+  inPos_ = p;
+  outPos_ = std::int32_t(op);
+  // Scratch bytes past the position are cleared, so that bytes never decoded read as zero.
+  if (spilled)
+    store64(out + op, 0);
+  if (failed)
+    throw Failure{};
+  return exit;
+}
+
+void DeflateDecoder::decodeBlock() {
+  for (;;) {
+    if (fastLoop() == FastExit::endOfBlock)
+      return;
+    if (done_)
+      return;
+    // Near an edge of input or output: one symbol with every check.
+    const std::uint32_t e = decodeEntry(*activeLit_);
+    if (e & kLiteral) {
+      if (std::size_t(outPos_) >= out_.size())
+        throw Failure{};
+      out_[std::size_t(outPos_++)] = std::uint8_t(e >> 16);
+      continue;
+    }
+    if (e & kEndOfBlock)
+      return;
+    std::uint32_t length = (e >> 16) + GetBits(int(e >> 4 & 15));
+    if (deflate64_ && length == 258)
+      length = GetBits(16) + 3;
+    const std::uint32_t d = decodeEntry(*activeDist_);
+    const std::uint32_t distance = (d >> 16) + GetBits(int(d >> 4 & 15));
+    copyMatch(length, distance);
+    if (done_)
+      return;
+  }
+}
+
+void DeflateDecoder::BuildFixedTables(bool& built) {
   if (!built) {
     std::uint8_t lengths[288];
     std::fill(lengths, lengths + 144, 8);
     std::fill(lengths + 144, lengths + 256, 9);
     std::fill(lengths + 256, lengths + 280, 7);
     std::fill(lengths + 280, lengths + 288, 8);
-    if (BuildHuffmanTable(fixedLit_, lengths, 287, litLongest, litShortest) != 0)
-      return -1;
+    int shortest = 0, longest = 0;
+    BuildHuffmanTable(fixedLit_, lengths, 287, longest, shortest, SymbolKind::literalLength);
     std::uint8_t distances[32];
     std::fill(distances, distances + 32, 5);
-    const int r = BuildHuffmanTable(fixedDist_, distances, 31, distLongest, distShortest);
-    if (r != 0)
-      return r;
-    built = true;
-  } else {
-    litShortest = 7;
-    litLongest = 9;
-    distShortest = distLongest = 5;
+    BuildHuffmanTable(fixedDist_, distances, 31, longest, shortest, SymbolKind::distance);
+    built = true; // both codes are complete
   }
-  lit_ = fixedLit_;
-  dist_ = fixedDist_;
-  return 0;
+  activeLit_ = &fixedLit_;
+  activeDist_ = &fixedDist_;
 }
 
-int DeflateDecoder::BuildDynamicTables(int& litShortest, int& litLongest, int& distShortest,
-                                       int& distLongest) {
+int DeflateDecoder::BuildDynamicTables() {
   const int hlit = int(GetBits(5)) + 257;
   const int hdist = int(GetBits(5)) + 1;
   const int hclen = int(GetBits(4)) + 4;
   std::uint8_t codeLengths[19] = {};
   for (int i = 0; i < hclen; ++i)
     codeLengths[kCodeLengthOrder[i]] = std::uint8_t(GetBits(3));
-  HuffmanTable lengthCode;
-  int cs = 0, cl = 0;
-  if (BuildHuffmanTable(lengthCode, codeLengths, 18, cl, cs) != 0)
+  int shortest = 0, longest = 0;
+  if (BuildHuffmanTable(lengthCode_, codeLengths, 18, longest, shortest) != 0)
     return -1;
   const int total = hlit + hdist;
-  std::vector<std::uint8_t> lengths(std::size_t(total) + 1, 0);
+  std::uint8_t lengths[288 + 32 + 1] = {};
   for (int n = 0; n < total;) {
-    const int symbol = decodeSymbol(lengthCode, cs, cl);
+    const int symbol = int(decodeEntry(lengthCode_) >> 16);
     if (symbol < 16) {
-      lengths[std::size_t(n++)] = std::uint8_t(symbol);
+      lengths[n++] = std::uint8_t(symbol);
       continue;
     }
     std::uint8_t value = 0;
@@ -234,7 +452,7 @@ int DeflateDecoder::BuildDynamicTables(int& litShortest, int& litLongest, int& d
     if (symbol == 16) {
       if (n == 0)
         return -5;
-      value = lengths[std::size_t(n - 1)];
+      value = lengths[n - 1];
       repeat = 3 + int(GetBits(2));
     } else if (symbol == 17) {
       repeat = 3 + int(GetBits(3));
@@ -243,16 +461,18 @@ int DeflateDecoder::BuildDynamicTables(int& litShortest, int& litLongest, int& d
     }
     if (n + repeat > total)
       return -6;
-    std::fill_n(lengths.begin() + n, repeat, value);
+    std::fill_n(lengths + n, repeat, value);
     n += repeat;
   }
-  if (BuildHuffmanTable(lit_, lengths.data(), hlit - 1, litLongest, litShortest) != 0)
+  if (BuildHuffmanTable(lit_, lengths, hlit - 1, longest, shortest, SymbolKind::literalLength) != 0)
     return -1;
   const int r =
-      BuildHuffmanTable(dist_, lengths.data() + hlit, hdist - 1, distLongest, distShortest);
+      BuildHuffmanTable(dist_, lengths + hlit, hdist - 1, longest, shortest, SymbolKind::distance);
+  activeLit_ = &lit_;
+  activeDist_ = &dist_;
   // Valid streams may carry a single one-bit distance code, or none at all in a block of only
   // literals; using the missing pattern still fails when a symbol is decoded.
-  const bool allowedIncomplete = r == 1 && distLongest <= 1;
+  const bool allowedIncomplete = r == 1 && longest <= 1;
   return allowedIncomplete ? 0 : r;
 }
 
@@ -265,9 +485,7 @@ bool DeflateDecoder::Inflate(std::span<std::uint8_t> output, std::span<const std
   InitInflateTables();
   bool ok = true;
   try {
-    inPos_ = 2; // the zlib header, not examined
     bool fixedBuilt = false;
-    int ls = 0, ll = 0, ds = 0, dl = 0;
     for (bool last = false; !last && ok && !done_;) {
       last = GetBits(1) != 0;
       switch (GetBits(2)) {
@@ -275,14 +493,13 @@ bool DeflateDecoder::Inflate(std::span<std::uint8_t> output, std::span<const std
         ok = storedBlock();
         break;
       case 1:
-        ok = BuildFixedTables(ls, ll, ds, dl, fixedBuilt) == 0;
-        if (ok)
-          decodeBlock(ls, ll, ds, dl);
+        BuildFixedTables(fixedBuilt);
+        decodeBlock();
         break;
       case 2:
-        ok = BuildDynamicTables(ls, ll, ds, dl) == 0;
+        ok = BuildDynamicTables() == 0;
         if (ok)
-          decodeBlock(ls, ll, ds, dl);
+          decodeBlock();
         break;
       default:
         ok = false;
@@ -292,7 +509,6 @@ bool DeflateDecoder::Inflate(std::span<std::uint8_t> output, std::span<const std
   } catch (const Failure&) {
     ok = false;
   }
-  lit_ = dist_ = fixedLit_ = fixedDist_ = HuffmanTable{};
   out_ = {};
   in_ = {};
   return ok;

@@ -3,8 +3,13 @@
 // Departures from the zlib and DEFLATE formats, kept on purpose: the two header bytes and the
 // Adler-32 trailer are not examined; distance symbols 30 and 31 (bases 32769 and 49153, 14 extra
 // bits) and length symbols 286 and 287 (copying nothing) are valid; only complete Huffman codes
-// are accepted; a switch gives length symbol 285 its Deflate64 meaning. Symbols are found by
-// probing one table entry per candidate length, from the shortest.
+// are accepted (but for a distance code of one one-bit code or of none); a switch gives length 258
+// its Deflate64 meaning.
+//
+// Speed: symbols come from a root table of packed entries (with sub-tables for long codes) and a
+// 64-bit bit buffer refilled by whole words. Far from the ends of input and output the decoder
+// runs a loop with one bounds check per symbol and copies matches by words; near either end it
+// goes symbol by symbol with every check, so refusals at the edges stay exactly as they were.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -16,45 +21,66 @@ public:
   // Decodes the stream into output from element 0. Copies stop (with success) once the position
   // passes expectedSize; writing past the end of output, reading past the end of input (a
   // truncated stream), and every malformed block fail. A final block that ends early is a
-  // success: outputPosition() then tells how much was written.
+  // success: outputPosition() then tells how much was written. Up to eight bytes past the final
+  // position may be cleared to zero (scratch room of the word copies).
   bool Inflate(std::span<std::uint8_t> output, std::span<const std::uint8_t> input,
                std::int32_t expectedSize, bool Deflate64 = false);
   std::int32_t outputPosition() const { return outPos_; }
 
-  struct HuffmanTable {
-    std::vector<std::uint8_t> lengths; // by reversed code, 0 where no code ends
-    std::vector<std::uint16_t> symbols;
+  // What a table entry decodes to.
+  enum class SymbolKind : std::uint8_t { plain, literalLength, distance };
+  struct Entry {
+    int length; // bits of the code; 0 where no code ends
+    int symbol;
   };
-  // 0 for a complete code (table built); a negative value for an over-subscribed one and a
-  // positive one for an incomplete one (no table).
+  struct HuffmanTable {
+    // Packed entries: root entries indexed by the next rootBits of input (first bit lowest), then
+    // the sub-tables that root entries of longer codes point at.
+    std::vector<std::uint32_t> entries;
+    int rootBits = 0;
+    int longest = 0;
+    Entry lookup(std::uint32_t bits) const; // the code that begins the given bits
+  };
+  // 0 for a complete code; a negative value for an over-subscribed one (no table) and a positive
+  // one for an incomplete one (laid out, its missing patterns decoding to nothing).
   static int BuildHuffmanTable(HuffmanTable& table, const std::uint8_t* codeLengths, int lastSymbol,
-                               int& longest, int& shortest);
+                               int& longest, int& shortest, SymbolKind kind = SymbolKind::plain);
   static std::uint32_t ReverseBits(std::uint32_t value, int n);
 
 private:
   struct Failure {};
+  enum class FastExit { endOfBlock, nearEdge };
+
   void InitInflateTables();
+  std::uint64_t bitsConsumed() const {
+    return std::uint64_t(inPos_) * 8 - std::uint64_t(bitCount_);
+  }
   void NeedBits(int n);
   std::uint32_t GetBits(int n);
   void DropBits(int n);
-  int decodeSymbol(const HuffmanTable& table, int shortest, int longest);
-  int BuildFixedTables(int& litShortest, int& litLongest, int& distShortest, int& distLongest,
-                       bool& built);
-  int BuildDynamicTables(int& litShortest, int& litLongest, int& distShortest, int& distLongest);
+  std::uint32_t decodeEntry(const HuffmanTable& table);
+  void BuildFixedTables(bool& built);
+  int BuildDynamicTables();
   bool storedBlock();
-  void decodeBlock(int litShortest, int litLongest, int distShortest, int distLongest);
-  void put(std::uint8_t byte);
+  void decodeBlock();
+  FastExit fastLoop();
+  void copyMatch(std::uint32_t length, std::uint32_t distance);
 
   std::span<std::uint8_t> out_;
   std::span<const std::uint8_t> in_;
   std::int32_t expected_ = 0;
   bool deflate64_ = false;
   std::int32_t outPos_ = 0;
-  std::size_t inPos_ = 0;
-  std::uint32_t bitBuffer_ = 0;
+  std::size_t inPos_ = 0; // next byte to load into the bit buffer
+  std::uint64_t bitBuffer_ = 0;
   int bitCount_ = 0;
+  // How far a byte-at-a-time reader would have read ahead (in bits): the stored-block header test
+  // looks at it.
+  std::uint64_t readAhead_ = 0;
   bool done_ = false; // a copy reached the expected size
-  HuffmanTable lit_, dist_, fixedLit_, fixedDist_;
+  HuffmanTable lit_, dist_, fixedLit_, fixedDist_, lengthCode_;
+  const HuffmanTable* activeLit_ = nullptr;
+  const HuffmanTable* activeDist_ = nullptr;
 };
 
 } // namespace imaging

@@ -386,9 +386,10 @@ TEST(HuffmanTable, CompletenessAndReversedIndexes) {
   EXPECT_EQ(DeflateDecoder::BuildHuffmanTable(t, complete, 3, longest, shortest), 0);
   EXPECT_EQ(longest, 3);
   EXPECT_EQ(shortest, 1);
-  EXPECT_EQ(t.lengths[0], 1); // symbol 1: code 0
-  EXPECT_EQ(t.symbols[0], 1);
-  EXPECT_EQ(t.lengths[1], 2); // symbol 0: code 10, reversed 01
+  EXPECT_EQ(t.lookup(0).length, 1); // symbol 1: code 0
+  EXPECT_EQ(t.lookup(0).symbol, 1);
+  EXPECT_EQ(t.lookup(1).length, 2); // symbol 0: code 10, reversed 01
+  EXPECT_EQ(t.lookup(1).symbol, 0);
   const std::uint8_t over[] = {1, 1, 1};
   EXPECT_LT(DeflateDecoder::BuildHuffmanTable(t, over, 2, longest, shortest), 0);
   const std::uint8_t incomplete[] = {1, 0};
