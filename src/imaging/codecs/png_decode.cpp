@@ -3,8 +3,10 @@
 
 #include "imaging/dib/c32bpp_dib.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace imaging {
 namespace {
@@ -16,8 +18,10 @@ constexpr std::int64_t kMaxInflateRatio = 1032;
 inline void store(std::uint8_t* px, std::uint32_t r, std::uint32_t g, std::uint32_t b,
                   std::uint32_t a) {
   px[3] = std::uint8_t(a);
-  if (a == 0)
-    return; // stays 0, 0, 0, 0
+  if (a == 0) {
+    px[0] = px[1] = px[2] = 0; // the host's bits may not be fresh
+    return;
+  }
   if (a == 255) {
     px[0] = std::uint8_t(b);
     px[1] = std::uint8_t(g);
@@ -41,46 +45,156 @@ std::uint8_t paeth(int a, int b, int c) {
 
 bool cPNGparser::DecodeImageData() {
   const std::int64_t needed = CalcRawSize(false);
-  const std::int64_t rawSize = rawSize_;
-  if (!haveHeader_ || rawSize <= 0 || needed <= 0 ||
-      needed > kMaxInflateRatio * (std::int64_t(gatheredCount_) + 2)) {
-    gathered_ = ByteArray{};
-    return false;
-  }
-  ByteArray raw;
-  try {
-    raw.resize(std::size_t(rawSize));
-  } catch (const std::bad_alloc&) {
-    gathered_ = ByteArray{};
-    return false;
-  }
-  std::int64_t produced = -1;
-  if (zlib_.found()) {
-    unsigned long length = static_cast<unsigned long>(rawSize);
-    if (zlib_.ZlibUncompress(raw.data(), &length, gathered_.data(), gatheredCount_))
-      produced = std::int64_t(length);
-  }
-  if (produced < 0) {
-    // Only the gathered bytes: a truncated stream must run out, not read on into zeros.
-    if (Inflate(raw, std::span(gathered_.data(), gatheredCount_), std::int32_t(rawSize), false))
-      produced = inflater_.outputPosition();
-  }
-  gathered_ = ByteArray{};
-  gatheredCount_ = 0;
-  // A stream that ends before every row is there is damaged, not a picture with a zero tail.
-  if (produced < needed)
+  if (!haveHeader_ || rawSize_ <= 0 || needed <= 0 ||
+      needed > kMaxInflateRatio * (std::int64_t(idatBytes_) + 2))
     return false;
   PrepareDefaultPalette();
+  // Rows go into the picture as they are inflated, so the whole inflated data never exist at
+  // once; a failure later on empties the host again.
   host_->InitializeDIB(width_, height_);
-  const bool ok = host_->BitsPointer() && (interlace_ == 0 ? DecodeNonInterlaced(raw.data())
-                                                           : DecodeInterlaced(raw.data()));
-  if (!ok) {
+  if (!host_->BitsPointer()) {
+    host_->DestroyDIB();
+    return false;
+  }
+  const std::vector<PassRows> passes = nonEmptyPasses();
+  Outcome outcome = Outcome::zlibFailed;
+  try {
+    if (zlib_.found())
+      outcome = inflateWithZlib(passes, needed);
+    if (outcome == Outcome::zlibFailed)
+      outcome = inflateBuiltIn(passes, needed);
+  } catch (const std::bad_alloc&) {
+    outcome = Outcome::refused;
+  }
+  if (outcome != Outcome::decoded) {
     host_->DestroyDIB();
     return false;
   }
   host_->SetAlpha(colorType_ == 4 || colorType_ == 6 || transKey_ != -1);
   host_->SetImageType(10);
   return true;
+}
+
+std::vector<cPNGparser::PassRows> cPNGparser::nonEmptyPasses() const {
+  std::vector<PassRows> passes;
+  if (interlace_ == 0) {
+    passes.push_back({7, height_, GetRowBytes(width_)});
+    return passes;
+  }
+  for (int p = 0; p < 7; ++p)
+    if (passColumns(p) && passRows(p))
+      passes.push_back({p, passRows(p), GetRowBytes(passColumns(p))});
+  return passes;
+}
+
+// zlib's stream interface, fed chunk by chunk, writing a window of rows at a time. It decides as
+// uncompress over the joined data would: success only at the end of the stream, within the
+// expected raw size and the data given.
+cPNGparser::Outcome cPNGparser::inflateWithZlib(const std::vector<PassRows>& passes,
+                                                std::int64_t needed) {
+  ZlibInflateStream inflater(zlib_);
+  if (!inflater.begun())
+    return Outcome::zlibFailed;
+  ZlibBinding::ZStream& z = inflater.stream();
+  const std::size_t widest = std::size_t(GetRowBytes(width_)) + 1;
+  const std::size_t windowRows = std::max<std::size_t>(1, (std::size_t(1) << 16) / widest);
+  // The row above the window, then the window.
+  const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>((windowRows + 1) * widest);
+  std::uint8_t* const above = buffer.get();
+  std::uint8_t* const window = above + widest;
+  std::size_t passIndex = 0, piece = 0, filled = 0, done = 0, rowsInWindow = 0;
+  std::int32_t row = 0; // of the current pass, at the window's first row
+  auto startWindow = [&] {
+    filled = done = 0;
+    rowsInWindow =
+        passIndex < passes.size()
+            ? std::min<std::size_t>(windowRows, std::size_t(passes[passIndex].rows - row))
+            : 0;
+  };
+  startWindow();
+  for (;;) {
+    if (z.avail_in == 0 && piece < idat_.size()) {
+      z.next_in = idat_[piece].data();
+      z.avail_in = static_cast<unsigned int>(idat_[piece].size());
+      ++piece;
+    }
+    if (passIndex < passes.size()) {
+      const std::size_t stride = std::size_t(passes[passIndex].rowBytes) + 1;
+      z.next_out = window + filled;
+      z.avail_out = static_cast<unsigned int>(rowsInWindow * stride - filled);
+    } else {
+      // Past the rows: what remains up to the raw size is counted and dropped; one byte more
+      // means the data hold more than the picture.
+      const std::uint64_t room = std::uint64_t(rawSize_) + 1 - z.total_out;
+      z.next_out = window;
+      z.avail_out = static_cast<unsigned int>(std::min<std::uint64_t>(room, windowRows * widest));
+    }
+    const unsigned int inBefore = z.avail_in, outBefore = z.avail_out;
+    const int status = inflater.step();
+    if (status < 0 && status != ZlibBinding::kBufError)
+      return Outcome::zlibFailed;
+    if (status != 0 && status != ZlibBinding::kStreamEnd && status != ZlibBinding::kBufError)
+      return Outcome::zlibFailed; // a preset dictionary
+    if (z.total_out > std::uint64_t(rawSize_))
+      return Outcome::zlibFailed;
+    if (passIndex < passes.size()) {
+      const PassRows& pass = passes[passIndex];
+      const std::size_t stride = std::size_t(pass.rowBytes) + 1;
+      filled += outBefore - z.avail_out;
+      for (; (done + 1) * stride <= filled; ++done) {
+        std::uint8_t* r = window + done * stride;
+        const std::int32_t j = row + std::int32_t(done);
+        const std::uint8_t* prior = j == 0 ? nullptr : (done == 0 ? above : r - stride) + 1;
+        if (!decodeRow(pass, j, r, prior))
+          return Outcome::refused;
+      }
+      if (done == rowsInWindow) {
+        row += std::int32_t(done);
+        std::memcpy(above, window + (done - 1) * stride, stride);
+        if (row == pass.rows) {
+          ++passIndex;
+          row = 0;
+        }
+        startWindow();
+      }
+    }
+    if (status == ZlibBinding::kStreamEnd)
+      return std::int64_t(z.total_out) < needed ? Outcome::refused : Outcome::decoded;
+    const bool progress = z.avail_in != inBefore || z.avail_out != outBefore;
+    if (!progress && (z.avail_in == 0 && piece == idat_.size()))
+      return Outcome::zlibFailed; // the data end before the stream does
+    if (!progress && status == ZlibBinding::kBufError && z.avail_in != 0)
+      return Outcome::zlibFailed;
+  }
+}
+
+// The built-in decoder takes the joined data whole and inflates every row before any is undone.
+cPNGparser::Outcome cPNGparser::inflateBuiltIn(const std::vector<PassRows>& passes,
+                                               std::int64_t needed) {
+  const std::size_t rawSize = std::size_t(rawSize_);
+  const auto raw = std::make_unique_for_overwrite<std::uint8_t[]>(rawSize);
+  {
+    // Only the gathered bytes: a truncated stream must run out, not read on into zeros.
+    const auto joined = std::make_unique_for_overwrite<std::uint8_t[]>(idatBytes_);
+    std::size_t at = 0;
+    for (const auto& piece : idat_) {
+      std::memcpy(joined.get() + at, piece.data(), piece.size());
+      at += piece.size();
+    }
+    if (!Inflate(std::span(raw.get(), rawSize), std::span(joined.get(), idatBytes_),
+                 std::int32_t(rawSize_), false) ||
+        inflater_.outputPosition() < needed)
+      return Outcome::refused;
+  }
+  // Each pass in place, its rows one stride apart.
+  std::uint8_t* at = raw.get();
+  for (const PassRows& pass : passes) {
+    const std::size_t stride = std::size_t(pass.rowBytes) + 1;
+    for (std::int32_t j = 0; j < pass.rows; ++j, at += stride)
+      if (!decodeRow(pass, j, at, j ? at - stride + 1 : nullptr))
+        return Outcome::refused;
+  }
+  return Outcome::decoded;
 }
 
 void cPNGparser::PrepareDefaultPalette() {
@@ -130,69 +244,21 @@ bool cPNGparser::unfilterRow(std::uint8_t filter, std::uint8_t* row, const std::
   }
 }
 
-bool cPNGparser::DecodeNonInterlaced(std::uint8_t* raw) {
+bool cPNGparser::decodeRow(const PassRows& pass, std::int32_t j, std::uint8_t* row,
+                           const std::uint8_t* prior) {
   std::int32_t bpp = 0, step = 0;
   GetPixelGeometry(bpp, step);
-  const std::int64_t rowBytes = GetRowBytes(width_);
-  const std::int64_t stride = rowBytes + 1;
-  const std::uint8_t* prior = nullptr;
-  for (std::int32_t r = 0; r < height_; ++r) {
-    std::uint8_t* row = raw + r * stride;
-    // An unknown filter leaves the row as it is.
-    unfilterRow(row[0], row + 1, prior, rowBytes, step);
-    prior = row + 1;
-  }
-  return convertRows(7, raw, height_, stride);
-}
-
-bool cPNGparser::DecodeInterlaced(const std::uint8_t* raw) {
-  std::int32_t bpp = 0, step = 0;
-  GetPixelGeometry(bpp, step);
-  std::int64_t largest = 0;
-  for (int p = 0; p < 7; ++p)
-    if (passColumns(p) && passRows(p))
-      largest = std::max(largest, passRows(p) * (GetRowBytes(passColumns(p)) + 1));
-  ByteArray scratch(static_cast<std::size_t>(largest));
-  std::int64_t offset = 0;
-  for (int p = 0; p < 7; ++p) {
-    const std::int32_t cols = passColumns(p), rows = passRows(p);
-    if (cols == 0 || rows == 0)
-      continue;
-    const std::int64_t rowBytes = GetRowBytes(cols);
-    const std::int64_t stride = rowBytes + 1;
-    const std::int64_t bytes = rows * stride;
-    std::memcpy(scratch.data(), raw + offset, std::size_t(bytes));
-    for (std::int32_t j = 0; j < rows; ++j) {
-      std::uint8_t* row = scratch.data() + j * stride;
-      const std::uint8_t* prior = j ? row - stride + 1 : nullptr;
-      if (!unfilterRow(row[0], row + 1, prior, rowBytes, step))
-        return false;
-    }
-    if (!convertRows(p, scratch.data(), rows, stride))
-      return false;
-    offset += bytes;
-  }
-  return true;
-}
-
-bool cPNGparser::convertRows(int pass, const std::uint8_t* rows, std::int32_t rowCount,
-                             std::int64_t stride) {
-  const Pass& p = passes_[std::size_t(pass)];
-  const std::int32_t columns = passColumns(pass);
-  for (std::int32_t j = 0; j < rowCount; ++j) {
-    const std::uint8_t* row = rows + j * stride + 1;
-    const std::int32_t y = p.startRow + j * p.rowStep;
-    bool ok;
-    if (depth_ == 16)
-      ok = ConvertDeep16(row, p, columns, y);
-    else if (colorType_ == 2 || colorType_ == 4 || colorType_ == 6)
-      ok = ConvertTrueColor8(row, p, columns, y);
-    else
-      ok = ConvertPaletteGray(row, p, columns, y);
-    if (!ok)
-      return false;
-  }
-  return true;
+  // An unknown filter leaves the row of a plain image as it is, and fails an interlaced one.
+  if (!unfilterRow(row[0], row + 1, prior, pass.rowBytes, step) && interlace_ != 0)
+    return false;
+  const Pass& p = passes_[std::size_t(pass.pass)];
+  const std::int32_t columns = passColumns(pass.pass);
+  const std::int32_t y = p.startRow + j * p.rowStep;
+  if (depth_ == 16)
+    return ConvertDeep16(row + 1, p, columns, y);
+  if (colorType_ == 2 || colorType_ == 4 || colorType_ == 6)
+    return ConvertTrueColor8(row + 1, p, columns, y);
+  return ConvertPaletteGray(row + 1, p, columns, y);
 }
 
 std::uint8_t* cPNGparser::dibPixel(std::int32_t x, std::int32_t y) const {
@@ -246,8 +312,10 @@ bool cPNGparser::ConvertPaletteGray(const std::uint8_t* row, const Pass& p, std:
       store(dibPixel(x, y), palette_[entry], palette_[entry + 1], palette_[entry + 2],
             std::uint32_t(alpha));
     } else {
-      if (transKey_ != -1 && std::int32_t(sample) == transKey_)
-        continue; // fully transparent, as the fresh buffer already is
+      if (transKey_ != -1 && std::int32_t(sample) == transKey_) {
+        store(dibPixel(x, y), 0, 0, 0, 0);
+        continue;
+      }
       const std::uint8_t grey = palette_[entry];
       store(dibPixel(x, y), grey, grey, grey, 255);
     }

@@ -108,19 +108,17 @@ bool cPNGparser::ParsePNG(std::span<const std::uint8_t> data, bool fileEntry,
       return true;
   }
   const bool damaged = walkChunks(data);
-  if (gatheredCount_ == 0 || damaged) {
-    gathered_ = ByteArray{};
-    return result;
-  }
-  DecodeImageData();
+  if (idatBytes_ != 0 && !damaged)
+    DecodeImageData();
+  idat_.clear();
+  idatBytes_ = 0;
   return result;
 }
 
 bool cPNGparser::walkChunks(std::span<const std::uint8_t> data) {
   const std::size_t size = data.size();
-  gathered_.clear();
-  gathered_.reserve(size / 2 + 1);
-  gatheredCount_ = 0;
+  idat_.clear();
+  idatBytes_ = 0;
   const bool withZlib = zlib_.InitZlib();
   std::size_t start = 8;
   for (;;) {
@@ -150,10 +148,8 @@ bool cPNGparser::walkChunks(std::span<const std::uint8_t> data) {
         error = true;
       } else {
         try {
-          if (gatheredCount_ + length > gathered_.capacity())
-            gathered_.reserve(gatheredCount_ + length + size / 4 + 1);
-          gathered_.insert(gathered_.end(), chunk + 4, chunk + 4 + length);
-          gatheredCount_ += length;
+          idat_.emplace_back(chunk + 4, length);
+          idatBytes_ += length;
         } catch (const std::bad_alloc&) {
           error = true;
         }

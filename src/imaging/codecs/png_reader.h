@@ -59,11 +59,22 @@ private:
   std::int32_t passRows(int pass) const;
   bool DecodeImageData();
   void PrepareDefaultPalette();
-  bool DecodeNonInterlaced(std::uint8_t* raw);
-  bool DecodeInterlaced(const std::uint8_t* raw);
+  // How decompression ended: every row decoded; the data refused (no picture); zlib failed, so
+  // the built-in decoder gets its turn.
+  enum class Outcome { decoded, refused, zlibFailed };
+  struct PassRows {
+    int pass;
+    std::int32_t rows;
+    std::int64_t rowBytes;
+  };
+  std::vector<PassRows> nonEmptyPasses() const;
+  Outcome inflateWithZlib(const std::vector<PassRows>& passes, std::int64_t needed);
+  Outcome inflateBuiltIn(const std::vector<PassRows>& passes, std::int64_t needed);
+  // Undoes the filter of row j of a pass (filter byte first) and converts it into the host.
+  bool decodeRow(const PassRows& pass, std::int32_t j, std::uint8_t* row,
+                 const std::uint8_t* prior);
   bool unfilterRow(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* prior,
                    std::int64_t rowBytes, std::int32_t step);
-  bool convertRows(int pass, const std::uint8_t* rows, std::int32_t rowCount, std::int64_t stride);
   bool ConvertTrueColor8(const std::uint8_t* row, const Pass& p, std::int32_t columns,
                          std::int32_t y);
   bool ConvertPaletteGray(const std::uint8_t* row, const Pass& p, std::int32_t columns,
@@ -89,8 +100,9 @@ private:
 
   ZlibBinding zlib_;
   DeflateDecoder inflater_;
-  ByteArray gathered_;
-  std::size_t gatheredCount_ = 0;
+  // The IDAT chunks' data, in order, viewed where they lie in the data being read.
+  std::vector<std::span<const std::uint8_t>> idat_;
+  std::size_t idatBytes_ = 0;
   c32bppDIB* host_ = nullptr;
 };
 

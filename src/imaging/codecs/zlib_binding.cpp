@@ -101,4 +101,32 @@ bool ZlibBinding::ZlibCompress(std::uint8_t* dest, unsigned long& destLength,
   }
 }
 
+std::int32_t ZlibBinding::call(const std::string& function,
+                               const std::vector<std::intptr_t>& parameters,
+                               std::int32_t onFailure) {
+  if (!cdecl_)
+    return onFailure;
+  try {
+    return cdecl_->CallFunc(function, parameters);
+  } catch (const CdeclError&) {
+    return onFailure;
+  }
+}
+
+bool ZlibBinding::InflateBegin(ZStream& stream) {
+  // The library checks only the major version and the structure's size.
+  static const char kVersion[] = "1.2.13";
+  return call("inflateInit_", {arg(&stream), arg(kVersion), std::intptr_t(sizeof(ZStream))}, -1) ==
+         0;
+}
+
+int ZlibBinding::InflateStep(ZStream& stream) {
+  constexpr int kDataError = -3;
+  return call("inflate", {arg(&stream), 0}, kDataError);
+}
+
+void ZlibBinding::InflateEnd(ZStream& stream) {
+  call("inflateEnd", {arg(&stream)}, 0);
+}
+
 } // namespace imaging

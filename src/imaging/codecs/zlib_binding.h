@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace imaging {
 
@@ -41,10 +42,58 @@ public:
   bool ZlibCompress(std::uint8_t* dest, unsigned long& destLength, const std::uint8_t* source,
                     unsigned long sourceLength);
 
+  // zlib's stream state as its library lays it out (z_stream of a 64-bit build), so that data can
+  // be inflated piece by piece without gathering them first.
+  struct ZStream {
+    const std::uint8_t* next_in = nullptr;
+    unsigned int avail_in = 0;
+    unsigned long total_in = 0;
+    std::uint8_t* next_out = nullptr;
+    unsigned int avail_out = 0;
+    unsigned long total_out = 0;
+    const char* msg = nullptr;
+    void* state = nullptr;
+    void* zalloc = nullptr;
+    void* zfree = nullptr;
+    void* opaque = nullptr;
+    int data_type = 0;
+    unsigned long adler = 0;
+    unsigned long reserved = 0;
+  };
+  static constexpr int kStreamEnd = 1; // inflate's status at the end of the stream
+  static constexpr int kBufError = -5; // no progress possible
+  // inflateInit_ (true when it returned 0), inflate without flushing (its status; a failed call
+  // counts as a data error) and inflateEnd.
+  bool InflateBegin(ZStream& stream);
+  int InflateStep(ZStream& stream);
+  void InflateEnd(ZStream& stream);
+
 private:
+  std::int32_t call(const std::string& function, const std::vector<std::intptr_t>& parameters,
+                    std::int32_t onFailure);
   std::uint32_t crc32(const std::uint8_t* data, std::uint32_t count);
   std::int32_t flags_ = kZlibNone;
   std::unique_ptr<cCDECL> cdecl_;
+};
+
+// One inflate stream of a ZlibBinding, ended when it goes.
+class ZlibInflateStream {
+public:
+  explicit ZlibInflateStream(ZlibBinding& zlib) : zlib_(zlib), begun_(zlib.InflateBegin(stream_)) {}
+  ~ZlibInflateStream() {
+    if (begun_)
+      zlib_.InflateEnd(stream_);
+  }
+  ZlibInflateStream(const ZlibInflateStream&) = delete;
+  ZlibInflateStream& operator=(const ZlibInflateStream&) = delete;
+  bool begun() const { return begun_; }
+  ZlibBinding::ZStream& stream() { return stream_; }
+  int step() { return zlib_.InflateStep(stream_); }
+
+private:
+  ZlibBinding& zlib_;
+  ZlibBinding::ZStream stream_;
+  bool begun_;
 };
 
 } // namespace imaging

@@ -1,0 +1,158 @@
+// Image data inflated chunk by chunk into the picture: the IDAT boundaries may fall anywhere, a
+// zlib failure after rows were written still hands the data to the built-in decoder, and the
+// result is the one picture whichever way it was decoded.
+#include "imaging/codecs/png_reader.h"
+#include "imaging/dib/c32bpp_dib.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/kernel/library.h"
+#include "unit/imaging/png_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+using namespace png_test;
+
+struct Picture {
+  bool present = false;
+  Bytes bits;
+  bool operator==(const Picture&) const = default;
+};
+
+Picture load(const Bytes& data, bool zlib) {
+  win::setGdiplusPresentForTests(false);
+  if (!zlib)
+    win::overrideLibraryMapForTests({{"zlib1.dll", {}}, {"zlib.dll", {}}});
+  imaging::c32bppDIB dib;
+  EXPECT_TRUE(imaging::cPNGparser().LoadStream(data, dib, 0, int(data.size())));
+  Picture p;
+  p.present = dib.Handle() != 0;
+  if (p.present)
+    p.bits.assign(dib.BitsPointer(), dib.BitsPointer() + dib.scanWidth() * dib.Height());
+  win::resetLibraryMapForTests();
+  win::setGdiplusPresentForTests(true);
+  return p;
+}
+
+// Rows of RGBA pixels with every filter type in turn (the bytes are noise, so that each filter's
+// undoing shows), as many as the interlacing asks for.
+Bytes filteredData(int w, int h, bool interlaced, std::mt19937& rng) {
+  static const int pass[7][4] = {{0, 0, 8, 8}, {0, 4, 8, 8}, {4, 0, 8, 4}, {0, 2, 4, 4},
+                                 {2, 0, 4, 2}, {0, 1, 2, 2}, {1, 0, 2, 1}};
+  Bytes raw;
+  auto addRows = [&](int cols, int rows) {
+    for (int r = 0; r < rows; ++r) {
+      raw.push_back(std::uint8_t(r % 5));
+      for (int i = 0; i < cols * 4; ++i)
+        raw.push_back(std::uint8_t(rng() % 7 + (i % 4 == 3 ? 120 : 0)));
+    }
+  };
+  if (!interlaced) {
+    addRows(w, h);
+    return raw;
+  }
+  for (const auto& p : pass) {
+    const int cols = w / p[3] + (w % p[3] > p[1] ? 1 : 0);
+    const int rows = h / p[2] + (h % p[2] > p[0] ? 1 : 0);
+    if (cols && rows)
+      addRows(cols, rows);
+  }
+  return raw;
+}
+
+// The zlib stream cut into IDAT chunks at the given offsets.
+Bytes pngWithCuts(const Bytes& header, const Bytes& z, std::vector<std::size_t> cuts) {
+  Bytes p = png({header});
+  cuts.push_back(z.size());
+  std::size_t from = 0;
+  for (std::size_t to : cuts) {
+    const Bytes c = chunk("IDAT", Bytes(z.begin() + long(from), z.begin() + long(to)));
+    p.insert(p.end(), c.begin(), c.end());
+    from = to;
+  }
+  const Bytes end = iend();
+  p.insert(p.end(), end.begin(), end.end());
+  return p;
+}
+
+TEST(PngStreaming, ChunkBoundariesFallAnywhere) {
+  std::mt19937 rng(5);
+  for (bool interlaced : {false, true}) {
+    SCOPED_TRACE(interlaced ? "interlaced" : "plain");
+    // Large enough for several windows of rows.
+    const int w = 301, h = 180;
+    const Bytes header = ihdr(w, h, 8, 6, interlaced);
+    const Bytes z = zlibOf(filteredData(w, h, interlaced, rng));
+    const Picture whole = load(pngWithCuts(header, z, {}), false);
+    ASSERT_TRUE(whole.present);
+    std::vector<std::size_t> everyFew, random;
+    for (std::size_t at = 1; at < z.size(); at += 1 + at % 97)
+      everyFew.push_back(at);
+    for (std::size_t at = rng() % 5000; at < z.size(); at += 1 + rng() % 5000)
+      random.push_back(at);
+    for (bool zlib : {true, false}) {
+      SCOPED_TRACE(zlib ? "zlib" : "built-in");
+      EXPECT_TRUE(load(pngWithCuts(header, z, {}), zlib) == whole);
+      EXPECT_TRUE(load(pngWithCuts(header, z, everyFew), zlib) == whole);
+      EXPECT_TRUE(load(pngWithCuts(header, z, random), zlib) == whole);
+    }
+  }
+  // A small interlaced image cut once at every offset.
+  const Bytes header = ihdr(9, 7, 8, 6, 1);
+  const Bytes z = zlibOf(filteredData(9, 7, true, rng));
+  const Picture whole = load(pngWithCuts(header, z, {}), false);
+  ASSERT_TRUE(whole.present);
+  for (std::size_t at = 1; at < z.size(); ++at) {
+    SCOPED_TRACE(at);
+    EXPECT_TRUE(load(pngWithCuts(header, z, {at}), true) == whole);
+  }
+}
+
+// What zlib refuses but the built-in decoder takes (a wrong Adler-32, a window smaller than the
+// distances used), and what both refuse (data that run past the rows), decided as before.
+TEST(PngStreaming, ZlibFailuresLateInTheStream) {
+  std::mt19937 rng(6);
+  const int w = 200, h = 150;
+  const Bytes header = ihdr(w, h, 8, 6);
+  const Bytes raw = filteredData(w, h, false, rng);
+  const Bytes z = zlibOf(raw);
+  const Picture good = load(pngWithCuts(header, z, {}), true);
+  ASSERT_TRUE(good.present);
+
+  Bytes badAdler = z;
+  badAdler.back() ^= 0x5A;
+  Bytes smallWindow = z;
+  smallWindow[0] = 0x08; // a 256-byte window, then check bits that make the header valid
+  smallWindow[1] = std::uint8_t(31 - (0x08 * 256) % 31);
+  Bytes longer = raw;
+  longer.insert(longer.end(), raw.begin(), raw.begin() + 999);
+  for (bool zlib : {true, false}) {
+    SCOPED_TRACE(zlib ? "zlib" : "built-in");
+    EXPECT_TRUE(load(pngWithCuts(header, badAdler, {z.size() / 3}), zlib) == good);
+    EXPECT_TRUE(load(pngWithCuts(header, smallWindow, {z.size() / 2}), zlib) == good);
+    EXPECT_FALSE(load(pngWithCuts(header, zlibOf(longer), {}), zlib).present);
+    const Bytes cut(z.begin(), z.end() - 9);
+    EXPECT_FALSE(load(pngWithCuts(header, cut, {}), zlib).present);
+  }
+}
+
+// An interlaced picture one pixel wide: passes with rows but no columns count one filter byte
+// each in the expected size, so data that carry those bytes still fit.
+TEST(PngStreaming, BytesOfEmptyPassesFitTheExpectedSize) {
+  // Passes 1, 3, 5 and 7 carry the column (five rows); 2, 4 and 6 have 1, 2 and 3 rows but no
+  // column: six filter bytes of slack.
+  Bytes raw = {0,  10,  20, 30, 255, 0, 40,  50, 60, 255, 0, 70, 80,
+               90, 255, 0,  1,  2,   3, 255, 0,  4,  5,   6, 255};
+  const Bytes header = ihdr(1, 5, 8, 6, 1);
+  const Picture plain = load(png({header, idat(raw), iend()}), true);
+  ASSERT_TRUE(plain.present);
+  raw.insert(raw.end(), 6, 0);
+  for (bool zlib : {true, false})
+    EXPECT_TRUE(load(png({header, idat(raw), iend()}), zlib) == plain);
+  raw.push_back(0);
+  for (bool zlib : {true, false})
+    EXPECT_FALSE(load(png({header, idat(raw), iend()}), zlib).present);
+}
+
+} // namespace
