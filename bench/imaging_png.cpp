@@ -4,6 +4,7 @@
 #include "imaging/codecs/inflate.h"
 #include "imaging/dib/c32bpp_dib.h"
 #include "platform/gdiplus/gdiplus.h"
+#include "platform/kernel/library.h"
 #include "platform/resources/resources.h"
 
 #include <QImage>
@@ -132,6 +133,22 @@ void BM_PngLoadSuiteReader(benchmark::State& state) {
   win::setGdiplusPresentForTests(true);
 }
 
+void BM_PngLoadSuiteReaderOwnDeflate(benchmark::State& state) {
+  win::setGdiplusPresentForTests(false); // the reader's own path, zlib taken away
+  win::overrideLibraryMapForTests({{"zlib1.dll", {}}, {"zlib.dll", {}}});
+  const Sample& s = sample(int(state.range(0)));
+  for (auto _ : state) {
+    imaging::c32bppDIB dib;
+    if (!dib.LoadPicture_Stream(s.png) || !dib.Handle())
+      state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(dib.BitsPointer());
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * s.width * s.height * 4);
+  state.SetLabel(kNames[state.range(0)]);
+  win::resetLibraryMapForTests();
+  win::setGdiplusPresentForTests(true);
+}
+
 void BM_PngLoadLibpng(benchmark::State& state) {
   const Sample& s = sample(int(state.range(0)));
   Bytes out(std::size_t(s.width) * s.height * 4);
@@ -164,6 +181,7 @@ void BM_PngLoadQImage(benchmark::State& state) {
 BENCHMARK(BM_InflateOwn)->DenseRange(0, 3);
 BENCHMARK(BM_InflateZlib)->DenseRange(0, 3);
 BENCHMARK(BM_PngLoadSuiteReader)->DenseRange(0, 3);
+BENCHMARK(BM_PngLoadSuiteReaderOwnDeflate)->DenseRange(0, 3);
 BENCHMARK(BM_PngLoadLibpng)->DenseRange(0, 3);
 BENCHMARK(BM_PngLoadQImage)->DenseRange(0, 3);
 

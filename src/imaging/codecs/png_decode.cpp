@@ -33,6 +33,11 @@ inline void store(std::uint8_t* px, std::uint32_t r, std::uint32_t g, std::uint3
   px[2] = std::uint8_t(r * a / 255);
 }
 
+// Bytewise sum of two words, each byte modulo 256.
+inline std::uint32_t addBytes(std::uint32_t x, std::uint32_t y) {
+  return ((x & 0x7F7F7F7Fu) + (y & 0x7F7F7F7Fu)) ^ ((x ^ y) & 0x80808080u);
+}
+
 std::uint8_t paeth(int a, int b, int c) {
   const int p = a + b - c;
   const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
@@ -97,7 +102,7 @@ cPNGparser::Outcome cPNGparser::inflateWithZlib(const std::vector<PassRows>& pas
     return Outcome::zlibFailed;
   ZlibBinding::ZStream& z = inflater.stream();
   const std::size_t widest = std::size_t(GetRowBytes(width_)) + 1;
-  const std::size_t windowRows = std::max<std::size_t>(1, (std::size_t(1) << 16) / widest);
+  const std::size_t windowRows = std::max<std::size_t>(1, (std::size_t(1) << 18) / widest);
   // The row above the window, then the window.
   const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>((windowRows + 1) * widest);
   std::uint8_t* const above = buffer.get();
@@ -216,6 +221,20 @@ bool cPNGparser::unfilterRow(std::uint8_t filter, std::uint8_t* row, const std::
   case 0:
     return true;
   case 1:
+    if (step == 4) {
+      // Four bytes at a time, each added on its own.
+      std::uint32_t left = 0;
+      std::int64_t i = 0;
+      for (; i + 4 <= n; i += 4) {
+        std::uint32_t x;
+        std::memcpy(&x, row + i, 4);
+        left = addBytes(x, left);
+        std::memcpy(row + i, &left, 4);
+      }
+      for (; i < n; ++i)
+        row[i] = std::uint8_t(row[i] + (i >= 4 ? row[i - 4] : 0));
+      return true;
+    }
     for (std::int64_t i = step; i < n; ++i)
       row[i] = std::uint8_t(row[i] + row[i - step]);
     return true;
@@ -225,19 +244,26 @@ bool cPNGparser::unfilterRow(std::uint8_t filter, std::uint8_t* row, const std::
         row[i] = std::uint8_t(row[i] + prior[i]);
     return true;
   case 3:
-    for (std::int64_t i = 0; i < n; ++i) {
-      const int a = i >= step ? row[i - step] : 0;
-      const int b = prior ? prior[i] : 0;
-      row[i] = std::uint8_t(row[i] + (a + b) / 2);
+    if (!prior) {
+      for (std::int64_t i = step; i < n; ++i)
+        row[i] = std::uint8_t(row[i] + row[i - step] / 2);
+      return true;
     }
+    for (std::int64_t i = 0; i < std::min<std::int64_t>(step, n); ++i)
+      row[i] = std::uint8_t(row[i] + prior[i] / 2);
+    for (std::int64_t i = step; i < n; ++i)
+      row[i] = std::uint8_t(row[i] + (row[i - step] + prior[i]) / 2);
     return true;
   case 4:
-    for (std::int64_t i = 0; i < n; ++i) {
-      const int a = i >= step ? row[i - step] : 0;
-      const int b = prior ? prior[i] : 0;
-      const int c = prior && i >= step ? prior[i - step] : 0;
-      row[i] = std::uint8_t(row[i] + paeth(a, b, c));
+    if (!prior) { // Paeth of (a, 0, 0) is a
+      for (std::int64_t i = step; i < n; ++i)
+        row[i] = std::uint8_t(row[i] + row[i - step]);
+      return true;
     }
+    for (std::int64_t i = 0; i < std::min<std::int64_t>(step, n); ++i)
+      row[i] = std::uint8_t(row[i] + prior[i]); // Paeth of (0, b, 0) is b
+    for (std::int64_t i = step; i < n; ++i)
+      row[i] = std::uint8_t(row[i] + paeth(row[i - step], prior[i], prior[i - step]));
     return true;
   default:
     return false;
@@ -267,25 +293,27 @@ std::uint8_t* cPNGparser::dibPixel(std::int32_t x, std::int32_t y) const {
 
 bool cPNGparser::ConvertTrueColor8(const std::uint8_t* row, const Pass& p, std::int32_t columns,
                                    std::int32_t y) {
-  std::int32_t bpp = 0, step = 0;
-  GetPixelGeometry(bpp, step);
-  const std::uint32_t kr = (transKey_ >> 16) & 0xFF, kg = (transKey_ >> 8) & 0xFF,
-                      kb = transKey_ & 0xFF;
-  for (std::int32_t k = 0; k < columns; ++k, row += step) {
-    std::uint8_t* px = dibPixel(p.startCol + k * p.colStep, y);
-    switch (colorType_) {
-    case 6:
+  std::uint8_t* px = dibPixel(p.startCol, y);
+  const std::ptrdiff_t next = std::ptrdiff_t(p.colStep) * 4;
+  switch (colorType_) {
+  case 6:
+    for (std::int32_t k = 0; k < columns; ++k, row += 4, px += next)
       store(px, row[0], row[1], row[2], row[3]);
-      break;
-    case 4:
+    break;
+  case 4:
+    for (std::int32_t k = 0; k < columns; ++k, row += 2, px += next)
       store(px, row[0], row[0], row[0], row[1]);
-      break;
-    default: {
-      const bool keyed = transKey_ != -1 && row[0] == kr && row[1] == kg && row[2] == kb;
-      store(px, row[0], row[1], row[2], keyed ? 0 : 255);
-      break;
+    break;
+  default: {
+    const std::uint32_t kr = (transKey_ >> 16) & 0xFF, kg = (transKey_ >> 8) & 0xFF,
+                        kb = transKey_ & 0xFF;
+    const bool keyed = transKey_ != -1;
+    for (std::int32_t k = 0; k < columns; ++k, row += 3, px += next) {
+      const bool clear = keyed && row[0] == kr && row[1] == kg && row[2] == kb;
+      store(px, row[0], row[1], row[2], clear ? 0 : 255);
     }
-    }
+    break;
+  }
   }
   return true;
 }
@@ -294,14 +322,15 @@ bool cPNGparser::ConvertPaletteGray(const std::uint8_t* row, const Pass& p, std:
                                     std::int32_t y) {
   const std::int32_t depth = depth_;
   const std::uint32_t sampleMask = std::uint32_t(powers_[std::size_t(depth)] - 1);
-  for (std::int32_t k = 0; k < columns; ++k) {
+  std::uint8_t* px = dibPixel(p.startCol, y);
+  const std::ptrdiff_t next = std::ptrdiff_t(p.colStep) * 4;
+  for (std::int32_t k = 0; k < columns; ++k, px += next) {
     const std::int64_t bit = std::int64_t(k) * depth;
     const std::uint32_t sample =
         (std::uint32_t(row[bit >> 3]) >> (8 - depth - int(bit & 7))) & sampleMask;
     const std::size_t entry = std::size_t(sample) * 3;
     if (entry + 2 >= palette_.size())
       return false; // an index beyond the palette
-    const std::int32_t x = p.startCol + k * p.colStep;
     if (colorType_ == 3) {
       int alpha = 255;
       if (transKey_ != -1) {
@@ -309,15 +338,12 @@ bool cPNGparser::ConvertPaletteGray(const std::uint8_t* row, const Pass& p, std:
         if (alpha < 0)
           alpha = 255;
       }
-      store(dibPixel(x, y), palette_[entry], palette_[entry + 1], palette_[entry + 2],
-            std::uint32_t(alpha));
+      store(px, palette_[entry], palette_[entry + 1], palette_[entry + 2], std::uint32_t(alpha));
+    } else if (transKey_ != -1 && std::int32_t(sample) == transKey_) {
+      store(px, 0, 0, 0, 0);
     } else {
-      if (transKey_ != -1 && std::int32_t(sample) == transKey_) {
-        store(dibPixel(x, y), 0, 0, 0, 0);
-        continue;
-      }
       const std::uint8_t grey = palette_[entry];
-      store(dibPixel(x, y), grey, grey, grey, 255);
+      store(px, grey, grey, grey, 255);
     }
   }
   return true;
@@ -328,8 +354,9 @@ bool cPNGparser::ConvertDeep16(const std::uint8_t* row, const Pass& p, std::int3
   std::int32_t bpp = 0, step = 0;
   GetPixelGeometry(bpp, step);
   const bool keyed = transKey_ != -1;
-  for (std::int32_t k = 0; k < columns; ++k, row += step) {
-    std::uint8_t* px = dibPixel(p.startCol + k * p.colStep, y);
+  std::uint8_t* px = dibPixel(p.startCol, y);
+  const std::ptrdiff_t next = std::ptrdiff_t(p.colStep) * 4;
+  for (std::int32_t k = 0; k < columns; ++k, row += step, px += next) {
     switch (colorType_) {
     case 6:
       store(px, row[0], row[2], row[4], row[6]);
@@ -349,7 +376,8 @@ bool cPNGparser::ConvertDeep16(const std::uint8_t* row, const Pass& p, std::int3
       break;
     }
     default:
-      break; // a palette at this depth: transparent
+      store(px, 0, 0, 0, 0); // a palette at this depth: transparent
+      break;
     }
   }
   return true;

@@ -116,8 +116,13 @@ std::int32_t ZlibBinding::call(const std::string& function,
 bool ZlibBinding::InflateBegin(ZStream& stream) {
   // The library checks only the major version and the structure's size.
   static const char kVersion[] = "1.2.13";
-  return call("inflateInit_", {arg(&stream), arg(kVersion), std::intptr_t(sizeof(ZStream))}, -1) ==
-         0;
+  if (call("inflateInit_", {arg(&stream), arg(kVersion), std::intptr_t(sizeof(ZStream))}, -1) != 0)
+    return false;
+  // The trailer's Adler-32 is not worth its time here: a wrong one would only hand the same data
+  // to the built-in decoder, which ignores it and decodes the same bytes. (Libraries before 1.2.9
+  // lack the call and keep checking.)
+  call("inflateValidate", {arg(&stream), 0}, 0);
+  return true;
 }
 
 int ZlibBinding::InflateStep(ZStream& stream) {

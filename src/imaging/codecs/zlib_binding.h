@@ -62,8 +62,8 @@ public:
   };
   static constexpr int kStreamEnd = 1; // inflate's status at the end of the stream
   static constexpr int kBufError = -5; // no progress possible
-  // inflateInit_ (true when it returned 0), inflate without flushing (its status; a failed call
-  // counts as a data error) and inflateEnd.
+  // inflateInit_ (true when it returned 0) with the check value's test turned off, inflate
+  // without flushing (its status; a failed call counts as a data error) and inflateEnd.
   bool InflateBegin(ZStream& stream);
   int InflateStep(ZStream& stream);
   void InflateEnd(ZStream& stream);

@@ -1,0 +1,2 @@
+add_executable(bench_png_peak ${CMAKE_CURRENT_SOURCE_DIR}/png_peak.cpp)
+target_link_libraries(bench_png_peak PRIVATE sms_imaging Qt6::Gui)
