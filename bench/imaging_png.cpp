@@ -13,6 +13,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -151,17 +152,19 @@ void BM_PngLoadSuiteReaderOwnDeflate(benchmark::State& state) {
 
 void BM_PngLoadLibpng(benchmark::State& state) {
   const Sample& s = sample(int(state.range(0)));
-  Bytes out(std::size_t(s.width) * s.height * 4);
+  const std::size_t size = std::size_t(s.width) * s.height * 4;
   for (auto _ : state) {
+    // A load makes its picture, as the suite's reader and QImage do.
+    const auto out = std::make_unique_for_overwrite<std::uint8_t[]>(size);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, s.png.data(), s.png.size()))
       state.SkipWithError("load failed");
     image.format = PNG_FORMAT_BGRA;
-    png_image_finish_read(&image, nullptr, out.data(), 0, nullptr);
-    benchmark::DoNotOptimize(out.data());
+    png_image_finish_read(&image, nullptr, out.get(), 0, nullptr);
+    benchmark::DoNotOptimize(out.get());
   }
-  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(out.size()));
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(size));
   state.SetLabel(kNames[state.range(0)]);
 }
 

@@ -239,9 +239,18 @@ bool cPNGparser::unfilterRow(std::uint8_t filter, std::uint8_t* row, const std::
       row[i] = std::uint8_t(row[i] + row[i - step]);
     return true;
   case 2:
-    if (prior)
-      for (std::int64_t i = 0; i < n; ++i)
+    if (prior) {
+      std::int64_t i = 0;
+      for (; i + 4 <= n; i += 4) {
+        std::uint32_t x, b;
+        std::memcpy(&x, row + i, 4);
+        std::memcpy(&b, prior + i, 4);
+        x = addBytes(x, b);
+        std::memcpy(row + i, &x, 4);
+      }
+      for (; i < n; ++i)
         row[i] = std::uint8_t(row[i] + prior[i]);
+    }
     return true;
   case 3:
     if (!prior) {
@@ -297,8 +306,18 @@ bool cPNGparser::ConvertTrueColor8(const std::uint8_t* row, const Pass& p, std::
   const std::ptrdiff_t next = std::ptrdiff_t(p.colStep) * 4;
   switch (colorType_) {
   case 6:
-    for (std::int32_t k = 0; k < columns; ++k, row += 4, px += next)
-      store(px, row[0], row[1], row[2], row[3]);
+    for (std::int32_t k = 0; k < columns; ++k, row += 4, px += next) {
+      std::uint32_t v;
+      std::memcpy(&v, row, 4);
+      const std::uint32_t a = v >> 24;
+      if (a == 255) {
+        // Red and blue change places; green and alpha stay.
+        v = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+        std::memcpy(px, &v, 4);
+      } else {
+        store(px, row[0], row[1], row[2], a);
+      }
+    }
     break;
   case 4:
     for (std::int32_t k = 0; k < columns; ++k, row += 2, px += next)
