@@ -120,23 +120,11 @@ void BM_InflateZlib(benchmark::State& state) {
   state.SetLabel(kNames[state.range(0)]);
 }
 
-void BM_PngLoadSuiteReader(benchmark::State& state) {
-  win::setGdiplusPresentForTests(false); // the reader's own path, with zlib
-  const Sample& s = sample(int(state.range(0)));
-  for (auto _ : state) {
-    imaging::c32bppDIB dib;
-    if (!dib.LoadPicture_Stream(s.png) || !dib.Handle())
-      state.SkipWithError("load failed");
-    benchmark::DoNotOptimize(dib.BitsPointer());
-  }
-  state.SetBytesProcessed(std::int64_t(state.iterations()) * s.width * s.height * 4);
-  state.SetLabel(kNames[state.range(0)]);
-  win::setGdiplusPresentForTests(true);
-}
-
-void BM_PngLoadSuiteReaderOwnDeflate(benchmark::State& state) {
-  win::setGdiplusPresentForTests(false); // the reader's own path, zlib taken away
-  win::overrideLibraryMapForTests({{"zlib1.dll", {}}, {"zlib.dll", {}}});
+// The reader's own path (the GDI+ stand-in absent), with zlib or with zlib taken away.
+void loadThroughSuiteReader(benchmark::State& state, bool zlib) {
+  win::setGdiplusPresentForTests(false);
+  if (!zlib)
+    win::overrideLibraryMapForTests({{"zlib1.dll", {}}, {"zlib.dll", {}}});
   const Sample& s = sample(int(state.range(0)));
   for (auto _ : state) {
     imaging::c32bppDIB dib;
@@ -148,6 +136,14 @@ void BM_PngLoadSuiteReaderOwnDeflate(benchmark::State& state) {
   state.SetLabel(kNames[state.range(0)]);
   win::resetLibraryMapForTests();
   win::setGdiplusPresentForTests(true);
+}
+
+void BM_PngLoadSuiteReader(benchmark::State& state) {
+  loadThroughSuiteReader(state, true);
+}
+
+void BM_PngLoadSuiteReaderOwnDeflate(benchmark::State& state) {
+  loadThroughSuiteReader(state, false);
 }
 
 void BM_PngLoadLibpng(benchmark::State& state) {

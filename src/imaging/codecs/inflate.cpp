@@ -293,10 +293,23 @@ DeflateDecoder::FastExit DeflateDecoder::fastLoop() {
     buf >>= n;
     count -= n;
   };
-  while (p <= inLimit && op <= outLimit) {
+  // Whole bytes into the buffer up to 56 or more bits, by one word load.
+  auto refill = [&] {
     buf |= load64(in + p) << count;
     p += std::size_t(63 - count) >> 3;
     count |= 56;
+  };
+  auto saveState = [&] {
+    bitBuffer_ = buf;
+    bitCount_ = count;
+    inPos_ = p;
+    outPos_ = std::int32_t(op);
+    // Scratch bytes past the position are cleared, so that bytes never decoded read as zero.
+    if (spilled)
+      store64(out + op, 0);
+  };
+  while (p <= inLimit && op <= outLimit) {
+    refill();
     std::uint32_t e = tableEntry(lit, litRoot, buf);
     if (e & kLiteral) {
       consume(int(e & 15));
@@ -316,9 +329,7 @@ DeflateDecoder::FastExit DeflateDecoder::fastLoop() {
     std::uint32_t length = (e >> 16) + std::uint32_t(buf & lowBits(int(e >> 4 & 15)));
     consume(int(e >> 4 & 15));
     if (deflate64_ && length == 258) {
-      buf |= load64(in + p) << count;
-      p += std::size_t(63 - count) >> 3;
-      count |= 56;
+      refill();
       length = std::uint32_t(buf & 0xFFFF) + 3;
       consume(16);
     }
@@ -338,12 +349,7 @@ DeflateDecoder::FastExit DeflateDecoder::fastLoop() {
     }
     if (length > 258) {
       // A Deflate64 run may reach the edges: the checked copy decides.
-      bitBuffer_ = buf;
-      bitCount_ = count;
-      inPos_ = p;
-      outPos_ = std::int32_t(op);
-      if (spilled)
-        store64(out + op, 0);
+      saveState();
       copyMatch(length, distance);
       if (done_)
         return FastExit::endOfBlock;
@@ -372,13 +378,7 @@ DeflateDecoder::FastExit DeflateDecoder::fastLoop() {
     spilled = true;
     op += length;
   }
-  bitBuffer_ = buf;
-  bitCount_ = count;
-  inPos_ = p;
-  outPos_ = std::int32_t(op);
-  // Scratch bytes past the position are cleared, so that bytes never decoded read as zero.
-  if (spilled)
-    store64(out + op, 0);
+  saveState();
   if (failed)
     throw Failure{};
   return exit;
