@@ -161,7 +161,7 @@ TEST(InflateEquivalence, DamagedStreams) {
 TEST(InflateEquivalence, Noise) {
   std::mt19937 rng(3);
   for (int round = 0; round < 3000; ++round) {
-    Bytes z(2 + rng() % 300);
+    Bytes z(3 + rng() % 300);
     for (auto& c : z)
       c = std::uint8_t(rng());
     // Block headers of each type, so that the noise reaches past the first three bits.
