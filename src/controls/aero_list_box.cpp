@@ -122,13 +122,9 @@ void AeroListBox::UserControl_ReadProperties(forms::PropertyBag& bag) {
   Resize();
   if (!running() || hook_ || !hWnd())
     return;
-  hook_ = std::make_unique<hook::SharedHook>(
-      [this](bool before, bool& handled, std::int32_t& ret, win::HWND& h, win::UINT& m,
-             win::WPARAM& w, win::LPARAM& l) { zSubclass_Proc(before, handled, ret, h, m, w, l); });
-  if (hook_->SubclassWindow(hWnd()) < 0) {
-    hook_.reset();
+  hook_ = hook::hookWindowOf(*this, hWnd());
+  if (!hook_)
     return;
-  }
   hook_->AddWatchedMessage(hWnd(), std::int32_t(win::WM_MOUSEWHEEL), hook::MessageWhen::After);
   hook_->AddWatchedMessage(hWnd(), std::int32_t(win::WM_TIMER), hook::MessageWhen::After);
 }

@@ -65,13 +65,9 @@ void AeroScrollbar::UserControl_ReadProperties(forms::PropertyBag& bag) {
   layoutAll();
   if (!running() || hook_ || !hWnd())
     return;
-  hook_ = std::make_unique<hook::SharedHook>(
-      [this](bool before, bool& handled, std::int32_t& ret, win::HWND& h, win::UINT& m,
-             win::WPARAM& w, win::LPARAM& l) { zSubclass_Proc(before, handled, ret, h, m, w, l); });
-  if (hook_->SubclassWindow(hWnd()) < 0) {
-    hook_.reset();
+  hook_ = hook::hookWindowOf(*this, hWnd());
+  if (!hook_)
     return;
-  }
   for (win::UINT m : {win::WM_PAINT, win::WM_SIZE})
     hook_->AddWatchedMessage(hWnd(), std::int32_t(m), hook::MessageWhen::Before);
   for (win::UINT m : {win::WM_CANCELMODE, win::WM_MOUSEMOVE, win::WM_LBUTTONDOWN, win::WM_LBUTTONUP,
