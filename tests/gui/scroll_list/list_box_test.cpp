@@ -38,10 +38,10 @@ protected:
     form().log.clear();
   }
   static int rowY(int row) { return 2 + row * 13 + 6; }
-  // Lets the event loop run for a while (timers included).
-  static void pump(int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
+  // Lets the event loop run (timers included) for `ms`, or until `done` holds (at most 5 s).
+  static void pump(int ms, const std::function<bool()>& done = nullptr) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(done ? 5000 : ms);
+    while (std::chrono::steady_clock::now() < end && !(done && done())) {
       win::processEvents();
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -307,10 +307,10 @@ TEST_F(ListBoxTest, HoldingTheButtonAboveTheListStepsOnTimerTicks) {
   pump(60);
   EXPECT_EQ(list().ListIndex(), 11);
   now += 41;
-  pump(60); // the event loop runs while the button is held
+  pump(0, [] { return list().ListIndex() != 11; }); // the event loop runs while the button is held
   EXPECT_EQ(list().ListIndex(), 10);
   now += 41;
-  pump(60);
+  pump(0, [] { return list().ListIndex() != 10; });
   EXPECT_EQ(list().ListIndex(), 9);
   EXPECT_EQ(list().TopIndex(), 9);
   drag(h, 50, rowY(4)); // back inside: selects there and the scroll ends
