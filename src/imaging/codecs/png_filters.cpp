@@ -10,8 +10,7 @@ struct Neighbours {
   int a, b, c;
 };
 
-Neighbours neighbours(const std::uint8_t* row, const std::uint8_t* prior, std::size_t i,
-                      int step) {
+Neighbours neighbours(const std::uint8_t* row, const std::uint8_t* prior, std::size_t i, int step) {
   const bool hasLeft = i >= std::size_t(step);
   return {hasLeft ? row[i - step] : 0, prior ? prior[i] : 0,
           hasLeft && prior ? prior[i - step] : 0};

@@ -226,8 +226,8 @@ bool cPNGwriter::PreparePalette(bool alpha) {
   }
   for (std::size_t i = 0; i < pixelCount; ++i) {
     const std::int32_t v = pixelValue(pixels_ + i * 4);
-    rawRows_[i] = indexOf[std::size_t(
-        std::lower_bound(colours.begin(), colours.end(), v) - colours.begin())];
+    rawRows_[i] =
+        indexOf[std::size_t(std::lower_bound(colours.begin(), colours.end(), v) - colours.begin())];
   }
   if (transKey_ != -1) {
     const auto firstOpaque = std::find(entryAlpha.begin(), entryAlpha.end(), 255);
@@ -394,8 +394,7 @@ bool cPNGwriter::FilterAndCompress() {
     setting = colorType_ == 2 || colorType_ == 6 ? 5 : 1;
   const int step = colorType_ == 6 ? 4 : colorType_ == 2 ? 3 : 1;
   const std::size_t rowBytes = std::size_t(width_) * std::size_t(step);
-  const std::size_t stride =
-      colorType_ == 2 ? std::size_t(RowByteWidth(24, width_)) : rowBytes;
+  const std::size_t stride = colorType_ == 2 ? std::size_t(RowByteWidth(24, width_)) : rowBytes;
   const std::uint64_t filteredSize = std::uint64_t(height_) * (1 + std::uint64_t(rowBytes));
   const std::uint64_t bound = zlibCompressBound(filteredSize);
   if (filteredSize > std::numeric_limits<std::uint32_t>::max() ||

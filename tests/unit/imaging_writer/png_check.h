@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace png_check {
@@ -37,8 +37,8 @@ inline std::vector<Chunk> chunksOf(const Bytes& png) {
   }
   std::size_t at = 8;
   while (at + 12 <= png.size()) {
-    const std::uint32_t len = std::uint32_t(png[at]) << 24 | png[at + 1] << 16 | png[at + 2] << 8 |
-                              png[at + 3];
+    const std::uint32_t len =
+        std::uint32_t(png[at]) << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
     if (at + 12 + len > png.size()) {
       ADD_FAILURE() << "chunk runs past the end";
       return out;
@@ -153,24 +153,25 @@ inline void expectSamePixels(const imaging::c32bppDIB& dib, const Decoded& d) {
   int faults = 0;
   for (int y = 0; y < dib.Height() && faults < 5; ++y)
     for (int x = 0; x < dib.Width() && faults < 5; ++x) {
-      const std::uint8_t* p = dib.BitsPointer() + (std::size_t(dib.Height() - 1 - y) * dib.Width() + x) * 4;
+      const std::uint8_t* p =
+          dib.BitsPointer() + (std::size_t(dib.Height() - 1 - y) * dib.Width() + x) * 4;
       const std::uint8_t* q = d.rgba.data() + (std::size_t(y) * d.width + x) * 4;
       const int a = dib.Alpha() ? p[3] : 255;
       auto un = [a](int c) { return a == 0 ? 0 : a == 255 ? c : c * 255 / a; };
-      const bool same = q[3] == a && (a == 0 || (q[0] == un(p[2]) && q[1] == un(p[1]) &&
-                                                  q[2] == un(p[0])));
+      const bool same =
+          q[3] == a && (a == 0 || (q[0] == un(p[2]) && q[1] == un(p[1]) && q[2] == un(p[0])));
       if (!same) {
         ++faults;
         ADD_FAILURE() << "pixel " << x << "," << y << ": wrote " << int(q[0]) << " " << int(q[1])
-                      << " " << int(q[2]) << " " << int(q[3]) << " for premultiplied "
-                      << int(p[2]) << " " << int(p[1]) << " " << int(p[0]) << " " << int(p[3]);
+                      << " " << int(q[2]) << " " << int(q[3]) << " for premultiplied " << int(p[2])
+                      << " " << int(p[1]) << " " << int(p[0]) << " " << int(p[3]);
       }
     }
 }
 
 inline void writeFile(const std::filesystem::path& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              std::streamsize(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 inline Bytes readFile(const std::filesystem::path& path) {
@@ -180,8 +181,8 @@ inline Bytes readFile(const std::filesystem::path& path) {
 
 // pngcheck's verdict on the bytes: true when it finds no error; its report goes into `report`.
 inline bool pngcheckAccepts(const Bytes& bytes, std::string& report) {
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("pngcheck-" + std::to_string(::getpid()) + ".png");
+  const auto path =
+      std::filesystem::temp_directory_path() / ("pngcheck-" + std::to_string(::getpid()) + ".png");
   writeFile(path, bytes);
   const std::string command = "pngcheck -v '" + path.string() + "' 2>&1";
   report.clear();
