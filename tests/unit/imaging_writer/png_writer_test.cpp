@@ -423,3 +423,31 @@ TEST(PngWriter, RefusesWithoutPictureOrZlib) {
 }
 
 } // namespace
+
+namespace {
+
+// Real pictures read by our reader and written again: libpng and pngcheck take the result, and its
+// pixels are the ones read.
+TEST(PngWriter, RewritesRealPicturesExactly) {
+  win::setGdiplusPresentForTests(false);
+  const char* files[] = {"basn0g01", "basn0g08", "basn2c08", "basn3p08", "basn4a08",
+                         "basn6a08", "basi6a16", "tbrn2c08", "tbbn3p08", "tp1n3p08"};
+  for (const char* name : files) {
+    SCOPED_TRACE(name);
+    const Bytes original = readFile(std::filesystem::path(SMS_SOURCE_DIR) / "tests/data/png" /
+                                    (std::string(name) + ".png"));
+    ASSERT_GT(original.size(), 8u) << "test file missing";
+    c32bppDIB dib;
+    imaging::cPNGparser().LoadStream(original, dib, 0, std::int32_t(original.size()));
+    ASSERT_NE(dib.Handle(), 0u);
+    for (int filter : {0, 6}) {
+      const Bytes png = encode(dib, filter);
+      expectSamePixels(dib, decodeWithLibpng(png));
+      std::string report;
+      EXPECT_TRUE(pngcheckAccepts(png, report)) << report;
+    }
+  }
+  win::setGdiplusPresentForTests(true);
+}
+
+} // namespace
