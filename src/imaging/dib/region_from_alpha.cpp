@@ -61,18 +61,25 @@ win::HRGN BuildRegionFromAlpha(const c32bppDIB& image, std::int32_t Style) {
   auto alphaAt = [&](std::int32_t x, std::int32_t y) {
     return bits[(std::size_t(h - 1 - y) * std::size_t(w) + std::size_t(x)) * 4 + 3];
   };
+  // The first and last column of row y with alpha; false when the row has none.
+  auto rowExtent = [&](std::int32_t y, std::int32_t& firstX, std::int32_t& lastX) {
+    firstX = 0;
+    while (firstX < w && !alphaAt(firstX, y))
+      ++firstX;
+    if (firstX == w)
+      return false;
+    lastX = w - 1;
+    while (!alphaAt(lastX, y))
+      --lastX;
+    return true;
+  };
 
   if (Style == 0) {
     std::int32_t minX = w, maxX = -1, top = -1, bottom = -1;
     for (std::int32_t y = 0; y < h; ++y) {
-      std::int32_t firstX = 0;
-      while (firstX < w && !alphaAt(firstX, y))
-        ++firstX;
-      if (firstX == w)
+      std::int32_t firstX, lastX;
+      if (!rowExtent(y, firstX, lastX))
         continue;
-      std::int32_t lastX = w - 1;
-      while (!alphaAt(lastX, y))
-        --lastX;
       minX = std::min(minX, firstX);
       maxX = std::max(maxX, lastX);
       if (top < 0)
@@ -87,15 +94,9 @@ win::HRGN BuildRegionFromAlpha(const c32bppDIB& image, std::int32_t Style) {
     rectangles.reserve(kHeaderSlots + 3 * std::size_t(w));
     for (std::int32_t y = 0; y < h; ++y) {
       if (Style == 1) {
-        std::int32_t firstX = 0;
-        while (firstX < w && !alphaAt(firstX, y))
-          ++firstX;
-        if (firstX == w)
-          continue;
-        std::int32_t lastX = w - 1;
-        while (!alphaAt(lastX, y))
-          --lastX;
-        rectangles.push_back({firstX, y, lastX + 1, y + 1});
+        std::int32_t firstX, lastX;
+        if (rowExtent(y, firstX, lastX))
+          rectangles.push_back({firstX, y, lastX + 1, y + 1});
         continue;
       }
       for (std::int32_t x = 0; x < w;) {

@@ -3,6 +3,7 @@
 // time), pngcheck judges the file, and a small chunk walker lists the chunks with their CRCs
 // verified by zlib.
 #include "imaging/dib/c32bpp_dib.h"
+#include "unit/imaging_pixels/pixels_fixture.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -199,21 +200,7 @@ inline bool pngcheckAccepts(const Bytes& bytes, std::string& report) {
   return status == 0 && report.find("No errors detected") != std::string::npos;
 }
 
-// An image from a function giving the premultiplied BGRA of pixel (x, y) from the top.
-inline void fill(imaging::c32bppDIB& dib, int w, int h, bool alpha,
-                 const std::function<std::uint32_t(int, int)>& bgra) {
-  ASSERT_TRUE(dib.InitializeDIB(w, h));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const std::uint32_t v = bgra(x, y);
-      std::memcpy(dib.BitsPointer() + (std::size_t(h - 1 - y) * w + x) * 4, &v, 4);
-    }
-  dib.SetAlpha(alpha);
-}
-
-// Premultiplied BGRA from bytes.
-constexpr std::uint32_t bgra(std::uint32_t b, std::uint32_t g, std::uint32_t r, std::uint32_t a) {
-  return b | g << 8 | r << 16 | a << 24;
-}
+using pixels_test::bgra;
+using pixels_test::fill;
 
 } // namespace png_check
