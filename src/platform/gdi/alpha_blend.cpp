@@ -1,8 +1,10 @@
+#include "platform/gdi/blend_row.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/sampling.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace win {
 using namespace gdi_detail;
@@ -15,27 +17,6 @@ inline std::uint32_t div255(std::uint32_t v) {
 
 inline std::uint32_t channel(std::uint32_t p, int c) {
   return (p >> (8 * c)) & 0xFF;
-}
-
-std::uint32_t scale(std::uint32_t p, std::uint32_t k) {
-  std::uint32_t out = 0;
-  for (int c = 0; c < 4; ++c)
-    out |= div255(channel(p, c) * k) << (8 * c);
-  return out;
-}
-
-// Premultiplied source over destination.
-std::uint32_t over(std::uint32_t s, std::uint32_t d) {
-  const std::uint32_t sa = s >> 24;
-  if (sa == 255)
-    return s;
-  if (s == 0)
-    return d;
-  std::uint32_t out = 0;
-  for (int c = 0; c < 4; ++c)
-    out |= std::min<std::uint32_t>(255, channel(s, c) + div255(channel(d, c) * (255 - sa)))
-           << (8 * c);
-  return out;
 }
 
 // Source weighted by the constant alpha alone.
@@ -74,18 +55,33 @@ bool AlphaBlend(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, i
   }
   const bool average = dc->stretchMode == HALFTONE && (ws != w || hs != h);
   const auto cols = mapAxis(x, w, xs, ws, ds.width, ss.width, average);
-  const auto rows = mapAxis(y, h, ys, hs, ds.height, ss.height, average);
+  auto rows = mapAxis(y, h, ys, hs, ds.height, ss.height, average);
+  if (cols.empty())
+    rows.clear();
   const std::uint32_t k = blend.SourceConstantAlpha;
   const bool perPixel = blend.AlphaFormat == AC_SRC_ALPHA;
+  // Destination columns come out contiguous and ascending; an unscaled copy reads its source
+  // row in place, any other gathers the row's samples first.
+  const bool unscaled = ws == w && hs == h;
+  const int count = int(cols.size());
+  std::vector<std::uint32_t> samples(unscaled ? 0 : cols.size());
+  // Rows taken in the order they lie in memory keep the processor's prefetch streaming.
+  if (ds.bottomUp)
+    std::reverse(rows.begin(), rows.end());
   for (const AxisSpan& row : rows) {
-    std::uint32_t* out = ds.pixels(row.dest);
-    for (const AxisSpan& col : cols) {
-      const std::uint32_t s = samplePixel(ss, col, row);
-      std::uint32_t& d = out[col.dest];
-      if (perPixel)
-        d = over(k == 255 ? s : scale(s, k), d);
-      else
-        d = mix(s, d, k);
+    std::uint32_t* out = ds.pixels(row.dest) + cols.front().dest;
+    const std::uint32_t* in = ss.pixels(row.lo) + cols.front().lo;
+    if (!unscaled) {
+      for (int i = 0; i < count; ++i)
+        samples[std::size_t(i)] = samplePixel(ss, cols[std::size_t(i)], row);
+      in = samples.data();
+    }
+    if (perPixel) {
+      blendRow(BlendRule::Layer, reinterpret_cast<const std::uint8_t*>(in),
+               reinterpret_cast<std::uint8_t*>(out), count, k);
+    } else {
+      for (int i = 0; i < count; ++i)
+        out[i] = mix(in[i], out[i], k);
     }
   }
   surfaceChanged(dest);
