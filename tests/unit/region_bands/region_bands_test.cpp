@@ -41,8 +41,8 @@ bool inFrame(const RegionShape& s, int x, int y, int w, int h) {
 std::vector<RegionShape> shapes() {
   const RegionShape ring = RegionShape::combine(RegionShape::roundRect(0, 0, 30, 22, 9, 7),
                                                 RegionShape::rect(6, 5, 20, 15), CombineMode::Diff);
-  RegionShape moved = RegionShape::combine(ring, RegionShape::roundRect(14, 10, 40, 30, 5, 5),
-                                           CombineMode::Xor);
+  RegionShape moved =
+      RegionShape::combine(ring, RegionShape::roundRect(14, 10, 40, 30, 5, 5), CombineMode::Xor);
   moved.offset(-3, 2);
   return {RegionShape(),
           RegionShape::rect(2, 3, 12, 9),
