@@ -16,18 +16,7 @@ sim=$PWD/$build/tools/service-sim/sms-service-sim
 for f in "$client" "$bare" "$sim"; do
   [ -x "$f" ] || { echo "build $(basename "$f") first" >&2; exit 1; }
 done
-work=$(mktemp -d /tmp/sms-start-XXXXXX)
-port=${SMS_SIM_PORT:-8517}
-"$sim" --port "$port" --bind 127.0.0.1 --account demo:demo:100 >"$work/sim.out" 2>&1 &
-sim_pid=$!
-trap 'kill $sim_pid 2>/dev/null || true; wait $sim_pid 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 100); do
-  grep -q '^listening on ' "$work/sim.out" 2>/dev/null && break
-  sleep 0.1
-done
-export SMS_SERVICE_URL=$(sed -n 's/^listening on //p' "$work/sim.out" | head -n1)
-[ -n "$SMS_SERVICE_URL" ] || { echo "the simulator did not start (port $port taken?)" >&2; exit 1; }
-export HOME=$work XDG_RUNTIME_DIR=$work
+. bench/simulator.sh
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   client=$1 bare=$2 runs=$3 work=$4
   # Milliseconds from launch to the first MapNotify of a child of the root window.
