@@ -23,13 +23,21 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   time_to_map() {
     local events=$work/events
     : >"$events"
-    xev -root -event substructure >"$events" 2>/dev/null &
+    xev -root -event substructure >"$events" 2>"$work/xev.err" &
     local watcher=$!
     sleep 0.3 # the watcher is listening
     local start=$(date +%s%N)
     "$1" >/dev/null 2>&1 &
     local pid=$!
-    until grep -q "^MapNotify" "$events"; do sleep 0.001; done
+    local deadline=$((start + 30000000000))
+    until grep -q "^MapNotify" "$events"; do
+      if ! kill -0 $watcher 2>/dev/null || [ "$(date +%s%N)" -gt $deadline ]; then
+        kill $pid $watcher 2>/dev/null || true
+        echo "no window mapped within 30 s" >&2
+        exit 1
+      fi
+      sleep 0.001
+    done
     local end=$(date +%s%N)
     kill $pid $watcher 2>/dev/null || true
     wait $pid $watcher 2>/dev/null || true

@@ -53,35 +53,40 @@ bool AlphaBlend(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, i
     copy = copyOf(ss);
     ss = copy.surface;
   }
-  const bool average = dc->stretchMode == HALFTONE && (ws != w || hs != h);
-  const auto cols = mapAxis(x, w, xs, ws, ds.width, ss.width, average);
-  auto rows = mapAxis(y, h, ys, hs, ds.height, ss.height, average);
-  if (cols.empty())
-    rows.clear();
   const std::uint32_t k = blend.SourceConstantAlpha;
   const bool perPixel = blend.AlphaFormat == AC_SRC_ALPHA;
-  // Destination columns come out contiguous and ascending; an unscaled copy reads its source
-  // row in place, any other gathers the row's samples first.
-  const bool unscaled = ws == w && hs == h;
-  const int count = int(cols.size());
-  std::vector<std::uint32_t> samples(unscaled ? 0 : cols.size());
-  // Rows taken in the order they lie in memory keep the processor's prefetch streaming.
-  if (ds.bottomUp)
-    std::reverse(rows.begin(), rows.end());
-  for (const AxisSpan& row : rows) {
-    std::uint32_t* out = ds.pixels(row.dest) + cols.front().dest;
-    const std::uint32_t* in = ss.pixels(row.lo) + cols.front().lo;
-    if (!unscaled) {
-      for (int i = 0; i < count; ++i)
-        samples[std::size_t(i)] = samplePixel(ss, cols[std::size_t(i)], row);
-      in = samples.data();
-    }
+  auto blendLine = [&](std::uint32_t* out, const std::uint32_t* in, int count) {
     if (perPixel) {
       blendRow(BlendRule::Layer, reinterpret_cast<const std::uint8_t*>(in),
                reinterpret_cast<std::uint8_t*>(out), count, k);
     } else {
       for (int i = 0; i < count; ++i)
         out[i] = mix(in[i], out[i], k);
+    }
+  };
+  if (ws == w && hs == h) {
+    // Unscaled: destination pixel (x + i, y + j) reads source pixel (xs + i, ys + j), which
+    // lies inside the source; only the destination clips. Rows are taken in the order they
+    // lie in memory, which keeps the processor's prefetch streaming.
+    const int first = int(std::max<std::int64_t>(0, -std::int64_t(x)));
+    const int last = int(std::min<std::int64_t>(w, std::int64_t(ds.width) - x));
+    const int top = int(std::max<std::int64_t>(0, -std::int64_t(y)));
+    const int bottom = int(std::min<std::int64_t>(h, std::int64_t(ds.height) - y));
+    for (int n = 0; first < last && n < bottom - top; ++n) {
+      const int j = ds.bottomUp ? bottom - 1 - n : top + n;
+      blendLine(ds.pixels(y + j) + (x + first), ss.pixels(ys + j) + (xs + first), last - first);
+    }
+  } else {
+    // Scaled: each row's samples are gathered first; destination columns come out contiguous
+    // and ascending.
+    const bool average = dc->stretchMode == HALFTONE;
+    const auto cols = mapAxis(x, w, xs, ws, ds.width, ss.width, average);
+    const auto rows = mapAxis(y, h, ys, hs, ds.height, ss.height, average);
+    std::vector<std::uint32_t> samples(cols.size());
+    for (std::size_t r = 0; !cols.empty() && r < rows.size(); ++r) {
+      for (std::size_t i = 0; i < cols.size(); ++i)
+        samples[i] = samplePixel(ss, cols[i], rows[r]);
+      blendLine(ds.pixels(rows[r].dest) + cols.front().dest, samples.data(), int(cols.size()));
     }
   }
   surfaceChanged(dest);

@@ -220,21 +220,26 @@ void blendRowUsing(BlendIsa isa, BlendRule rule, const std::uint8_t* src, std::u
     blendScalar(rule, src, dst, count, opacity);
     return;
   }
-  // Single pixels up to a destination aligned to the vector size, so no store splits a cache
-  // line; then whole groups; then the tail.
+  // SSE2 groups and single pixels up to a destination aligned to the vector size, so no store
+  // splits a cache line; then whole groups; then the tail the same way.
+  auto smallGroups = [&](int n) {
+    const int done = blend_detail::blendGroupsSse2(rule, src, dst, n, opacity);
+    blendScalar(rule, src + done * 4, dst + done * 4, n - done, opacity);
+    src += n * 4;
+    dst += n * 4;
+    count -= n;
+  };
   const std::uintptr_t vectorBytes = isa == BlendIsa::Avx2 ? 32 : 16;
   const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(dst);
-  int lead = 0;
   if (address % 4 == 0)
-    lead = std::min(count, int((vectorBytes - address % vectorBytes) % vectorBytes / 4));
-  blendScalar(rule, src, dst, lead, opacity);
-  src += lead * 4;
-  dst += lead * 4;
-  count -= lead;
-  const int done = isa == BlendIsa::Avx2
-                       ? blend_detail::blendGroupsAvx2(rule, src, dst, count, opacity)
-                       : blend_detail::blendGroupsSse2(rule, src, dst, count, opacity);
-  blendScalar(rule, src + done * 4, dst + done * 4, count - done, opacity);
+    smallGroups(std::min(count, int((vectorBytes - address % vectorBytes) % vectorBytes / 4)));
+  if (isa == BlendIsa::Avx2) {
+    const int done = blend_detail::blendGroupsAvx2(rule, src, dst, count, opacity);
+    src += done * 4;
+    dst += done * 4;
+    count -= done;
+  }
+  smallGroups(count);
 }
 
 void blendRow(BlendRule rule, const std::uint8_t* src, std::uint8_t* dst, int count,

@@ -1,4 +1,6 @@
 #include "platform/gdi/blend_row.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_raii.h"
 
 #include <gtest/gtest.h>
 
@@ -23,17 +25,20 @@ std::string nameOf(BlendRule rule, BlendIsa isa, std::uint32_t opacity, int widt
          std::to_string(opacity) + " width " + std::to_string(width);
 }
 
-// Each SIMD form against the one-pixel form over the same source and destination.
-void expectSameAsScalar(const Pixels& src, const Pixels& dst, int width) {
+// Each SIMD form against the one-pixel form over the same source and destination, from pixel
+// `shift` on (so rows start at every alignment).
+void expectSameAsScalar(const Pixels& src, const Pixels& dst, int width, int shift = 0) {
   for (BlendIsa isa : {BlendIsa::Sse2, BlendIsa::Avx2}) {
     if (!win::blendIsaAvailable(isa))
       continue;
     for (BlendRule rule : kRules)
       for (std::uint32_t opacity : kOpacities) {
         Pixels expected = dst, actual = dst;
-        win::blendRowUsing(BlendIsa::Scalar, rule, src.data(), expected.data(), width, opacity);
-        win::blendRowUsing(isa, rule, src.data(), actual.data(), width, opacity);
-        ASSERT_EQ(actual, expected) << nameOf(rule, isa, opacity, width);
+        const std::size_t from = std::size_t(shift) * 4;
+        win::blendRowUsing(BlendIsa::Scalar, rule, src.data() + from, expected.data() + from, width,
+                           opacity);
+        win::blendRowUsing(isa, rule, src.data() + from, actual.data() + from, width, opacity);
+        ASSERT_EQ(actual, expected) << nameOf(rule, isa, opacity, width) << " shift " << shift;
       }
   }
 }
@@ -84,13 +89,14 @@ TEST(BlendRow, SimdMatchesScalarOnPatternsWidthsAndTails) {
   widths.insert(widths.end(), {63, 64, 65, 257});
   for (Pattern pattern : {Pattern::Random, Pattern::Premultiplied, Pattern::Transparent,
                           Pattern::Opaque, Pattern::Blocks, Pattern::ColourWithoutAlpha})
-    for (int width : widths) {
-      SCOPED_TRACE("pattern " + std::to_string(int(pattern)));
-      Pixels dst(std::size_t(width) * 4);
-      for (std::uint8_t& b : dst)
-        b = std::uint8_t(random());
-      expectSameAsScalar(sourceOf(pattern, width, random), dst, width);
-    }
+    for (int width : widths)
+      for (int shift : {0, 1, 3, 4, 7}) {
+        SCOPED_TRACE("pattern " + std::to_string(int(pattern)));
+        Pixels dst(std::size_t(width + shift) * 4);
+        for (std::uint8_t& b : dst)
+          b = std::uint8_t(random());
+        expectSameAsScalar(sourceOf(pattern, width + shift, random), dst, width, shift);
+      }
 }
 
 // Every pair of source alpha and destination byte, with colour bytes at and beyond the alpha,
@@ -140,6 +146,65 @@ TEST(BlendRow, ScalarFormsGiveTheWorkedValues) {
     win::blendRowUsing(BlendIsa::Scalar, c.rule, c.src.data(), out.data(), 1, c.opacity);
     EXPECT_EQ(out, c.expected) << int(c.rule) << " " << c.opacity;
   }
+}
+
+// A bottom-up 32-bpp section on its own memory DC, as the image suite draws from.
+struct Section {
+  win::UniqueBitmap bitmap;
+  win::UniqueDC dc;
+  win::HGDIOBJ previous = 0;
+  std::uint8_t* bits = nullptr;
+  int width;
+  Section(int w, int h) : width(w) {
+    win::BITMAPINFO info;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = h;
+    info.bmiHeader.biBitCount = 32;
+    void* p = nullptr;
+    bitmap.reset(win::CreateDIBSection(0, &info, win::DIB_RGB_COLORS, &p));
+    bits = static_cast<std::uint8_t*>(p);
+    dc.reset(win::CreateCompatibleDC(0));
+    previous = win::SelectObject(dc.get(), bitmap.get());
+  }
+  ~Section() { win::SelectObject(dc.get(), previous); }
+  // Pixel (x, y) counted from the top.
+  std::uint8_t* at(int x, int y, int h) { return bits + (std::size_t(h - 1 - y) * width + x) * 4; }
+};
+
+// An unscaled AlphaBlend hanging over every edge of the destination blends exactly the pixels
+// that overlap, each by the one-pixel rule, and leaves the rest.
+TEST(BlendRow, UnscaledAlphaBlendClipsToTheDestination) {
+  constexpr int kSrcW = 23, kSrcH = 9, kDstW = 14, kDstH = 6;
+  std::mt19937 random(5);
+  Section src(kSrcW, kSrcH), dst(kDstW, kDstH);
+  for (int i = 0; i < kSrcW * kSrcH * 4; ++i)
+    src.bits[i] = std::uint8_t(random());
+  for (int i = 0; i < kDstW * kDstH * 4; ++i)
+    dst.bits[i] = std::uint8_t(random());
+  const Pixels before(dst.bits, dst.bits + kDstW * kDstH * 4);
+  struct Placement {
+    int x, y, xs, ys, w, h;
+  } placements[] = {{-3, -2, 1, 0, 20, 9}, {5, 2, 0, 1, 17, 8}, {-30, 0, 0, 0, 20, 5}};
+  for (const Placement& p : placements)
+    for (std::uint32_t opacity : {255u, 100u}) {
+      std::copy(before.begin(), before.end(), dst.bits);
+      win::BLENDFUNCTION blend;
+      blend.SourceConstantAlpha = std::uint8_t(opacity);
+      blend.AlphaFormat = win::AC_SRC_ALPHA;
+      ASSERT_TRUE(win::AlphaBlend(dst.dc.get(), p.x, p.y, p.w, p.h, src.dc.get(), p.xs, p.ys, p.w,
+                                  p.h, blend));
+      for (int y = 0; y < kDstH; ++y)
+        for (int x = 0; x < kDstW; ++x) {
+          Pixels expected(before.begin() + (std::size_t(kDstH - 1 - y) * kDstW + x) * 4,
+                          before.begin() + (std::size_t(kDstH - 1 - y) * kDstW + x) * 4 + 4);
+          const int i = x - p.x, j = y - p.y;
+          if (i >= 0 && i < p.w && j >= 0 && j < p.h)
+            win::blendRowUsing(BlendIsa::Scalar, BlendRule::Layer,
+                               src.at(p.xs + i, p.ys + j, kSrcH), expected.data(), 1, opacity);
+          const std::uint8_t* got = dst.at(x, y, kDstH);
+          ASSERT_EQ(Pixels(got, got + 4), expected) << x << "," << y << " opacity " << opacity;
+        }
+    }
 }
 
 } // namespace
