@@ -10,7 +10,6 @@
 #include "platform/gdi/text.h"
 #include "platform/window/input.h"
 #include "platform/window/messages.h"
-#include "platform/window/virtual_keys.h"
 #include "platform/window/window.h"
 
 namespace controls {

@@ -3,8 +3,8 @@
 #include "imaging/dib/c32bpp_dib.h"
 #include "imaging/dib/render_engine.h"
 #include "platform/gdiplus/gdiplus_raii.h"
+#include "platform/text/ascii.h"
 
-#include <QString>
 #include <cmath>
 
 namespace imaging {
@@ -82,9 +82,8 @@ int cGDIPlus::GetEncoderClsid(const std::u16string& mimeType, win::CLSID& clsid)
   std::vector<win::ImageCodecInfo> encoders(count);
   if (win::GdipGetImageEncoders(count, size, encoders.data()) != win::Ok)
     return -1;
-  const QString wanted = QString::fromStdU16String(mimeType);
   for (std::uint32_t i = 0; i < count; ++i) {
-    if (QString::fromStdU16String(encoders[i].MimeType).compare(wanted, Qt::CaseInsensitive) == 0) {
+    if (win::equalsIgnoringAsciiCase(encoders[i].MimeType, mimeType)) {
       clsid = encoders[i].Clsid;
       return int(i) + 1;
     }

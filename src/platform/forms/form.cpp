@@ -5,10 +5,10 @@
 #include "platform/forms/property_bag.h"
 #include "platform/forms/routing.h"
 #include "platform/forms/runtime.h"
+#include "platform/qt/qt_font.h"
 #include "platform/shell/shell.h"
 #include "platform/window/application.h"
 #include "platform/window/backend.h"
-#include "platform/window/qt_font.h"
 
 #include <QChar>
 

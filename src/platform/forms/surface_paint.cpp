@@ -1,6 +1,6 @@
 #include "platform/forms/surface_paint.h"
 
-#include "platform/window/qt_font.h"
+#include "platform/qt/qt_font.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,5 +1,5 @@
-#include "platform/gdiplus/color_matrix.h"
-#include "platform/gdiplus/gdiplus_objects.h"
+#include "platform/qt/color_matrix.h"
+#include "platform/qt/gdiplus_objects.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "platform/gdiplus/gdiplus.h"
-#include "platform/gdiplus/gdiplus_objects.h"
 #include "platform/kernel/files.h"
+#include "platform/qt/gdiplus_objects.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "platform/gdi/gdi_objects.h"
-#include "platform/gdiplus/color_matrix.h"
 #include "platform/gdiplus/gdiplus.h"
-#include "platform/gdiplus/gdiplus_objects.h"
+#include "platform/qt/color_matrix.h"
+#include "platform/qt/gdiplus_objects.h"
 
 #include <QPainter>
 

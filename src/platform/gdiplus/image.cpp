@@ -1,7 +1,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/gdiplus/gdiplus.h"
-#include "platform/gdiplus/gdiplus_objects.h"
 #include "platform/kernel/files.h"
+#include "platform/qt/gdiplus_objects.h"
 
 #include <QBuffer>
 #include <QFile>

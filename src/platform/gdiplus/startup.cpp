@@ -1,6 +1,6 @@
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gdiplus/gdiplus_module.h"
-#include "platform/gdiplus/gdiplus_objects.h"
+#include "platform/qt/gdiplus_objects.h"
 
 #include <mutex>
 #include <set>

@@ -1,7 +1,7 @@
 #include "platform/window/cursor_resource.h"
 
+#include "platform/qt/cursor_qt.h"
 #include "platform/resources/resources.h"
-#include "platform/window/cursor_qt.h"
 #include "platform/window/messages.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "platform/window/input.h"
 
+#include "platform/qt/virtual_keys.h"
 #include "platform/window/backend.h"
-#include "platform/window/virtual_keys.h"
 #include "platform/window/window.h"
 
 #include <QAbstractScrollArea>

@@ -1,10 +1,10 @@
 // The Qt side of the window layer: one QWidget per window, Qt events turned into messages that
 // run through the window's chain, and the class defaults that hand them back to the widget.
+#include "platform/qt/cursor_qt.h"
+#include "platform/qt/qt_font.h"
+#include "platform/qt/virtual_keys.h"
 #include "platform/window/application.h"
 #include "platform/window/backend.h"
-#include "platform/window/cursor_qt.h"
-#include "platform/window/qt_font.h"
-#include "platform/window/virtual_keys.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "platform/window/qt_font.h"
+#include "platform/qt/qt_font.h"
 
 #include "platform/codepage/codepage.h"
 #include "platform/gdi/text.h"

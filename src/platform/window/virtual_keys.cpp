@@ -1,4 +1,4 @@
-#include "platform/window/virtual_keys.h"
+#include "platform/qt/virtual_keys.h"
 
 #include "platform/window/messages.h"
 

@@ -12,7 +12,6 @@
 #include "platform/window/application.h"
 #include "platform/window/input.h"
 #include "platform/window/messages.h"
-#include "platform/window/virtual_keys.h"
 
 namespace {
 

@@ -69,8 +69,9 @@ TEST_F(Pointers, ControlsShowTheirStandardAndCustomPointers) {
     c.set();
     const QCursor cursor = cursorOf(c.control);
     EXPECT_EQ(cursor.shape(), c.shape) << c.what;
-    if (c.shape == Qt::BitmapCursor)
+    if (c.shape == Qt::BitmapCursor) {
       EXPECT_FALSE(cursor.pixmap().isNull()) << c.what;
+    }
   }
   // The icon points with its centre; the cursor file with its own hot spot.
   const QCursor fromIcon = [&] {

@@ -159,8 +159,9 @@ TEST_P(PngSuite, CorruptFilesAreRefusedWithoutACrash) {
     dib.LoadPicture_Stream(data);
     // Without zlib the reader tests no CRC, so a file whose only fault is a chunk's CRC loads.
     const bool crcOnly = name.startsWith("xhd") || name.startsWith("xcs");
-    if (GetParam().zlib || !crcOnly)
+    if (GetParam().zlib || !crcOnly) {
       EXPECT_EQ(dib.Handle(), 0u);
+    }
   }
 }
 

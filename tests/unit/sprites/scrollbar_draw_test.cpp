@@ -108,8 +108,9 @@ TEST_F(ScrollbarDraw, VerticalThumbGripPlacement) {
   for (int gy = 0; gy < 10; ++gy)
     for (int gx = 0; gx < 9; ++gx) {
       const Bgra g = grip->at(gx, gy);
-      if (!isKey(g))
+      if (!isKey(g)) {
         EXPECT_EQ(c.at(4 + gx, 25 + gy), g) << gx << "," << gy;
+      }
     }
 }
 

@@ -1,0 +1,16 @@
+# cmake -DSMS_SOURCE_ROOT=<src> -P check_layer_boundary.cmake: fails, naming each line, when a
+# folder above the platform layer includes a Qt, curl or dynamic-loader header.
+set(platform_only_header "^[ \t]*#[ \t]*include[ \t]*<(Q[A-Za-z0-9_]*|Qt[A-Za-z]*/[^>]*|curl/[^>]*|dlfcn\\.h)>")
+set(offences "")
+foreach(folder imaging controls app)
+  file(GLOB_RECURSE units ${SMS_SOURCE_ROOT}/${folder}/*.h ${SMS_SOURCE_ROOT}/${folder}/*.cpp)
+  foreach(unit ${units})
+    file(STRINGS ${unit} lines REGEX "${platform_only_header}")
+    foreach(line ${lines})
+      string(APPEND offences "\n  ${unit}: ${line}")
+    endforeach()
+  endforeach()
+endforeach()
+if(offences)
+  message(FATAL_ERROR "Only src/platform may include Qt, curl or dlfcn.h:${offences}")
+endif()
