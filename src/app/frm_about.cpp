@@ -29,8 +29,8 @@ void frmAbout::cmdBuySMS_Click() {
     return;
   // This one request leaves its button enabled.
   const std::u16string answer = ServiceRequest(u"buy", u"&get_link", true);
-  ShowResultCode(GetTagValue(answer, u"<code>", u"</code>"));
-  if (GetTagValue(answer, u"<code>", u"</code>") == u"1")
+  ShowResultCode(ResultCodeOf(answer));
+  if (ResultCodeOf(answer) == u"1")
     OpenWebLink(GetTagValue(answer, u"<resultstring>", u"</resultstring>"));
 }
 

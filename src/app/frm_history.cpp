@@ -24,8 +24,8 @@ void frmhistory::cmdReloadHistory_Click() {
   cmdClearHistory.Enabled(false);
   list1.Clear();
   const std::u16string answer = ServiceRequest(u"history", u"", true);
-  ShowResultCode(GetTagValue(answer, u"<code>", u"</code>"));
-  if (GetTagValue(answer, u"<code>", u"</code>") == u"1") {
+  ShowResultCode(ResultCodeOf(answer));
+  if (ResultCodeOf(answer) == u"1") {
     const ListAnswer list =
         ReadListAnswer(answer, LeadingNumber(GetTagValue(answer, u"<col>", u"</col>")));
     for (const ListRecord& record : list.records)
@@ -46,8 +46,8 @@ void frmhistory::cmdClearHistory_Click() {
   }
   cmdClearHistory.Enabled(false);
   const std::u16string answer = ServiceRequest(u"history", u"&clear", true);
-  ShowResultCode(GetTagValue(answer, u"<code>", u"</code>"));
-  if (GetTagValue(answer, u"<code>", u"</code>") == u"1") {
+  ShowResultCode(ResultCodeOf(answer));
+  if (ResultCodeOf(answer) == u"1") {
     MsgBox(u"История очищена.", vbInformation, u"Информация");
     list1.Clear();
   }

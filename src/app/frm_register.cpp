@@ -39,8 +39,8 @@ void frmregister::cmdRegister_Click() {
   const std::u16string params = u"&user=" + UrlEncode(ToUtf8(Text1.Text())) + u"&password=" +
                                 UrlEncode(Text2.Text()) + u"&email=" + UrlEncode(Text4.Text());
   const std::u16string answer = ServiceRequest(u"register", params, false);
-  ShowResultCode(GetTagValue(answer, u"<code>", u"</code>"));
-  if (GetTagValue(answer, u"<code>", u"</code>") == u"1") {
+  ShowResultCode(ResultCodeOf(answer));
+  if (ResultCodeOf(answer) == u"1") {
     MsgBox(u"Успешная регистрация.", vbInformation, u"Информация");
     forms::instance<FrmMain2>().Show();
     Unload();

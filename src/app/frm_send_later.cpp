@@ -23,8 +23,8 @@ void frmsend_later::cmdReload_Click() {
   cmdReload.Enabled(false);
   List1.Clear();
   const std::u16string answer = ServiceRequest(u"send_later", u"", true);
-  ShowResultCode(GetTagValue(answer, u"<code>", u"</code>"));
-  if (GetTagValue(answer, u"<code>", u"</code>") == u"1") {
+  ShowResultCode(ResultCodeOf(answer));
+  if (ResultCodeOf(answer) == u"1") {
     const ListAnswer list =
         ReadListAnswer(answer, LeadingNumber(GetTagValue(answer, u"<col>", u"</col>")));
     for (const ListRecord& record : list.records) {
@@ -56,8 +56,8 @@ void frmsend_later::cmdUndoSMS_Click() {
   const std::int32_t id = List1.ItemData(selected);
   const std::u16string idText = numberText(id);
   const std::u16string answer = ServiceRequest(u"send_later", u"&del=" + idText, true);
-  ShowResultCode(GetTagValue(answer, u"<code>", u"</code>"));
-  if (GetTagValue(answer, u"<code>", u"</code>") == u"1")
+  ShowResultCode(ResultCodeOf(answer));
+  if (ResultCodeOf(answer) == u"1")
     MsgBox(u"Сообщение #" + idText + u" удалено.", vbInformation, u"Информация");
   cmdUndoSMS.Enabled(true);
   // The list is loaded again whatever the answer was.

@@ -13,22 +13,6 @@ using forms::MsgBox;
 using forms::vbCritical;
 using forms::vbInformation;
 
-namespace {
-
-// The test window reads its codes with a lookup of its own (same rule as GetTagValue).
-std::u16string TagValue(const std::u16string& text, std::u16string_view open,
-                        std::u16string_view close) {
-  const std::size_t p = text.find(open);
-  if (p == std::u16string::npos)
-    return {};
-  const std::size_t q = text.find(close, p + open.size());
-  if (q == std::u16string::npos)
-    return {};
-  return text.substr(p + open.size(), q - p - open.size());
-}
-
-} // namespace
-
 frmTestSMS::frmTestSMS() : Form(u"frmTestSMS") {
   cmdSend.Click = [this] { cmdSend_Click(); };
   cmdBuy.Click = [this] { cmdBuy_Click(); };
@@ -52,8 +36,8 @@ void frmTestSMS::cmdSend_Click() {
   const std::u16string answer = ServiceRequest(
       u"testsms", u"&receiver=" + UrlEncode(Text4.Text()) + u"&sender=" + UrlEncode(Text3.Text()),
       true);
-  ShowResultCode(TagValue(answer, u"<code>", u"</code>"));
-  if (TagValue(answer, u"<code>", u"</code>") == u"1")
+  ShowResultCode(ResultCodeOf(answer));
+  if (ResultCodeOf(answer) == u"1")
     MsgBox(u"Сообщение успешно отправленно.", vbInformation, u"Информация");
   cmdSend.Enabled(true);
 }

@@ -43,8 +43,8 @@ void frmTransfer::cmdTransfer_Click() {
                                 UrlEncode(ToUtf8(txtLogin.Text())) + u"&password=" +
                                 UrlEncode(txtPassword.Text());
   const std::u16string answer = ServiceRequest(u"transmit", params, true);
-  ShowResultCode(GetTagValue(answer, u"<code>", u"</code>"));
-  if (GetTagValue(answer, u"<code>", u"</code>") == u"1")
+  ShowResultCode(ResultCodeOf(answer));
+  if (ResultCodeOf(answer) == u"1")
     MsgBox(u"Смс успешно переведены.", vbInformation, u"Информация");
   cmdTransfer.Enabled(true);
 }
@@ -62,8 +62,8 @@ void frmTransfer::cmdBalance_Click() {
   const std::u16string params = u"&user=" + UrlEncode(ToUtf8(txtLogin.Text())) + u"&password=" +
                                 UrlEncode(txtPassword.Text());
   const std::u16string answer = ServiceRequest(u"balance", params, false);
-  ShowResultCode(GetTagValue(answer, u"<code>", u"</code>"));
-  if (GetTagValue(answer, u"<code>", u"</code>") == u"1")
+  ShowResultCode(ResultCodeOf(answer));
+  if (ResultCodeOf(answer) == u"1")
     MsgBox(GetTagValue(answer, u"<resultstring>", u"</resultstring>"), vbInformation,
            u"Информация");
   cmdBalance.Enabled(true);

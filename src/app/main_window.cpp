@@ -26,10 +26,6 @@ constexpr char16_t kTip[] = u"Анонимная отправка СМС";
 // The build of this program, as the update check compares it.
 constexpr double kThisBuild = 1626;
 
-std::u16string codeOf(const std::u16string& answer) {
-  return GetTagValue(answer, u"<code>", u"</code>");
-}
-
 void showWindow(std::u16string_view name) {
   if (forms::Form* f = forms::formByName(name))
     f->Show();
@@ -152,7 +148,7 @@ void FrmMain2::cmdLogin_Click() {
     } else if (txtPassword.Text().empty()) {
       MsgBox(u"Пароль не введен!", vbCritical, kAttention);
     } else {
-      const std::u16string code = codeOf(ServiceRequest(u"balance", u"", true));
+      const std::u16string code = ResultCodeOf(ServiceRequest(u"balance", u"", true));
       ShowResultCode(code);
       if (code == u"1") {
         txtLogin.Enabled(false);
@@ -197,7 +193,7 @@ void FrmMain2::cmdSend_Click() {
       numberText(chkSendLater.Value()) + u"&day=" + numberText(LeadingNumber(txtDay.Text())) +
       u"&&month=" + numberText(LeadingNumber(txtMonth.Text())) + u"&year=" +
       numberText(LeadingNumber(txtYear.Text()));
-  const std::u16string code = codeOf(ServiceRequest(u"send", params, true));
+  const std::u16string code = ResultCodeOf(ServiceRequest(u"send", params, true));
   ShowResultCode(code);
   if (code == u"1")
     MsgBox(u"Сообщение успешно отправленно.", vbInformation, u"Информация");
@@ -211,7 +207,7 @@ void FrmMain2::cmdBalance_Click() {
   }
   cmdBalance.Enabled(false);
   const std::u16string answer = ServiceRequest(u"balance", u"", true);
-  const std::u16string code = codeOf(answer);
+  const std::u16string code = ResultCodeOf(answer);
   ShowResultCode(code);
   if (code == u"1")
     MsgBox(GetTagValue(answer, u"<resultstring>", u"</resultstring>"), vbInformation,

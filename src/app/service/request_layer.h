@@ -35,6 +35,8 @@ std::string ToUtf8(const std::u16string& text);
 // The text between the first openTag and the next closeTag after it; "" when either is missing.
 std::u16string GetTagValue(const std::u16string& text, const std::u16string& openTag,
                            const std::u16string& closeTag);
+// The answer's result code: the text of its <code> tag ("" when it has none).
+std::u16string ResultCodeOf(const std::u16string& answer);
 
 // The result code's message box (none for "1", which lets pending messages run once).
 void ShowResultCode(const std::u16string& code);

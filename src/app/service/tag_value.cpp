@@ -14,4 +14,8 @@ std::u16string GetTagValue(const std::u16string& text, const std::u16string& ope
   return text.substr(start, q - start);
 }
 
+std::u16string ResultCodeOf(const std::u16string& answer) {
+  return GetTagValue(answer, u"<code>", u"</code>");
+}
+
 } // namespace app
