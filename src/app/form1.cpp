@@ -36,7 +36,7 @@ void Form1::AeroButton13_Click() {
     forms::instance<FrmMain2>().txtMessage.Text(AeroTextBox1.Text());
     MsgBox(u"Текст СМС сообщения успешно добавлен", vbInformation, u"Добавлено");
   } else {
-    MsgBox(u"Сообщение не выбрано", vbCritical, u"Ошибка");
+    MsgBox(u"Сообщение не выбрано", vbCritical, kErrorTitle);
   }
   Unload();
 }
@@ -46,7 +46,7 @@ void Form1::AeroButton16_Click() {
 }
 
 void Form1::AeroButton15_Click() {
-  MsgBox(u"Функция в разработке...", vbInformation, u"Информация");
+  MsgBox(u"Функция в разработке...", vbInformation, kInformationTitle);
 }
 
 void Form1::AeroButton14_Click() {

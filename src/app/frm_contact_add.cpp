@@ -21,11 +21,11 @@ frmContactAdd::frmContactAdd() : Form(u"frmContactAdd") {
 void frmContactAdd::cmdContactAdd_Click() {
   if (!forms::IsNumeric(AeroTextBox2.Text())) {
     MsgBox(u"Номер контакта вводится в международном формате и без знака '+'", vbCritical,
-           u"Ошибка");
+           kErrorTitle);
     return;
   }
   if (AeroTextBox1.Text().empty()) {
-    MsgBox(u"Введите Имя контакта", vbCritical, u"Ошибка");
+    MsgBox(u"Введите Имя контакта", vbCritical, kErrorTitle);
   } else {
     // The address book loads (reading its file) without being shown when it is not open.
     frmContacts& contacts = forms::instance<frmContacts>();
@@ -33,7 +33,7 @@ void frmContactAdd::cmdContactAdd_Click() {
     const FileStatus status =
         contacts.AddContact(ContactLine(AeroTextBox1.Text(), AeroTextBox2.Text()));
     if (status.ok)
-      MsgBox(u"Контакт сохранен в списке контактов", vbInformation, u"Информация");
+      MsgBox(u"Контакт сохранен в списке контактов", vbInformation, kInformationTitle);
     else
       ReportFileFailure(kAddressBookFileName, status, true);
   }

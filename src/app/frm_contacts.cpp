@@ -59,17 +59,17 @@ bool frmContacts::SaveFile() {
 void frmContacts::cmdSelect_Click() {
   const int i = List1.ListIndex();
   if (i < 0) {
-    MsgBox(u"Контакт не выбран", vbCritical, u"Ошибка");
+    MsgBox(u"Контакт не выбран", vbCritical, kErrorTitle);
     return;
   }
   forms::instance<FrmMain2>().txtRecipient.Text(ContactNumber(List1.List(i)));
-  MsgBox(u"Контакт добавлен в поле 'Получатель'", vbInformation, u"Информация");
+  MsgBox(u"Контакт добавлен в поле 'Получатель'", vbInformation, kInformationTitle);
 }
 
 void frmContacts::cmdDeleteContact_Click() {
   const int i = List1.ListIndex();
   if (i < 0) {
-    MsgBox(u"Контакт не выбран", vbCritical, u"Ошибка");
+    MsgBox(u"Контакт не выбран", vbCritical, kErrorTitle);
     return;
   }
   book_->removeAt(static_cast<std::size_t>(i));
@@ -80,7 +80,7 @@ void frmContacts::cmdDeleteContact_Click() {
 
 void frmContacts::cmdClearContacts_Click() {
   if (List1.ListCount() == 0) {
-    MsgBox(u"Список контактов пуст!", vbCritical, u"Ошибка");
+    MsgBox(u"Список контактов пуст!", vbCritical, kErrorTitle);
     return;
   }
   const bool yes = MsgBox(u"Удалить весь список контактов?", forms::vbYesNo) == forms::vbYes;

@@ -41,14 +41,14 @@ void frmhistory::cmdClearHistory_Click() {
   if (!CheckLoggedIn())
     return;
   if (list1.ListCount() == 0) {
-    MsgBox(u"Список истории пуст! Удалять нечего!", vbCritical, u"Ошибка");
+    MsgBox(u"Список истории пуст! Удалять нечего!", vbCritical, kErrorTitle);
     return;
   }
   cmdClearHistory.Enabled(false);
   const std::u16string answer = ServiceRequest(u"history", u"&clear", true);
   ShowResultCode(ResultCodeOf(answer));
   if (ResultCodeOf(answer) == u"1") {
-    MsgBox(u"История очищена.", vbInformation, u"Информация");
+    MsgBox(u"История очищена.", vbInformation, kInformationTitle);
     list1.Clear();
   }
   cmdClearHistory.Enabled(true);

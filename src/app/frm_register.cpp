@@ -1,4 +1,5 @@
 #include "app/frm_register.h"
+#include "app/box_titles.h"
 
 #include "app/frm_test_sms.h"
 #include "app/main_window.h"
@@ -20,19 +21,19 @@ frmregister::frmregister() : Form(u"frmregister") {
 
 void frmregister::cmdRegister_Click() {
   if (Text1.Text().empty()) {
-    MsgBox(u"Логин не введен.", vbCritical, u"Ошибка");
+    MsgBox(u"Логин не введен.", vbCritical, kErrorTitle);
     return;
   }
   if (Text2.Text().empty()) {
-    MsgBox(u"Пароль не введен.", vbCritical, u"Ошибка");
+    MsgBox(u"Пароль не введен.", vbCritical, kErrorTitle);
     return;
   }
   if (Text4.Text().empty()) {
-    MsgBox(u"E-Mail не введен.", vbCritical, u"Ошибка");
+    MsgBox(u"E-Mail не введен.", vbCritical, kErrorTitle);
     return;
   }
   if (Text2.Text() != Text3.Text()) {
-    MsgBox(u"Пароли не совпадают.", vbCritical, u"Ошибка");
+    MsgBox(u"Пароли не совпадают.", vbCritical, kErrorTitle);
     return;
   }
   cmdRegister.Enabled(false);
@@ -41,7 +42,7 @@ void frmregister::cmdRegister_Click() {
   const std::u16string answer = ServiceRequest(u"register", params, false);
   ShowResultCode(ResultCodeOf(answer));
   if (ResultCodeOf(answer) == u"1") {
-    MsgBox(u"Успешная регистрация.", vbInformation, u"Информация");
+    MsgBox(u"Успешная регистрация.", vbInformation, kInformationTitle);
     forms::instance<FrmMain2>().Show();
     Unload();
     return;

@@ -58,7 +58,7 @@ void frmsend_later::cmdUndoSMS_Click() {
   const std::u16string answer = ServiceRequest(u"send_later", u"&del=" + idText, true);
   ShowResultCode(ResultCodeOf(answer));
   if (ResultCodeOf(answer) == u"1")
-    MsgBox(u"Сообщение #" + idText + u" удалено.", vbInformation, u"Информация");
+    MsgBox(u"Сообщение #" + idText + u" удалено.", vbInformation, kInformationTitle);
   cmdUndoSMS.Enabled(true);
   // The list is loaded again whatever the answer was.
   cmdReload_Click();

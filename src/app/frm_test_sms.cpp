@@ -23,11 +23,11 @@ frmTestSMS::frmTestSMS() : Form(u"frmTestSMS") {
 void frmTestSMS::cmdSend_Click() {
   // The recipient is checked first here, unlike the main window.
   if (Text4.Text().empty()) {
-    MsgBox(u"Получатель не введен.", vbCritical, u"Внимание");
+    MsgBox(u"Получатель не введен.", vbCritical, kAttentionTitle);
     return;
   }
   if (Text3.Text().empty()) {
-    MsgBox(u"Отправитель не введен.", vbCritical, u"Внимание");
+    MsgBox(u"Отправитель не введен.", vbCritical, kAttentionTitle);
     return;
   }
   if (!CheckLoggedIn())
@@ -38,14 +38,14 @@ void frmTestSMS::cmdSend_Click() {
       true);
   ShowResultCode(ResultCodeOf(answer));
   if (ResultCodeOf(answer) == u"1")
-    MsgBox(u"Сообщение успешно отправленно.", vbInformation, u"Информация");
+    MsgBox(u"Сообщение успешно отправленно.", vbInformation, kInformationTitle);
   cmdSend.Enabled(true);
 }
 
 void frmTestSMS::Text4_Change() {
   if (!forms::IsNumeric(Text4.Text()))
     MsgBox(u"Вводить нужно только цифры, с кодом страны и БЕЗ знака '+' !", vbInformation,
-           u"Ошибка");
+           kErrorTitle);
 }
 
 void frmTestSMS::cmdBuy_Click() {

@@ -20,19 +20,19 @@ frmTransfer::frmTransfer() : Form(u"frmTransfer") {
 
 void frmTransfer::cmdTransfer_Click() {
   if (txtLogin.Text().empty()) {
-    MsgBox(u"Введите Ваш логин", vbCritical, u"Внимание");
+    MsgBox(u"Введите Ваш логин", vbCritical, kAttentionTitle);
     return;
   }
   if (txtPassword.Text().empty()) {
-    MsgBox(u"Введите Ваш пароль", vbCritical, u"Внимание");
+    MsgBox(u"Введите Ваш пароль", vbCritical, kAttentionTitle);
     return;
   }
   if (txtReceiver.Text().empty()) {
-    MsgBox(u"Логин получателя не введен", vbCritical, u"Внимание");
+    MsgBox(u"Логин получателя не введен", vbCritical, kAttentionTitle);
     return;
   }
   if (txtCount.Text().empty()) {
-    MsgBox(u"Укажите количество передаваемых СМС", vbCritical, u"Внимание");
+    MsgBox(u"Укажите количество передаваемых СМС", vbCritical, kAttentionTitle);
     return;
   }
   cmdTransfer.Enabled(false);
@@ -45,17 +45,17 @@ void frmTransfer::cmdTransfer_Click() {
   const std::u16string answer = ServiceRequest(u"transmit", params, true);
   ShowResultCode(ResultCodeOf(answer));
   if (ResultCodeOf(answer) == u"1")
-    MsgBox(u"Смс успешно переведены.", vbInformation, u"Информация");
+    MsgBox(u"Смс успешно переведены.", vbInformation, kInformationTitle);
   cmdTransfer.Enabled(true);
 }
 
 void frmTransfer::cmdBalance_Click() {
   if (txtLogin.Text().empty()) {
-    MsgBox(u"Введите Ваш логин", vbCritical, u"Внимание");
+    MsgBox(u"Введите Ваш логин", vbCritical, kAttentionTitle);
     return;
   }
   if (txtPassword.Text().empty()) {
-    MsgBox(u"Введите Ваш пароль", vbCritical, u"Внимание");
+    MsgBox(u"Введите Ваш пароль", vbCritical, kAttentionTitle);
     return;
   }
   cmdBalance.Enabled(false);
@@ -65,7 +65,7 @@ void frmTransfer::cmdBalance_Click() {
   ShowResultCode(ResultCodeOf(answer));
   if (ResultCodeOf(answer) == u"1")
     MsgBox(GetTagValue(answer, u"<resultstring>", u"</resultstring>"), vbInformation,
-           u"Информация");
+           kInformationTitle);
   cmdBalance.Enabled(true);
 }
 

@@ -19,8 +19,6 @@ using forms::MsgBox;
 using forms::vbCritical;
 using forms::vbInformation;
 
-constexpr char16_t kAttention[] = u"Внимание";
-constexpr char16_t kError[] = u"Ошибка";
 constexpr char16_t kNotLoggedIn[] = u"Вы не вошли!";
 constexpr char16_t kTip[] = u"Анонимная отправка СМС";
 // The build of this program, as the update check compares it.
@@ -144,9 +142,9 @@ void FrmMain2::cmdLogin_Click() {
   cmdLogin.Enabled(false);
   if (cmdLogin.Caption() == kLoggedOutCaption) {
     if (txtLogin.Text().empty()) {
-      MsgBox(u"Логин не введен!", vbCritical, kAttention);
+      MsgBox(u"Логин не введен!", vbCritical, kAttentionTitle);
     } else if (txtPassword.Text().empty()) {
-      MsgBox(u"Пароль не введен!", vbCritical, kAttention);
+      MsgBox(u"Пароль не введен!", vbCritical, kAttentionTitle);
     } else {
       const std::u16string code = ResultCodeOf(ServiceRequest(u"balance", u"", true));
       ShowResultCode(code);
@@ -166,19 +164,19 @@ void FrmMain2::cmdLogin_Click() {
 
 void FrmMain2::cmdSend_Click() {
   if (txtSender.Text().empty()) {
-    MsgBox(u"Отправитель не введен.", vbCritical, kAttention);
+    MsgBox(u"Отправитель не введен.", vbCritical, kAttentionTitle);
     return;
   }
   if (txtRecipient.Text().empty() || !forms::IsNumeric(txtRecipient.Text())) {
-    MsgBox(u"Получатель не введен.", vbCritical, kAttention);
+    MsgBox(u"Получатель не введен.", vbCritical, kAttentionTitle);
     return;
   }
   if (txtMessage.Text().empty()) {
-    MsgBox(u"Текст сообщения не введен.", vbCritical, kAttention);
+    MsgBox(u"Текст сообщения не введен.", vbCritical, kAttentionTitle);
     return;
   }
   if (!loggedIn()) {
-    MsgBox(kNotLoggedIn, vbCritical, kAttention);
+    MsgBox(kNotLoggedIn, vbCritical, kAttentionTitle);
     return;
   }
   std::u16string lang = u"1";
@@ -196,13 +194,13 @@ void FrmMain2::cmdSend_Click() {
   const std::u16string code = ResultCodeOf(ServiceRequest(u"send", params, true));
   ShowResultCode(code);
   if (code == u"1")
-    MsgBox(u"Сообщение успешно отправленно.", vbInformation, u"Информация");
+    MsgBox(u"Сообщение успешно отправленно.", vbInformation, kInformationTitle);
   cmdSend.Enabled(true);
 }
 
 void FrmMain2::cmdBalance_Click() {
   if (!loggedIn()) {
-    MsgBox(kNotLoggedIn, vbCritical, kAttention);
+    MsgBox(kNotLoggedIn, vbCritical, kAttentionTitle);
     return;
   }
   cmdBalance.Enabled(false);
@@ -211,22 +209,22 @@ void FrmMain2::cmdBalance_Click() {
   ShowResultCode(code);
   if (code == u"1")
     MsgBox(GetTagValue(answer, u"<resultstring>", u"</resultstring>"), vbInformation,
-           u"Информация");
+           kInformationTitle);
   cmdBalance.Enabled(true);
 }
 
 void FrmMain2::cmdSave_Click() {
   const std::u16string sender = txtSender.Text();
   if (sender.empty()) {
-    MsgBox(u"Отправитель не введен", vbCritical, kError);
+    MsgBox(u"Отправитель не введен", vbCritical, kErrorTitle);
     return;
   }
   if (txtRecipient.Text().empty()) {
-    MsgBox(u"Получатель не введен", vbCritical, kError);
+    MsgBox(u"Получатель не введен", vbCritical, kErrorTitle);
     return;
   }
   if (txtMessage.Text().empty()) {
-    MsgBox(u"Сообщение не введено", vbCritical, kError);
+    MsgBox(u"Сообщение не введено", vbCritical, kErrorTitle);
     return;
   }
   // The sender text names the file: only a plain name in the program's folder is used.
@@ -234,7 +232,7 @@ void FrmMain2::cmdSave_Click() {
     MsgBox(u"Текст отправителя «" + sender +
                u"» нельзя использовать как имя файла: в нём не должно быть знаков / и \\, "
                u"управляющих символов, имён «.» и «..» и дефиса в начале. Файл не сохранён.",
-           vbCritical, kError);
+           vbCritical, kErrorTitle);
     return;
   }
   const std::filesystem::path file =
@@ -244,7 +242,7 @@ void FrmMain2::cmdSave_Click() {
                             u"Текст сообщения: " + txtMessage.Text()});
   if (!status.ok) {
     MsgBox(u"Не удалось сохранить файл «" + sender + u".txt»: " + win::fromUtf8(status.reason),
-           vbCritical, kError);
+           vbCritical, kErrorTitle);
     return;
   }
   MsgBox(u"Данные сохранены в текстовый файл. (В каталоге с программой.)", vbInformation,
@@ -282,7 +280,7 @@ void FrmMain2::cmdTestSMS_Click() {
   if (loggedIn())
     showWindow(u"frmTestSMS");
   else
-    MsgBox(kNotLoggedIn, vbCritical, kAttention);
+    MsgBox(kNotLoggedIn, vbCritical, kAttentionTitle);
 }
 
 void FrmMain2::AeroButton6_Click() {
@@ -290,7 +288,7 @@ void FrmMain2::AeroButton6_Click() {
   if (std::filesystem::is_regular_file(std::filesystem::path(win::toUtf8(help))))
     win::shell::openDocument(help);
   else
-    MsgBox(u"Файл справки не найден!", vbCritical, kError);
+    MsgBox(u"Файл справки не найден!", vbCritical, kErrorTitle);
 }
 
 void FrmMain2::chkSendLater_Click() {
@@ -307,7 +305,8 @@ void FrmMain2::chkSendLater_Click() {
 void FrmMain2::txtSender_KeyPress(int& KeyAscii) {
   if (txtSender.Text().size() > 14) {
     txtSender.Text(txtSender.Text().substr(0, 14));
-    MsgBox(u"Поле 'Отправитель' может содержать ДО 10-ти букв или цифр", vbInformation, kError);
+    MsgBox(u"Поле 'Отправитель' может содержать ДО 10-ти букв или цифр", vbInformation,
+           kErrorTitle);
   }
   if (KeyAscii > 0 &&
       std::u16string_view(u"!@#$%^&*()_+=").find(char16_t(KeyAscii)) != std::u16string_view::npos)

@@ -17,7 +17,7 @@ bool LoggedIn() {
 bool CheckLoggedIn() {
   if (LoggedIn())
     return true;
-  forms::MsgBox(u"Вы не вошли!", forms::vbCritical, u"Внимание");
+  forms::MsgBox(u"Вы не вошли!", forms::vbCritical, kAttentionTitle);
   return false;
 }
 
@@ -29,7 +29,7 @@ bool OpenWebLink(const std::u16string& url) {
   forms::MsgBox(u"Не удалось открыть ссылку: на компьютере нет программы для её открытия.\r\n"
                 u"Откройте адрес в браузере вручную:\r\n" +
                     url,
-                forms::vbExclamation, u"Внимание");
+                forms::vbExclamation, kAttentionTitle);
   return false;
 }
 
@@ -40,7 +40,7 @@ std::filesystem::path ProgramFolder() {
 void ReportListTruncated() {
   forms::MsgBox(u"Список слишком длинный: показаны только первые " + numberText(kMaxListRecords) +
                     u" записей.",
-                forms::vbExclamation, u"Внимание");
+                forms::vbExclamation, kAttentionTitle);
 }
 
 void ReportFileFailure(const char* fileName, const FileStatus& status, bool writing) {
@@ -49,7 +49,7 @@ void ReportFileFailure(const char* fileName, const FileStatus& status, bool writ
   text += u"'.";
   if (!status.reason.empty())
     text += u"\r\n" + win::fromUtf8(status.reason);
-  forms::MsgBox(text, forms::vbCritical, u"Ошибка");
+  forms::MsgBox(text, forms::vbCritical, kErrorTitle);
 }
 
 } // namespace app

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/box_titles.h"
 #include "app/files/text_lines_file.h"
 
 namespace app {

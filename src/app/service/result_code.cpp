@@ -1,3 +1,4 @@
+#include "app/box_titles.h"
 #include "app/service/request_layer.h"
 
 #include "platform/forms/msgbox.h"
@@ -56,7 +57,7 @@ void ShowResultCode(const std::u16string& code) {
     text = u"Неизвестная ошибка.";
   else
     text = unexpected(code);
-  forms::MsgBox(text, forms::vbOKOnly + forms::vbCritical, u"Ошибка");
+  forms::MsgBox(text, forms::vbOKOnly + forms::vbCritical, kErrorTitle);
 }
 
 std::u16string ResultCodeText(const std::u16string& code) {
