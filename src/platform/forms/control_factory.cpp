@@ -1,4 +1,5 @@
 #include "platform/forms/control_factory.h"
+#include "platform/text/ascii.h"
 
 #include "platform/forms/command_button.h"
 #include "platform/forms/frame.h"
@@ -34,24 +35,16 @@ std::map<std::u16string, ControlFactory>& factories() {
   return map;
 }
 
-std::u16string lower(std::u16string_view s) {
-  std::u16string out(s);
-  for (auto& c : out)
-    if (c >= u'A' && c <= u'Z')
-      c = char16_t(c + 32);
-  return out;
-}
-
 } // namespace
 
 bool registerControlType(const std::u16string& typeName, ControlFactory factory) {
-  factories()[lower(typeName)] = factory;
+  factories()[win::lowerAscii(typeName)] = factory;
   return true;
 }
 
 std::unique_ptr<Control> makeControl(std::u16string_view typeName) {
   auto& map = factories();
-  auto it = map.find(lower(typeName));
+  auto it = map.find(win::lowerAscii(typeName));
   return it == map.end() ? nullptr : it->second();
 }
 

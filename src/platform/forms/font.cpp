@@ -1,4 +1,5 @@
 #include "platform/forms/font.h"
+#include "platform/text/ascii.h"
 
 #include "platform/codepage/codepage.h"
 
@@ -6,13 +7,6 @@
 
 namespace forms {
 namespace {
-
-std::u16string lower(std::u16string s) {
-  for (auto& c : s)
-    if (c >= u'A' && c <= u'Z')
-      c = char16_t(c + 32);
-  return s;
-}
 
 std::u16string trimmed(const std::u16string& s) {
   size_t a = s.find_first_not_of(u" \t");
@@ -56,7 +50,7 @@ std::optional<Font> designFont(const DesignValue& v) {
     }
     // Several attributes may share one item, separated by blanks.
     size_t p = 0;
-    const std::u16string words = lower(item) + u" ";
+    const std::u16string words = win::lowerAscii(item) + u" ";
     while (p < words.size()) {
       const size_t sp = words.find(u' ', p);
       const std::u16string w = words.substr(p, sp - p);

@@ -1,6 +1,7 @@
 // Which installed face draws a design font. The designs were laid out in MS Sans Serif, Tahoma
 // and Comic Sans MS; faces with the same metrics keep their captions inside their controls.
 #include "platform/gdi/text.h"
+#include "platform/text/ascii.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -36,13 +37,6 @@ const std::set<std::u16string>& availableFamilies() {
     return out;
   }();
   return families;
-}
-
-std::u16string lowerAscii(std::u16string_view s) {
-  std::u16string out;
-  for (char16_t c : s)
-    out += (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-  return out;
 }
 
 std::u16string installedOr(std::u16string_view wanted, std::u16string_view fallback) {

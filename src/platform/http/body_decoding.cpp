@@ -1,4 +1,5 @@
 #include "platform/http/body_decoding.h"
+#include "platform/text/ascii.h"
 
 #include "platform/codepage/codepage.h"
 
@@ -6,14 +7,6 @@
 
 namespace win {
 namespace {
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
-    return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  });
-  return out;
-}
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
@@ -47,11 +40,11 @@ std::string charsetOf(std::string_view contentType) {
     size_t next = rest.find(';');
     std::string_view param = trim(rest.substr(0, next));
     size_t eq = param.find('=');
-    if (eq != std::string_view::npos && lower(trim(param.substr(0, eq))) == "charset") {
+    if (eq != std::string_view::npos && lowerAscii(trim(param.substr(0, eq))) == "charset") {
       std::string_view value = trim(param.substr(eq + 1));
       if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
         value = value.substr(1, value.size() - 2);
-      return lower(trim(value));
+      return lowerAscii(trim(value));
     }
     pos = next == std::string_view::npos ? next : pos + 1 + next;
   }

@@ -1,4 +1,5 @@
 #include "platform/http/win_http_request.h"
+#include "platform/text/ascii.h"
 
 #include "platform/codepage/codepage.h"
 #include "platform/http/body_decoding.h"
@@ -23,13 +24,6 @@ constexpr size_t kMaxHeaderBytes = 256u * 1024u;
 void initCurlOnce() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-std::string lowerAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c + 32);
-  return s;
 }
 
 bool hasLineBreakOrNul(const std::string& s) {

@@ -1,4 +1,5 @@
 #include "platform/kernel/library.h"
+#include "platform/text/ascii.h"
 
 #include "platform/gdiplus/gdiplus_module.h"
 #include "platform/kernel/handle_table.h"
@@ -55,16 +56,9 @@ LibraryMap& libraryMap() {
   return map;
 }
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return char(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-  return out;
-}
-
 std::vector<std::string> candidates(std::string_view name) {
   std::lock_guard lock(mapMutex());
-  auto it = libraryMap().find(lower(name));
+  auto it = libraryMap().find(lowerAscii(name));
   if (it != libraryMap().end())
     return it->second;
   return {std::string(name)};
@@ -73,7 +67,7 @@ std::vector<std::string> candidates(std::string_view name) {
 } // namespace
 
 HMODULE LoadLibraryA(std::string_view name) {
-  const std::string key = lower(name);
+  const std::string key = lowerAscii(name);
   for (const BuiltinModule& b : kBuiltins) {
     // As the platform's loader does, a name without an extension means a ".dll".
     if (b.name == key || (key.find('.') == std::string::npos && b.name == key + ".dll")) {
@@ -126,7 +120,7 @@ void* GetProcAddress(HMODULE module, std::string_view name) {
 void overrideLibraryMapForTests(const LibraryMap& map) {
   std::lock_guard lock(mapMutex());
   for (const auto& [name, files] : map)
-    libraryMap()[lower(name)] = files;
+    libraryMap()[lowerAscii(name)] = files;
 }
 
 void resetLibraryMapForTests() {
