@@ -2,6 +2,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_raii.h"
+#include "platform/ole/picture_data_check.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -70,6 +71,13 @@ PicturePtr OleLoadPicture(std::string_view bytes) {
   reader.setAutoTransform(false);
   const QByteArray format = reader.format();
   if (format != "bmp" && format != "jpeg" && format != "gif" && format != "ico")
+    return nullptr;
+  if ((format == "bmp" && !bitmapDataComplete(bytes)) ||
+      (format == "ico" && !iconDataComplete(bytes)))
+    return nullptr;
+  // The size is known before any pixel is allocated.
+  const QSize size = reader.size();
+  if (size.isValid() && std::int64_t(size.width()) * size.height() > kPictureMaxPixels)
     return nullptr;
   QImage image;
   if (!reader.read(&image) || image.isNull())
