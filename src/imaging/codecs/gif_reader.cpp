@@ -156,6 +156,8 @@ cGIFparser::Walk cGIFparser::ParseFirstFrame(const ByteView& data) {
   const std::uint64_t imageBytes = imageEnd - imageStart + 1;
   rebuilt.reserve(std::size_t(headerLength + kGraphicControlSize + imageBytes + 1));
   rebuilt.assign(data.data(), data.data() + headerLength);
+  // The signature as the platform's decoder expects it, whatever its case in the data.
+  std::memcpy(rebuilt.data(), rebuilt[4] == '7' ? "GIF87a" : "GIF89a", 6);
   if (controlAt >= 0)
     rebuilt.insert(rebuilt.end(), data.data() + controlAt,
                    data.data() + controlAt + kGraphicControlSize);
