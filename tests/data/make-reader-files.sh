@@ -33,3 +33,9 @@ src 32x32 -alpha set -channel A -fx "j/h" +channel CUR:ico/pointer.cur
 # ImageMagick labels it an icon: make it a cursor (type 2) with its hot spot at 5, 9.
 printf '\x02\x00' | dd of=ico/pointer.cur bs=1 seek=2 conv=notrunc status=none
 printf '\x05\x00\x09\x00' | dd of=ico/pointer.cur bs=1 seek=10 conv=notrunc status=none
+
+# ImageMagick's straight-alpha decoding of the 32-bit entries (Qt's icon reader premultiplies with
+# its own rounding, so it cannot be the reference for them).
+convert 'ico/multi.ico[0]' ico/multi-16.pam
+convert 'ico/multi.ico[2]' ico/multi-48.pam
+convert ico/pointer.cur ico/pointer.pam

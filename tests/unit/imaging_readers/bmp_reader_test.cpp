@@ -7,22 +7,22 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace {
 using namespace readers_test;
 using imaging::c32bppDIB;
 
 std::int32_t field32(const Bytes& b, std::size_t at) {
-  return std::int32_t(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24));
+  return std::int32_t(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
+                      (std::uint32_t(b[at + 3]) << 24));
 }
 
 // The same uncompressed bitmap stored top to bottom.
 Bytes topDown(const Bytes& bmp) {
   const std::size_t offset = std::size_t(field32(bmp, 10));
   const std::int32_t width = field32(bmp, 18), height = field32(bmp, 22);
-  const std::size_t stride = ((std::size_t(bmp[28]) * std::size_t(width) + 31) & ~std::size_t(31)) / 8;
+  const std::size_t stride =
+      ((std::size_t(bmp[28]) * std::size_t(width) + 31) & ~std::size_t(31)) / 8;
   Bytes out = bmp;
   for (std::int32_t r = 0; r < height; ++r)
     std::memcpy(&out[offset + stride * std::size_t(r)],
@@ -69,27 +69,6 @@ Bytes runLength4() {
     append32(b, std::uint32_t(i * 15) | (std::uint32_t(255 - i * 15) << 8) | (0x40u << 16));
   b.insert(b.end(), codes.begin(), codes.end());
   return b;
-}
-
-// ImageMagick's own decoding, kept as a PAM file beside the bitmap.
-QImage pamReference(const std::string& relative) {
-  const Bytes pam = readData(relative);
-  const std::string text(pam.begin(), pam.end());
-  const std::size_t end = text.find("ENDHDR\n");
-  std::istringstream header(text.substr(0, end));
-  int width = 0, height = 0;
-  for (std::string key; header >> key;) {
-    if (key == "WIDTH")
-      header >> width;
-    else if (key == "HEIGHT")
-      header >> height;
-  }
-  QImage image(width, height, QImage::Format_ARGB32);
-  const std::uint8_t* p = pam.data() + end + 7;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x, p += 4)
-      image.setPixel(x, y, qRgba(p[0], p[1], p[2], p[3]));
-  return image;
 }
 
 class BmpReader : public WithoutGdiplus {};

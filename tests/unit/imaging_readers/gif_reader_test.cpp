@@ -172,8 +172,8 @@ TEST_F(GifReader, DamagedImagesAreTakenWithoutPicture) {
   Bytes offScreen = gif;
   put16(offScreen, l.descriptor + 1, 3); // 3 + 24 columns on a screen of 24
   Bytes lyingBlock = gif;
-  lyingBlock.resize(gif.size() - 1); // no trailer
-  lyingBlock[l.descriptor + 11] = 0xFF;  // the first sub-block claims more than the file holds
+  lyingBlock.resize(gif.size() - 1);    // no trailer
+  lyingBlock[l.descriptor + 11] = 0xFF; // the first sub-block claims more than the file holds
   const Bytes cut(gif.begin(), gif.begin() + std::ptrdiff_t(gif.size() / 2));
   for (const Bytes& bytes : {huge, offScreen, lyingBlock, cut}) {
     c32bppDIB dib;

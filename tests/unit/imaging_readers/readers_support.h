@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,8 @@ inline std::uint32_t premultiplied(QRgb c) {
 
 // The image's pixel at (x, y) counted from the top, as 0xAARRGGBB.
 inline std::uint32_t pixelAt(const imaging::c32bppDIB& dib, int x, int y) {
-  const std::uint8_t* p = dib.BitsPointer() + std::size_t(dib.Height() - 1 - y) * dib.scanWidth() +
-                          std::size_t(x) * 4;
+  const std::uint8_t* p =
+      dib.BitsPointer() + std::size_t(dib.Height() - 1 - y) * dib.scanWidth() + std::size_t(x) * 4;
   return (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) |
          p[0];
 }
@@ -71,18 +72,39 @@ inline ::testing::AssertionResult matchesReference(const imaging::c32bppDIB& dib
   if (!dib.Handle())
     return ::testing::AssertionFailure() << "no picture";
   if (dib.Width() != reference.width() || dib.Height() != reference.height())
-    return ::testing::AssertionFailure() << "size " << dib.Width() << "x" << dib.Height()
-                                         << ", reference " << reference.width() << "x"
-                                         << reference.height();
+    return ::testing::AssertionFailure()
+           << "size " << dib.Width() << "x" << dib.Height() << ", reference " << reference.width()
+           << "x" << reference.height();
   for (int y = 0; y < reference.height(); ++y)
     for (int x = 0; x < reference.width(); ++x) {
       const std::uint32_t want = premultiplied(reference.pixel(x, y));
       const std::uint32_t got = pixelAt(dib, x, y);
       if (got != want)
-        return ::testing::AssertionFailure() << "pixel " << x << "," << y << " is " << std::hex
-                                             << got << ", reference " << want;
+        return ::testing::AssertionFailure()
+               << "pixel " << x << "," << y << " is " << std::hex << got << ", reference " << want;
     }
   return ::testing::AssertionSuccess();
+}
+
+// ImageMagick's own decoding (straight colours), kept as a PAM file beside its source.
+inline QImage pamReference(const std::string& relative) {
+  const Bytes pam = readData(relative);
+  const std::string text(pam.begin(), pam.end());
+  const std::size_t end = text.find("ENDHDR\n");
+  std::istringstream header(text.substr(0, end));
+  int width = 0, height = 0;
+  for (std::string key; header >> key;) {
+    if (key == "WIDTH")
+      header >> width;
+    else if (key == "HEIGHT")
+      header >> height;
+  }
+  QImage image(width, height, QImage::Format_ARGB32);
+  const std::uint8_t* p = pam.data() + end + 7;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x, p += 4)
+      image.setPixel(x, y, qRgba(p[0], p[1], p[2], p[3]));
+  return image;
 }
 
 // The readers' own paths: the GDI+ stand-in is absent while a test runs.
