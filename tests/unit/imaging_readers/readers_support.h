@@ -34,6 +34,14 @@ inline Bytes readData(const std::string& relative) {
   return Bytes(all.begin(), all.end());
 }
 
+inline Bytes readFile(const std::string& path) {
+  QFile f(QString::fromStdString(path));
+  if (!f.open(QIODevice::ReadOnly))
+    return {};
+  const QByteArray all = f.readAll();
+  return Bytes(all.begin(), all.end());
+}
+
 // Qt's decoding of image `index` of the data (straight ARGB), null when Qt cannot read it.
 inline QImage qtDecode(const Bytes& bytes, int index = 0, const char* format = nullptr) {
   QByteArray data(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
@@ -87,8 +95,7 @@ inline ::testing::AssertionResult matchesReference(const imaging::c32bppDIB& dib
 }
 
 // ImageMagick's own decoding (straight colours), kept as a PAM file beside its source.
-inline QImage pamReference(const std::string& relative) {
-  const Bytes pam = readData(relative);
+inline QImage pamImage(const Bytes& pam) {
   const std::string text(pam.begin(), pam.end());
   const std::size_t end = text.find("ENDHDR\n");
   std::istringstream header(text.substr(0, end));
@@ -105,6 +112,10 @@ inline QImage pamReference(const std::string& relative) {
     for (int x = 0; x < width; ++x, p += 4)
       image.setPixel(x, y, qRgba(p[0], p[1], p[2], p[3]));
   return image;
+}
+
+inline QImage pamReference(const std::string& relative) {
+  return pamImage(readData(relative));
 }
 
 // The readers' own paths: the GDI+ stand-in is absent while a test runs.
