@@ -1,5 +1,6 @@
 #include "imaging/codecs/bmp_reader.h"
 
+#include "imaging/codecs/dib_rows.h"
 #include "imaging/codecs/png_reader.h"
 #include "imaging/dib/c32bpp_dib.h"
 #include "platform/forms/app.h"
@@ -12,11 +13,6 @@
 
 namespace imaging {
 namespace {
-
-// Bytes of one stored row, padded to 4, in 64 bits so that no header value can overflow it.
-std::int64_t storedRowBytes(std::int64_t bitCount, std::int64_t width) {
-  return ((bitCount * width + 31) & ~std::int64_t(31)) / 8;
-}
 
 void makeOpaque(c32bppDIB& host) {
   std::uint8_t* p = host.BitsPointer();
@@ -61,7 +57,7 @@ bool cBMPparser::LoadStream(std::span<const std::uint8_t> inStream, c32bppDIB& c
       return false;
     const std::int64_t rows = std::abs(std::int64_t(*height));
     const bool complete = std::int64_t(data.size()) >=
-                          std::int64_t(*pixelOffset) + storedRowBytes(*bitCount, *width) * rows;
+                          std::int64_t(*pixelOffset) + dibRowBytes(*bitCount, *width) * rows;
     if (complete && *bitCount == 32 && *compression == 0)
       return readUncompressed32(data, cHost, *width, *height, *pixelOffset);
     knownDepth = *bitCount;

@@ -9,7 +9,7 @@ bool expandDibRows(const DibRows& s, std::uint8_t* out, std::size_t outStride) {
   const int b = s.bitCount;
   if ((b != 1 && b != 4 && b != 8 && b != 16 && b != 24 && b != 32) || s.width < 1 || s.height < 1)
     return false;
-  const std::uint64_t stride = ((std::uint64_t(b) * std::uint64_t(s.width) + 31) & ~31ull) / 8;
+  const std::uint64_t stride = std::uint64_t(dibRowBytes(b, s.width));
   if (!s.rows.holds(0, stride * std::uint64_t(s.height)))
     return false;
   const std::uint32_t usable = std::min<std::uint64_t>(s.colourCount, s.colourTable.size() / 4);
@@ -18,8 +18,7 @@ bool expandDibRows(const DibRows& s, std::uint8_t* out, std::size_t outStride) {
     std::uint8_t* o = out + outStride * std::size_t(r);
     for (std::int32_t x = 0; x < s.width; ++x, o += 4) {
       if (b <= 8) {
-        const std::size_t bit = std::size_t(x) * std::size_t(b);
-        const std::uint32_t index = (row[bit / 8] >> (8 - b - int(bit % 8))) & ((1u << b) - 1);
+        const std::uint32_t index = paletteIndex(row, x, b);
         if (index < usable) {
           std::memcpy(o, s.colourTable.data() + 4 * index, 3);
         } else {

@@ -1,5 +1,6 @@
 #include "imaging/codecs/gif_reader.h"
 
+#include "imaging/codecs/dib_rows.h"
 #include "imaging/codecs/png_reader.h"
 #include "imaging/dib/c32bpp_dib.h"
 #include "platform/gdi/gdi.h"
@@ -227,8 +228,7 @@ cGIFparser::Walk cGIFparser::ConvertGIFto32bpp(ByteArray rebuilt, std::int32_t t
           else
             return Walk::kDamaged;
         } else {
-          const std::size_t bit = std::size_t(x) * std::size_t(bits);
-          index = (row[bit / 8] >> (8 - bits - int(bit % 8))) & ((1 << bits) - 1);
+          index = std::int32_t(paletteIndex(row, x, bits));
         }
         if (index == transparentIndex)
           continue;

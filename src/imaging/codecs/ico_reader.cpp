@@ -18,10 +18,6 @@ constexpr std::uint16_t kPngPlanes = 255;
 constexpr std::uint8_t kPngSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr std::int64_t kBitmapHeaderMinimum = 40;
 
-std::int64_t rowBytes(std::int64_t bitCount, std::int64_t width) {
-  return ((bitCount * width + 31) & ~std::int64_t(31)) / 8;
-}
-
 std::int32_t side(std::uint8_t stored) {
   return stored == 0 ? 256 : stored;
 }
@@ -61,11 +57,11 @@ std::int64_t cICOparser::headerSize(std::int32_t Index) const {
 }
 
 std::int64_t cICOparser::ColorByteSize(std::int32_t Index) const {
-  return rowBytes(bitDepth(Index), Width(Index)) * Height(Index);
+  return dibRowBytes(bitDepth(Index), Width(Index)) * Height(Index);
 }
 
 std::int64_t cICOparser::MaskByteSize(std::int32_t Index) const {
-  return rowBytes(1, Width(Index)) * Height(Index);
+  return dibRowBytes(1, Width(Index)) * Height(Index);
 }
 
 std::int64_t cICOparser::MaskByteOffset(std::int32_t Index) const {
@@ -325,7 +321,7 @@ void cICOparser::ApplyAlphaMask(std::int32_t Index, c32bppDIB& host) const {
     host.SetAlpha(true);
     return;
   }
-  const std::size_t maskStride = std::size_t(rowBytes(1, width));
+  const std::size_t maskStride = std::size_t(dibRowBytes(1, width));
   const ByteView mask =
       data_.slice(std::uint64_t(MaskByteOffset(Index)), maskStride * std::size_t(height));
   if (mask.size() < maskStride * std::size_t(height))
