@@ -52,8 +52,8 @@ int DeflateDecoder::BuildHuffmanTable(HuffmanTable& table, const std::uint8_t* l
     if (left < 0)
       return left; // over-subscribed
   }
-  if (left != 0)
-    return left; // incomplete, which includes a code with no codes at all
+  // An incomplete code is still laid out (its missing patterns decode to nothing), so that a
+  // caller that may accept one can use it; every caller refuses it otherwise.
   table.lengths.assign(std::size_t(1) << longest, 0);
   table.symbols.assign(std::size_t(1) << longest, 0);
   std::uint32_t next[16] = {};
@@ -70,7 +70,7 @@ int DeflateDecoder::BuildHuffmanTable(HuffmanTable& table, const std::uint8_t* l
     table.lengths[index] = std::uint8_t(l);
     table.symbols[index] = std::uint16_t(s);
   }
-  return 0;
+  return left;
 }
 
 void DeflateDecoder::InitInflateTables() {
@@ -248,7 +248,12 @@ int DeflateDecoder::BuildDynamicTables(int& litShortest, int& litLongest, int& d
   }
   if (BuildHuffmanTable(lit_, lengths.data(), hlit - 1, litLongest, litShortest) != 0)
     return -1;
-  return BuildHuffmanTable(dist_, lengths.data() + hlit, hdist - 1, distLongest, distShortest);
+  const int r =
+      BuildHuffmanTable(dist_, lengths.data() + hlit, hdist - 1, distLongest, distShortest);
+  // Valid streams may carry a single one-bit distance code, or none at all in a block of only
+  // literals; using the missing pattern still fails when a symbol is decoded.
+  const bool allowedIncomplete = r == 1 && distLongest <= 1;
+  return allowedIncomplete ? 0 : r;
 }
 
 bool DeflateDecoder::Inflate(std::span<std::uint8_t> output, std::span<const std::uint8_t> input,

@@ -32,7 +32,9 @@ std::uint32_t big32(const std::uint8_t* p) {
 } // namespace
 
 bool cPNGparser::pixelCountAllowed(std::int32_t width, std::int32_t height) {
-  return width > 0 && height > 0 && std::int64_t(width) * 32 * height < (std::int64_t(1) << 31);
+  // 32 bits a pixel must stay under 2^31 bits; dividing the limit first keeps the product of
+  // two 31-bit sides inside 64 bits.
+  return width > 0 && height > 0 && std::int64_t(width) * height < (std::int64_t(1) << 26);
 }
 
 bool cPNGparser::IsPNGSignature(std::span<const std::uint8_t> data) {

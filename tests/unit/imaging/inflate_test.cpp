@@ -102,18 +102,27 @@ std::vector<int> literalLengths() {
   return lit;
 }
 
-TEST(Inflate, DynamicBlocksAcceptOnlyCompleteCodes) {
+// Distance codes as the format allows them: complete, one code of one bit, or none at all in a
+// block of literals; over-subscribed ones and a match through a missing code still fail.
+TEST(Inflate, DynamicBlocksAcceptTheDistanceCodesTheFormatAllows) {
   const auto lit = literalLengths();
   const auto litCodes = canonicalCodes(lit);
   struct Case {
     const char* name;
     std::vector<int> dist;
+    int matchBits; // -1: literals only; else the distance code's bits (code 0 = distance 1)
     bool ok;
+    const char* out;
   };
   const Case cases[] = {
-      {"two distance codes", {1, 1}, true},
-      {"one distance code of length 1", {1}, false},
-      {"no distance codes", {0}, false},
+      {"two distance codes", {1, 1}, -1, true, "ab"},
+      {"one distance code of length 1", {1}, -1, true, "ab"},
+      {"a match through the one code", {1}, 0, true, "abbbb"},
+      {"a match through the missing pattern", {1}, 1, false, ""},
+      {"no distance codes", {0}, -1, true, "ab"},
+      {"a match with no distance codes", {0}, 0, false, ""},
+      {"over-subscribed distance code", {1, 1, 1}, -1, false, ""},
+      {"incomplete distance code of two bits", {2, 2, 2}, -1, false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,11 +132,16 @@ TEST(Inflate, DynamicBlocksAcceptOnlyCompleteCodes) {
     dynamicHeader(w, lit, c.dist);
     w.code(litCodes['a'], 2);
     w.code(litCodes['b'], 2);
+    if (c.matchBits >= 0) {
+      w.code(litCodes[257], 2); // length 3
+      w.bits(std::uint32_t(c.matchBits), 1);
+    }
     w.code(litCodes[256], 2);
-    const auto r = inflate(w.finish(), 4);
+    const auto r = inflate(w.finish(), 8);
     EXPECT_EQ(r.ok, c.ok);
-    if (c.ok)
-      EXPECT_EQ(std::string(r.out.begin(), r.out.begin() + 2), "ab");
+    if (c.ok) {
+      EXPECT_EQ(std::string(r.out.begin(), r.out.begin() + r.written), c.out);
+    }
   }
 }
 

@@ -266,6 +266,9 @@ TEST_P(PngReader, DamagedDataIsRefused) {
       {"chunk length near 2^32", huge},
       {"no header", png({chunk("IDAT", z), iend()})},
       {"8192 x 8192", png({ihdr(8192, 8192, 8, 2), chunk("IDAT", z), iend()})},
+      // Sides near 2^31: the size check itself must not overflow.
+      {"2^31-1 x 2^31-1", png({ihdr(0x7FFFFFFF, 0x7FFFFFFF, 8, 6), chunk("IDAT", z), iend()})},
+      {"2^31-1 x 2", png({ihdr(0x7FFFFFFF, 2, 16, 6), chunk("IDAT", z), iend()})},
       {"far more pixels than the data hold",
        png({ihdr(8191, 8192, 8, 6), chunk("IDAT", z), iend()})},
   };
@@ -299,14 +302,17 @@ TEST_P(PngReader, MutatedStreamsNeverReadOutOfBounds) {
       data.resize(8 + rng() % (data.size() - 8));
     const Loaded l = load(data);
     EXPECT_TRUE(l.result);
-    if (l.picture)
+    if (l.picture) {
       EXPECT_EQ(l.bits.size(), std::size_t(l.width) * l.height * 4);
+    }
   }
 }
 
 TEST(PngReaderLimits, PixelCount) {
   EXPECT_FALSE(cPNGparser::pixelCountAllowed(8192, 8192));
   EXPECT_TRUE(cPNGparser::pixelCountAllowed(8191, 8192));
+  EXPECT_FALSE(cPNGparser::pixelCountAllowed(0x7FFFFFFF, 0x7FFFFFFF));
+  EXPECT_FALSE(cPNGparser::pixelCountAllowed(0x7FFFFFFF, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Zlib, PngReader, ::testing::Values(true, false),
