@@ -196,6 +196,12 @@ TEST_F(BmpReader, CutFilesAreRefused) {
     }
     EXPECT_LE(loaded, 2);
   }
+  // Nor does the GDI+ stand-in, the chain's last resort, pad a cut bitmap.
+  win::setGdiplusPresentForTests(true);
+  const Bytes bmp = readData("bmp/rgb24.bmp");
+  c32bppDIB dib;
+  EXPECT_FALSE(dib.LoadPicture_Stream(Bytes(bmp.begin(), bmp.end() - 10)));
+  EXPECT_TRUE(dib.LoadPicture_Stream(bmp));
 }
 
 TEST_F(BmpReader, PicturesAndBitmapHandles) {
