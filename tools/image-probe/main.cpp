@@ -1,7 +1,8 @@
 // image-probe [--no-gdiplus] [--no-zlib] [--icon-size N] [--icon-depth N] INPUT OUTPUT
 // Loads INPUT through the whole loading chain of the image suite and writes the decoded picture
-// to OUTPUT (.pam; .png once the suite can write PNG). Prints "WIDTHxHEIGHT type N" and exits 0,
-// or prints one line saying why and exits 1.
+// to OUTPUT (.pam, or .png through the suite's PNG writer). Prints "WIDTHxHEIGHT type N" and exits
+// 0, or prints one line saying why and exits 1.
+#include "imaging/codecs/png_writer.h"
 #include "imaging/dib/c32bpp_dib.h"
 #include "pam_writer.h"
 #include "platform/codepage/codepage.h"
@@ -70,10 +71,10 @@ bool endsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
-// PNG output goes through the suite's own writer once it exists.
-bool writePng(const imaging::c32bppDIB&, const std::string&, std::string& reason) {
-  reason = "PNG output is not available";
-  return false;
+// PNG output goes through the suite's own writer (it needs zlib).
+bool writePng(const imaging::c32bppDIB& image, const std::string& path) {
+  imaging::ByteArray unused;
+  return imaging::cPNGwriter().SavePNG(image, win::fromUtf8(path), unused);
 }
 
 int fail(const std::string& reason) {
@@ -93,9 +94,8 @@ int run(const Options& o) {
   imaging::c32bppDIB image;
   if (!image.LoadPicture_File(win::fromUtf8(o.input), o.iconSize, o.iconSize, false, o.iconDepth))
     return fail("cannot load " + o.input);
-  std::string reason;
-  if (pam ? !probe::writePam(image, o.output) : !writePng(image, o.output, reason))
-    return fail(reason.empty() ? "cannot write " + o.output : reason);
+  if (pam ? !probe::writePam(image, o.output) : !writePng(image, o.output))
+    return fail("cannot write " + o.output);
   std::printf("%dx%d type %d\n", image.Width(), image.Height(), image.ImageType());
   return 0;
 }

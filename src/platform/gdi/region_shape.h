@@ -26,6 +26,8 @@ class RegionShape {
 public:
   static RegionShape rect(int l, int t, int r, int b);
   static RegionShape roundRect(int l, int t, int r, int b, int ellipseWidth, int ellipseHeight);
+  // Spans gathered per row, in any order and possibly overlapping (region_data.cpp).
+  static RegionShape fromRowSpans(std::map<int, std::vector<Span>> rows);
 
   bool empty() const { return rows_.empty(); }
   bool contains(int x, int y) const;

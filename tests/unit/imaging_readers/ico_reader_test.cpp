@@ -319,4 +319,15 @@ TEST_F(IcoReader, CutFilesNeverGivePaddedPictures) {
   }
 }
 
+// An icon loaded with its source bytes kept tells the sizes of every image of the file.
+TEST_F(IcoReader, KeptIconFileTellsEverySize) {
+  imaging::c32bppDIB dib;
+  ASSERT_TRUE(dib.LoadPicture_Stream(readData("ico/multi.ico"), 32, 32, 0, 0, true));
+  std::vector<imaging::IconSize> sizes;
+  ASSERT_EQ(dib.SourceIconSizes(sizes), 4);
+  const std::vector<imaging::IconSize> expected = {
+      {16, 16, 32, -1}, {32, 32, 4, 16}, {48, 48, 32, -1}, {256, 256, 32, -1}};
+  EXPECT_EQ(sizes, expected);
+}
+
 } // namespace

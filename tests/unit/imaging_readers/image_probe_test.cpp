@@ -85,6 +85,13 @@ TEST_F(ImageProbe, LoadsEveryFormatAndWritesPam) {
     if (c.input.find("opaque") != std::string::npos || c.input.find("rle8") != std::string::npos)
       EXPECT_EQ(written, reference);
   }
+  // PNG output through the suite's writer holds the same picture.
+  const ProbeRun pngRun =
+      probe("--no-gdiplus " + quoted(dataPath("gif/opaque89.gif")) + " " + quoted(temp("o.png")));
+  EXPECT_EQ(pngRun.exitCode, 0);
+  EXPECT_EQ(pngRun.output, "24x16 type 9\n");
+  EXPECT_EQ(QImage(QString::fromStdString(temp("o.png"))).convertToFormat(QImage::Format_ARGB32),
+            qtDecode(readData("gif/opaque89.gif")));
   // A transparent pixel is written as transparent black.
   const ProbeRun run =
       probe("--no-gdiplus " + quoted(temp("made.png")) + " " + quoted(temp("t.pam")));
@@ -102,8 +109,6 @@ TEST_F(ImageProbe, RefusesWithOneLine) {
     std::string arguments, line;
   };
   const Case cases[] = {
-      {quoted(dataPath("gif/opaque89.gif")) + " " + quoted(temp("o.png")),
-       "PNG output is not available"},
       {"--no-gdiplus " + quoted(temp("cut.bmp")) + " " + quoted(temp("o.pam")),
        "cannot load " + temp("cut.bmp")},
       {quoted(temp("text.txt")) + " " + quoted(temp("o.pam")), "cannot load " + temp("text.txt")},
