@@ -41,10 +41,12 @@ SMS_FUZZ_TARGET(answers) {
 
   const app::ListAnswer list = app::ReadListAnswer(answer, col);
   SMS_FUZZ_CHECK(list.records.size() <= std::size_t(app::kMaxListRecords));
-  for (const app::ListRecord& record : list.records) {
+  for (const app::ListRecord& record : list.records)
     SMS_FUZZ_CHECK(record.message.size() <= answer.size());
-    app::HistoryLines(record);
-    app::SendLaterLines(record, app::ResultCodeText(record.state));
+  // The window lines of the first records (all of them would only slow the search down).
+  for (std::size_t i = 0; i < list.records.size() && i < 16; ++i) {
+    app::HistoryLines(list.records[i]);
+    app::SendLaterLines(list.records[i], app::ResultCodeText(list.records[i].state));
   }
   app::ResultCodeText(app::GetTagValue(answer, u"<code>", u"</code>"));
 }

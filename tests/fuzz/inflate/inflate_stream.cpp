@@ -29,5 +29,5 @@ SMS_FUZZ_TARGET(inflate) {
     return;
   SMS_FUZZ_CHECK(ok);
   SMS_FUZZ_CHECK(std::size_t(decoder.outputPosition()) == written);
-  SMS_FUZZ_CHECK(std::memcmp(output.data(), reference.data(), written) == 0);
+  SMS_FUZZ_CHECK(written == 0 || std::memcmp(output.data(), reference.data(), written) == 0);
 }
