@@ -6,6 +6,7 @@
 #include "app/service/request_layer.h"
 #include "platform/http/body_decoding.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -39,14 +40,14 @@ SMS_FUZZ_TARGET(answers) {
   app::ItemValueFromNumber(col);
   app::RoundUp(whole);
 
-  const app::ListAnswer list = app::ReadListAnswer(answer, col);
-  SMS_FUZZ_CHECK(list.records.size() <= std::size_t(app::kMaxListRecords));
-  for (const app::ListRecord& record : list.records)
+  // A count near the lists' limit makes each run allocate thousands of empty records, which only
+  // slows the search down; the answer's own text is what matters here.
+  const app::ListAnswer list = app::ReadListAnswer(answer, std::min(col, 255.0));
+  SMS_FUZZ_CHECK(list.records.size() <= 256);
+  for (const app::ListRecord& record : list.records) {
     SMS_FUZZ_CHECK(record.message.size() <= answer.size());
-  // The window lines of the first records (all of them would only slow the search down).
-  for (std::size_t i = 0; i < list.records.size() && i < 16; ++i) {
-    app::HistoryLines(list.records[i]);
-    app::SendLaterLines(list.records[i], app::ResultCodeText(list.records[i].state));
+    app::HistoryLines(record);
+    app::SendLaterLines(record, app::ResultCodeText(record.state));
   }
   app::ResultCodeText(app::GetTagValue(answer, u"<code>", u"</code>"));
 }

@@ -23,9 +23,11 @@ SMS_FUZZ_TARGET(inflate) {
 
   if (deflate64)
     return;
+  // One byte more room than the decoder had: zlib filling it means the stream does not fit.
   std::vector<std::uint8_t> reference(output.size() + 1);
-  uLongf written = uLongf(output.size());
-  if (uncompress(reference.data(), &written, stream.data(), uLong(stream.size())) != Z_OK)
+  uLongf written = uLongf(reference.size());
+  if (uncompress(reference.data(), &written, stream.data(), uLong(stream.size())) != Z_OK ||
+      written > output.size())
     return;
   SMS_FUZZ_CHECK(ok);
   SMS_FUZZ_CHECK(std::size_t(decoder.outputPosition()) == written);
