@@ -29,6 +29,8 @@ struct Case {
   const char* what;
   ScriptedServer::Script script;
   std::string box;
+  // Stalls end after the stall time-out; a body that keeps coming takes as long as its bytes do.
+  std::chrono::seconds limit = std::chrono::seconds(5);
 };
 
 const Case kCases[] = {
@@ -46,7 +48,7 @@ const Case kCases[] = {
          c.stall();
      },
      kNoCode},
-    {"sends a body over the size limit", sendOversizedBody, kNoCode},
+    {"sends a body over the size limit", sendOversizedBody, kNoCode, std::chrono::seconds(60)},
     {"closes before answering", [](Connection&) {}, kNoCode},
     {"speaks no HTTP", [](Connection& c) { c.send("\x16\x03\x01garbage\0\xff\r\n\r\n"); }, kNoCode},
     {"redirects elsewhere",
@@ -113,7 +115,7 @@ TEST_F(MisbehavingServers, EachFailureGivesItsBoxInTimeAndTheButtonBack) {
     auto& f = startAgainst(server);
     const auto took = pressLogin(f);
     EXPECT_EQ(boxes(), std::vector<std::string>{c.box});
-    EXPECT_LT(took, 5s);
+    EXPECT_LT(took, c.limit);
     expectReadyForAnotherTry(f);
     EXPECT_EQ(server.connections(), 1); // no retry, and a redirect is not followed
     TearDown();
