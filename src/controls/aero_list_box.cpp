@@ -1,40 +1,907 @@
 #include "controls/aero_list_box.h"
 
-#include "controls/stand_in_window.h"
+#include "controls/button/colors.h"
+#include "controls/draw/surface_dc.h"
+#include "controls/hook/callback_error.h"
+#include "platform/codepage/codepage.h"
+#include "platform/forms/constituent.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/text.h"
+#include "platform/kernel/version.h"
+#include "platform/window/window_region.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace controls {
 
+using list_box::HeldButtonScroll;
+
+namespace {
+
+constexpr win::WPARAM kWheelAway = 0x780000;     // one notch away from the user, nothing held
+constexpr win::WPARAM kWheelToward = 0xFF880000; // one notch toward the user, nothing held
+constexpr int kBarWidthTwips = 255;
+constexpr int kFocusFrameBlend = -700;
+
+// The bar's own design: the list box's child, 17 pixels wide, one row a page.
+forms::DesignBlock barDesign() {
+  forms::DesignBlock d;
+  d.type = u"AeroScrollbar";
+  d.name = u"Bar";
+  d.properties = {{u"Width", forms::bareValue(u"255")},
+                  {u"Height", forms::bareValue(u"1500")},
+                  {u"Visible", forms::bareValue(u"False")},
+                  {u"LargeChange", forms::bareValue(u"1")}};
+  return d;
+}
+
+win::RECT rectOfRows(const std::vector<win::RECT>& rects, std::size_t row) {
+  return row < rects.size() ? rects[row] : win::RECT{};
+}
+
+} // namespace
+
+AeroListBox::AeroListBox(forms::Form* form, std::u16string name, int index)
+    : UserControl(form, std::move(name), index) {}
+
+AeroListBox::AeroListBox() = default;
+
+AeroListBox::~AeroListBox() {
+  end();
+}
+
+// ---- the property store ----
+
 void AeroListBox::UserControl_Initialize() {
-  list_ = createInnerWindow(hWnd(), u"LISTBOX", u"", win::WS_TABSTOP | win::WS_VSCROLL);
+  store_.clear();
+  selectY_ = -1;
+  scrollIntoView_ = true;
+  previousIndex_ = -1;
+  Bar.Change = [this] { Bar_Change(); };
+  Bar.Scroll = [this] { Bar_Scroll(); };
+}
+
+void AeroListBox::loadBar() {
+  if (Bar.hWnd() || !hWnd())
+    return;
+  forms::ConstituentHost::load(*this, Bar, barDesign());
+}
+
+void AeroListBox::UserControl_InitProperties() {
+  appearance_ = 1;
+  borderStyle_ = 1;
+  font_ = Ambient().font;
+  fontNormal_ = fontSelected_ = 0;
+  backNormal_ = 0xFFFFFF;
+  backSelected_ = 0xFDF4E2;
+  alignment_ = 0;
+  focus_ = true;
+  hoverSelection_ = false;
+  rebuildFont();
+  itemHeight_ = static_cast<std::int16_t>(textHeight());
+  itemHeightAuto_ = true;
+  itemOffset_ = 0;
+  itemTextLeft_ = 2;
+  orderType_ = 0;
+  selectMode_ = 0;
+  listIndex_ = -1;
+  TranslateColors();
 }
 
 void AeroListBox::UserControl_ReadProperties(forms::PropertyBag& bag) {
+  appearance_ = bag.ReadProperty(u"Appearance", std::int32_t(1));
+  borderStyle_ = bag.ReadProperty(u"BorderStyle", std::int32_t(1));
   Control::Enabled(bag.ReadProperty(u"Enabled", true));
-  win::setWindowFont(list_, bag.ReadProperty(u"Font", Ambient().font).spec());
+  font_ = bag.ReadProperty(u"Font", Ambient().font);
+  rebuildFont();
+  fontNormal_ = bag.ReadProperty(u"FontNormal", std::uint32_t(0));
+  fontSelected_ = bag.ReadProperty(u"FontSelected", std::uint32_t(0));
+  backNormal_ = bag.ReadProperty(u"BackNormal", std::uint32_t(0xFFFFFF));
+  backSelected_ = bag.ReadProperty(u"BackSelected", std::uint32_t(0xFDF4E2));
+  alignment_ = bag.ReadProperty(u"Alignment", std::int32_t(0));
+  focus_ = bag.ReadProperty(u"Focus", true);
+  hoverSelection_ = bag.ReadProperty(u"HoverSelection", false);
+  const std::int32_t storedHeight = bag.ReadProperty(u"ItemHeight", std::int32_t(0));
+  itemHeight_ = static_cast<std::int16_t>(
+      std::clamp<std::int32_t>(std::max(storedHeight, textHeight()), 0, INT16_MAX));
+  itemHeightAuto_ = bag.ReadProperty(u"ItemHeightAuto", true);
+  itemOffset_ = static_cast<std::int16_t>(std::clamp<std::int32_t>(
+      bag.ReadProperty(u"ItemOffset", std::int32_t(0)), INT16_MIN, INT16_MAX));
+  itemTextLeft_ = static_cast<std::int16_t>(std::clamp<std::int32_t>(
+      bag.ReadProperty(u"ItemTextLeft", std::int32_t(2)), INT16_MIN, INT16_MAX));
+  orderType_ = bag.ReadProperty(u"OrderType", std::int32_t(0));
+  selectMode_ = bag.ReadProperty(u"SelectMode", std::int32_t(0));
+  mousePointer_ = bag.ReadProperty(u"MousePointer", std::int32_t(0));
+  mouseIcon_ = bag.ReadProperty(u"MouseIcon", forms::Picture());
+  listIndex_ = -1;
+  TranslateColors();
+  if (running())
+    loadBar();
+  Resize();
+  if (!running() || hook_ || !hWnd())
+    return;
+  hook_ = hook::hookWindowOf(*this, hWnd());
+  if (!hook_)
+    return;
+  hook_->AddWatchedMessage(hWnd(), std::int32_t(win::WM_MOUSEWHEEL), hook::MessageWhen::After);
+  hook_->AddWatchedMessage(hWnd(), std::int32_t(win::WM_TIMER), hook::MessageWhen::After);
+}
+
+void AeroListBox::UserControl_WriteProperties(forms::PropertyBag& bag) {
+  bag.WriteProperty(u"Appearance", appearance_, std::int32_t(1));
+  bag.WriteProperty(u"BorderStyle", borderStyle_, std::int32_t(1));
+  bag.WriteProperty(u"Enabled", Enabled(), true);
+  bag.WriteProperty(u"Font", font_, Ambient().font);
+  bag.WriteProperty(u"FontNormal", fontNormal_, std::uint32_t(0));
+  bag.WriteProperty(u"FontSelected", fontSelected_, std::uint32_t(0));
+  bag.WriteProperty(u"BackNormal", backNormal_, std::uint32_t(0xFFFFFF));
+  bag.WriteProperty(u"BackSelected", backSelected_, std::uint32_t(0xFDF4E2));
+  bag.WriteProperty(u"Alignment", alignment_, std::int32_t(0));
+  bag.WriteProperty(u"Focus", focus_, true);
+  bag.WriteProperty(u"HoverSelection", hoverSelection_, false);
+  bag.WriteProperty(u"ItemHeight", std::int32_t(itemHeight_), std::int32_t(0));
+  bag.WriteProperty(u"ItemHeightAuto", itemHeightAuto_, true);
+  bag.WriteProperty(u"ItemOffset", std::int32_t(itemOffset_), std::int32_t(0));
+  bag.WriteProperty(u"ItemTextLeft", std::int32_t(itemTextLeft_), std::int32_t(2));
+  bag.WriteProperty(u"OrderType", orderType_, std::int32_t(0));
+  bag.WriteProperty(u"SelectMode", selectMode_, std::int32_t(0));
+  bag.WriteProperty(u"MousePointer", mousePointer_, std::int32_t(0));
+  bag.WriteProperty(u"MouseIcon", mouseIcon_, forms::Picture());
+}
+
+// ---- measures ----
+
+int AeroListBox::surfaceWidth() const {
+  return hWnd() ? win::GetClientRect(hWnd()).width() : 0;
+}
+
+int AeroListBox::surfaceHeight() const {
+  return hWnd() ? win::GetClientRect(hWnd()).height() : 0;
+}
+
+void AeroListBox::rebuildFont() {
+  drawFont_.reset(win::createDesignFont(font_.Name, font_.Size, font_.Bold, font_.Italic,
+                                        font_.Underline, font_.Strikethrough));
+}
+
+int AeroListBox::textHeight() const {
+  win::WindowDC screen(0);
+  win::UniqueDC dc(win::CreateCompatibleDC(screen.get()));
+  if (!dc || !drawFont_)
+    return 0;
+  const win::HGDIOBJ previous = win::SelectObject(dc.get(), drawFont_.get());
+  win::SIZE size{};
+  const bool ok = win::GetTextExtentPoint32W(dc.get(), u"", &size);
+  win::SelectObject(dc.get(), previous);
+  return ok ? size.cy : 0;
+}
+
+int AeroListBox::barWidthPixels() const {
+  return Bar.hWnd() ? win::GetClientRect(Bar.hWnd()).width() : forms::twipsToPixels(kBarWidthTwips);
+}
+
+bool AeroListBox::barShown() const {
+  return Bar.hWnd() && Bar.Visible();
+}
+
+// ---- layout ----
+
+void AeroListBox::Resize() {
+  if (!hWnd())
+    return;
+  bs_ = std::abs(borderStyle_);
+  const int th = textHeight();
+  rowHeight_ = itemHeightAuto_ ? th : std::max<int>(itemHeight_, th);
+  rowHeight_ = std::max(rowHeight_, 1); // a font that measures nothing still gives rows
+  const int H = surfaceHeight();
+  visibleRows_ = H / rowHeight_;
+  // The outer height snaps to whole rows; the new size runs this again, which finds it fitting.
+  const int wanted = visibleRows_ * rowHeight_ + 4 * bs_;
+  if (wanted != H && wanted > 0) {
+    const int excess = Height() - H * forms::kTwipsPerPixel;
+    Height(wanted * forms::kTwipsPerPixel + excess);
+    return;
+  }
+  resizing_ = true;
+  if (Bar.hWnd()) {
+    const int w = barWidthPixels();
+    Bar.Move(forms::pixelsToTwips(surfaceWidth() - w - bs_), forms::pixelsToTwips(bs_),
+             forms::pixelsToTwips(w), forms::pixelsToTwips(std::max(0, H - 2 * bs_)));
+    Bar.Visible(false);
+  }
+  rowRects_.assign(std::size_t(visibleRows_), win::RECT{});
+  textRects_.assign(std::size_t(visibleRows_), win::RECT{});
+  CalcItemRects();
+  UpdateScrollBar();
+  win::SetWindowRgn(hWnd(), win::CreateRoundRectRgn(0, 0, surfaceWidth() + 1, H + 1, 2, 2), true);
+  resizing_ = false;
+  clearSurface();
+  Paint();
 }
 
 void AeroListBox::UserControl_Resize() {
-  fitInnerWindow(hWnd(), list_);
+  Resize();
 }
 
-void AeroListBox::AddItem(const std::u16string& item) {
-  win::SendMessage(list_, win::LB_ADDSTRING, 0, reinterpret_cast<win::LPARAM>(&item));
+void AeroListBox::CalcItemRects() {
+  const int m = 2 * bs_, h = rowHeight_, W = surfaceWidth();
+  for (int i = 0; i < visibleRows_; ++i) {
+    rowRects_[std::size_t(i)] = {m, m + i * h, W, m + (i + 1) * h};
+    textRects_[std::size_t(i)] = {itemOffset_ + itemTextLeft_ + m, m + i * h + itemOffset_,
+                                  W - itemOffset_, m + (i + 1) * h - itemOffset_};
+  }
+}
+
+void AeroListBox::SetItemRectsRight(int w) {
+  const int m = 2 * bs_, W = surfaceWidth();
+  for (int i = 0; i < visibleRows_; ++i) {
+    rowRects_[std::size_t(i)].right = W - w - m;
+    textRects_[std::size_t(i)].right = W - itemOffset_ - w - m;
+  }
+}
+
+void AeroListBox::fitRowsToBar() {
+  CalcItemRects();
+  SetItemRectsRight(barShown() ? barWidthPixels() : 0);
+}
+
+void AeroListBox::UpdateScrollBar() {
+  if (!Bar.hWnd())
+    return;
+  if (ListCount() > visibleRows_) {
+    if (!Bar.Visible()) {
+      Bar.Visible(true);
+      Bar.Refresh();
+      Bar.LargeChange(1);
+      SetItemRectsRight(barWidthPixels());
+      Paint();
+    }
+  } else {
+    Bar.Visible(false);
+    SetItemRectsRight(0);
+  }
+  Bar.Max(ListCount() - visibleRows_);
+  // A lower Max moves the bar's Value without an event; the rows follow it at the next paint.
+  cachedTop_ = Bar.Value();
+}
+
+// ---- drawing ----
+
+win::COLORREF AeroListBox::TranslateColor(std::uint32_t color) {
+  if (color & 0x80000000u)
+    return win::GetSysColor(int(color & 0x7FFFFFFFu));
+  return color;
+}
+
+void AeroListBox::TranslateColors() {
+  backNormalRgb_ = TranslateColor(backNormal_);
+  backSelectedRgb_ = TranslateColor(backSelected_);
+  fontNormalRgb_ = TranslateColor(fontNormal_);
+  fontSelectedRgb_ = TranslateColor(fontSelected_);
+}
+
+win::COLORREF AeroListBox::focusFrameColor() const {
+  return static_cast<win::COLORREF>(BlendColor(std::int32_t(backSelectedRgb_), kFocusFrameBlend));
+}
+
+void AeroListBox::FillSolidRect(win::HDC dc, const win::RECT& rect, win::COLORREF color) {
+  win::UniqueGdiObject brush(win::CreateSolidBrush(color));
+  win::FillRect(dc, rect, brush.get());
+}
+
+void AeroListBox::clearSurface() {
+  if (!hWnd())
+    return;
+  SurfaceDC dc(hWnd(), !inPaint_);
+  if (dc)
+    FillSolidRect(dc.get(), win::RECT{0, 0, surfaceWidth(), surfaceHeight()}, backNormalRgb_);
+}
+
+bool AeroListBox::rowVisible(std::int32_t index) const {
+  const std::int32_t top = Bar.Value();
+  return index >= 0 && index >= top && index <= top + visibleRows_ - 1 && index < ListCount();
+}
+
+void AeroListBox::drawItemOn(win::HDC dc, std::int32_t index) {
+  if (!rowVisible(index))
+    return;
+  const std::size_t r = std::size_t(index - Bar.Value());
+  const list_box::ListItem& item = store_.at(index);
+  FillSolidRect(dc, rectOfRows(rowRects_, r), item.selected ? backSelectedRgb_ : backNormalRgb_);
+  win::SetTextColor(dc, item.selected ? fontSelectedRgb_ : fontNormalRgb_);
+  win::SetBkMode(dc, win::TRANSPARENT);
+  const win::HGDIOBJ previous = drawFont_ ? win::SelectObject(dc, drawFont_.get()) : 0;
+  win::RECT text = rectOfRows(textRects_, r);
+  // Plain text: an "&" in a message is a character like any other.
+  win::DrawTextA(dc, win::toAnsi(item.Text), text,
+                 win::DT_SINGLELINE | win::DT_VCENTER | win::DT_NOPREFIX);
+  if (previous)
+    win::SelectObject(dc, previous);
+}
+
+void AeroListBox::drawFocusFrameOn(win::HDC dc, std::int32_t index) {
+  if (!focus_ || !rowVisible(index))
+    return;
+  const win::RECT r = rectOfRows(rowRects_, std::size_t(index - Bar.Value()));
+  win::UniqueGdiObject pen(win::CreatePen(win::PS_SOLID, 1, focusFrameColor()));
+  const win::HGDIOBJ oldPen = win::SelectObject(dc, pen.get());
+  const win::HGDIOBJ oldBrush = win::SelectObject(dc, win::GetStockObject(win::NULL_BRUSH));
+  win::RoundRect(dc, r.left, r.top, r.right, r.bottom, 2, 2);
+  win::SelectObject(dc, oldBrush);
+  win::SelectObject(dc, oldPen);
+}
+
+void AeroListBox::drawBorderOn(win::HDC dc) {
+  if (borderStyle_ == 0)
+    return;
+  // The outline of (0, 0)-(W - 1, H - 1), both corners included.
+  win::UniqueGdiObject brush(win::CreateSolidBrush(kBorderColor));
+  win::FrameRect(dc, win::RECT{0, 0, surfaceWidth(), surfaceHeight()}, brush.get());
+}
+
+void AeroListBox::DrawItem(std::int32_t index) {
+  if (!hWnd() || !rowVisible(index))
+    return;
+  SurfaceDC dc(hWnd(), !inPaint_);
+  if (dc)
+    drawItemOn(dc.get(), index);
+}
+
+void AeroListBox::DrawFocusFrame(std::int32_t index) {
+  if (!hWnd() || !focus_ || !rowVisible(index))
+    return;
+  SurfaceDC dc(hWnd(), !inPaint_);
+  if (dc)
+    drawFocusFrameOn(dc.get(), index);
+}
+
+void AeroListBox::RedrawVisibleItems() {
+  if (!hWnd() || store_.empty() || !Visible())
+    return;
+  SurfaceDC dc(hWnd(), !inPaint_);
+  if (!dc)
+    return;
+  const std::int32_t top = Bar.Value();
+  for (std::int32_t i = top; i <= top + visibleRows_ - 1; ++i)
+    drawItemOn(dc.get(), i);
+  drawFocusFrameOn(dc.get(), listIndex_);
+  drawBorderOn(dc.get());
+}
+
+void AeroListBox::Paint() {
+  if (!hWnd())
+    return;
+  if (!running()) {
+    SurfaceDC dc(hWnd(), !inPaint_);
+    if (!dc)
+      return;
+    FillSolidRect(dc.get(), win::RECT{0, 0, surfaceWidth(), surfaceHeight()}, backNormalRgb_);
+    const std::u16string name = Ambient().DisplayName;
+    win::SetTextColor(dc.get(), fontNormalRgb_);
+    win::SetBkMode(dc.get(), win::TRANSPARENT);
+    const win::HGDIOBJ previous = drawFont_ ? win::SelectObject(dc.get(), drawFont_.get()) : 0;
+    win::SIZE size{};
+    win::GetTextExtentPoint32W(dc.get(), name, &size);
+    const int W = surfaceWidth();
+    const int x = alignment_ == 1   ? (W - 4 * bs_ - size.cx) / 2
+                  : alignment_ == 2 ? W - 4 * bs_ - size.cx - itemOffset_
+                                    : 2 * bs_ + itemTextLeft_ + itemOffset_;
+    win::TextOutW(dc.get(), x, 2 * bs_ + itemOffset_, name);
+    if (previous)
+      win::SelectObject(dc.get(), previous);
+    drawBorderOn(dc.get());
+    return;
+  }
+  if (!resizing_)
+    RedrawVisibleItems();
+  SurfaceDC dc(hWnd(), !inPaint_);
+  if (dc)
+    drawBorderOn(dc.get());
+}
+
+void AeroListBox::UserControl_Paint() {
+  // The window shows its surface right after this; drawing must not ask for another paint.
+  inPaint_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{inPaint_};
+  Paint();
+}
+
+// ---- items ----
+
+void AeroListBox::AddItem(const std::u16string& Text, std::int16_t Icon,
+                          std::int16_t IconSelected) {
+  store_.add(Text, Icon, IconSelected == -1 ? Icon : IconSelected);
+  UpdateScrollBar();
+  if (ListCount() <= visibleRows_)
+    DrawItem(ListCount() - 1);
+}
+
+void AeroListBox::InsertItem(std::int32_t Index, const std::u16string& Text, std::int16_t Icon,
+                             std::int16_t IconSelected) {
+  store_.insert(Index, Text, Icon, IconSelected);
+  UpdateScrollBar();
+  scrollIntoView_ = false;
+  if (listIndex_ >= Index && listIndex_ >= 0)
+    ListIndex(listIndex_ + 1);
+  Paint();
+}
+
+void AeroListBox::ModifyItem(std::int32_t Index, std::optional<std::u16string> Text,
+                             std::int16_t Icon, std::int16_t IconSelected) {
+  list_box::ListItem& item = store_.at(Index);
+  if (Text)
+    item.Text = std::move(*Text);
+  if (Icon >= 0)
+    item.Icon = Icon;
+  if (IconSelected >= 0)
+    item.IconSelected = IconSelected;
+  DrawItem(Index);
+  DrawFocusFrame(listIndex_);
+}
+
+void AeroListBox::RemoveItem(std::int32_t Index) {
+  store_.remove(Index);
+  UpdateScrollBar();
+  scrollIntoView_ = false;
+  if (Index < listIndex_)
+    ListIndex(listIndex_ - 1);
+  else if (Index == listIndex_)
+    ListIndex(-1);
+  if (ListCount() < visibleRows_)
+    clearSurface();
+  Paint();
+}
+
+std::int16_t AeroListBox::FindFirst(const std::u16string& FindString, std::int32_t StartIndex,
+                                    bool StartWith) const {
+  return store_.findFirst(FindString, StartIndex, StartWith);
 }
 
 void AeroListBox::Clear() {
-  win::SendMessage(list_, win::LB_RESETCONTENT, 0, 0);
+  if (Bar.hWnd()) {
+    Bar.Visible(false);
+    Bar.Max(0);
+  }
+  cachedTop_ = Bar.Value();
+  clearSurface();
+  store_.clear();
+  previousIndex_ = -1;
+  listIndex_ = -1;
+  fitRowsToBar();
+  Paint();
 }
 
-int AeroListBox::ListCount() const {
-  return list_ ? int(win::SendMessage(list_, win::LB_GETCOUNT, 0, 0)) : 0;
+void AeroListBox::Order() {
+  if (ListCount() < 2)
+    return;
+  store_.order(orderType_ == 1);
+  ListIndex(-1);
+  Bar.Value(0);
+  store_.clearSelection();
+  Paint();
 }
 
 std::u16string AeroListBox::List(int index) const {
-  std::u16string out;
-  if (index >= 0 && index < ListCount())
-    win::SendMessage(list_, win::LB_GETTEXT, win::WPARAM(index),
-                     reinterpret_cast<win::LPARAM>(&out));
-  return out;
+  return index >= 0 && index < ListCount() ? store_.at(index).Text : std::u16string();
+}
+
+// ---- properties ----
+
+void AeroListBox::Alignment(std::int32_t value) {
+  alignment_ = value;
+  Paint();
+}
+
+void AeroListBox::BackNormal(std::uint32_t value) {
+  backNormal_ = value;
+  TranslateColors();
+  Paint();
+}
+
+void AeroListBox::BackSelected(std::uint32_t value) {
+  backSelected_ = value;
+  TranslateColors();
+  Paint();
+}
+
+void AeroListBox::BorderStyle(std::int32_t value) {
+  borderStyle_ = value;
+  Resize();
+  Paint();
+}
+
+void AeroListBox::Enabled(bool value) {
+  Control::Enabled(value);
+  if (Bar.hWnd())
+    Bar.Enabled(value);
+}
+
+void AeroListBox::Focus(bool value) {
+  focus_ = value;
+  if (value)
+    DrawFocusFrame(listIndex_);
+  else
+    DrawItem(listIndex_);
+}
+
+void AeroListBox::Font(const forms::Font& value) {
+  font_ = value;
+  m_Font_FontChanged(u"");
+  Paint();
+}
+
+void AeroListBox::m_Font_FontChanged(const std::u16string&) {
+  rebuildFont();
+  Resize();
+}
+
+void AeroListBox::FontNormal(std::uint32_t value) {
+  fontNormal_ = value;
+  TranslateColors();
+  Paint();
+}
+
+void AeroListBox::FontSelected(std::uint32_t value) {
+  fontSelected_ = value;
+  TranslateColors();
+  Paint();
+}
+
+void AeroListBox::HoverSelection(bool value) {
+  hoverSelection_ = value;
+  DrawItem(listIndex_);
+  DrawFocusFrame(listIndex_);
+}
+
+void AeroListBox::ItemHeight(std::int16_t value) {
+  itemHeight_ = value;
+  Resize();
+  Paint();
+}
+
+void AeroListBox::ItemHeightAuto(bool value) {
+  itemHeightAuto_ = value;
+  Resize();
+  Paint();
+}
+
+void AeroListBox::ItemOffset(std::int16_t value) {
+  if (value <= rowHeight_)
+    itemOffset_ = value;
+  fitRowsToBar();
+  Paint();
+}
+
+void AeroListBox::ItemTextLeft(std::int16_t value) {
+  itemTextLeft_ = value;
+  fitRowsToBar();
+  Paint();
+}
+
+void AeroListBox::ListIndex(std::int32_t value) {
+  if (value > ListCount() - 1 || value < -1)
+    list_box::raiseInvalidValue();
+  if (value >= 0 && !store_.empty()) {
+    listIndex_ = static_cast<std::int16_t>(value);
+  } else {
+    listIndex_ = -1;
+    selectY_ = -1;
+  }
+  if (selectMode_ == 0) {
+    if (previousIndex_ >= 0 && previousIndex_ < ListCount())
+      store_.at(previousIndex_).selected = false;
+    if (listIndex_ >= 0)
+      store_.at(listIndex_).selected = true;
+  }
+  DrawItem(previousIndex_);
+  previousIndex_ = listIndex_;
+  DrawItem(listIndex_);
+  DrawFocusFrame(listIndex_);
+  if (scrollIntoView_) {
+    const std::int32_t top = Bar.Value();
+    if (listIndex_ >= 0 && listIndex_ < top)
+      Bar.Value(listIndex_);
+    else if (listIndex_ > top + visibleRows_ - 1)
+      Bar.Value(listIndex_ - visibleRows_ + 1);
+  } else {
+    scrollIntoView_ = true;
+  }
+  forms::raiseEvent(ListIndexChange);
+}
+
+void AeroListBox::SelectMode(std::int32_t value) {
+  selectMode_ = value;
+  if (running() && value == 0 && listIndex_ >= 0) {
+    store_.clearSelection();
+    store_.at(listIndex_).selected = true;
+    DrawItem(listIndex_);
+    DrawFocusFrame(listIndex_);
+  }
+  UpdateScrollBar();
+  Paint();
+}
+
+void AeroListBox::TopIndex(std::int32_t value) {
+  if (value < 0 || value > ListCount() - visibleRows_)
+    list_box::raiseInvalidValue();
+  Bar.Value(value);
+  forms::raiseEvent(TopIndexChange);
+}
+
+void AeroListBox::ItemText(std::int32_t Index, const std::u16string& value) {
+  store_.at(Index).Text = value;
+  DrawItem(Index);
+  DrawFocusFrame(listIndex_);
+}
+
+void AeroListBox::ItemIcon(std::int32_t Index, std::int16_t value) {
+  store_.at(Index).Icon = value;
+  DrawItem(Index);
+  DrawFocusFrame(listIndex_);
+}
+
+void AeroListBox::ItemIconSelected(std::int32_t Index, std::int16_t value) {
+  store_.at(Index).IconSelected = value;
+  DrawItem(Index);
+  DrawFocusFrame(listIndex_);
+}
+
+void AeroListBox::ItemSelected(std::int32_t Index, bool value) {
+  list_box::ListItem& item = store_.at(Index);
+  if (selectMode_ == 0) {
+    if (value)
+      ListIndex(Index);
+    return;
+  }
+  item.selected = value;
+  DrawItem(Index);
+  if (Index == listIndex_)
+    DrawFocusFrame(Index);
+}
+
+// ---- keyboard ----
+
+void AeroListBox::keyDown(std::int16_t& keyCode, std::int16_t& shift) {
+  if (ListCount() > 0 && listIndex_ != -1) {
+    const std::int32_t rows = visibleRows_, index = listIndex_, last = ListCount() - 1;
+    switch (keyCode) {
+    case win::VK_RETURN:
+      if (index > 0)
+        ListIndex(index);
+      forms::raiseEvent(Click);
+      break;
+    case win::VK_SPACE:
+      if (selectMode_ == 1) {
+        store_.at(index).selected = !store_.at(index).selected;
+        DrawItem(index);
+        DrawFocusFrame(index);
+      }
+      forms::raiseEvent(Click);
+      break;
+    case win::VK_PRIOR:
+      ListIndex(index > rows ? index - (rows - 1) : 0);
+      break;
+    case win::VK_NEXT:
+      ListIndex(index < ListCount() - rows - 1 ? index + (rows - 1) : last);
+      break;
+    case win::VK_END:
+      ListIndex(last);
+      break;
+    case win::VK_HOME:
+      ListIndex(0);
+      break;
+    case win::VK_UP:
+      if (index > 0)
+        ListIndex(index - 1);
+      break;
+    case win::VK_DOWN:
+      if (index < last)
+        ListIndex(index + 1);
+      break;
+    default:
+      break;
+    }
+  }
+  forms::raiseEvent(KeyDown, keyCode, shift);
+}
+
+void AeroListBox::SimulateKeyPress(std::int16_t KeyCode, std::int16_t Shift) {
+  keyDown(KeyCode, Shift);
+}
+
+void AeroListBox::UserControl_KeyDown(int& KeyCode, int Shift) {
+  std::int16_t code = static_cast<std::int16_t>(KeyCode), shift = static_cast<std::int16_t>(Shift);
+  keyDown(code, shift);
+  KeyCode = code;
+}
+
+void AeroListBox::UserControl_KeyPress(int& KeyAscii) {
+  std::int16_t ascii = static_cast<std::int16_t>(KeyAscii);
+  forms::raiseEvent(KeyPress, ascii);
+  KeyAscii = ascii;
+}
+
+void AeroListBox::UserControl_KeyUp(int& KeyCode, int Shift) {
+  std::int16_t code = static_cast<std::int16_t>(KeyCode), shift = static_cast<std::int16_t>(Shift);
+  forms::raiseEvent(KeyUp, code, shift);
+  KeyCode = code;
+}
+
+// ---- mouse ----
+
+void AeroListBox::UserControl_MouseDown(int Button, int Shift, float X, float Y) {
+  if (Button != 2) {
+    const std::int32_t index =
+        static_cast<std::int32_t>(std::floor(Y / float(rowHeight_))) + Bar.Value();
+    if (index >= 0 && index < ListCount()) {
+      list_box::ListItem& item = store_.at(index);
+      if (selectMode_ == 1) {
+        item.selected = !item.selected;
+        dragState_ = item.selected;
+      } else {
+        item.selected = true;
+      }
+      selectY_ = Y;
+      ListIndex(index);
+    }
+    buttonDown_ = true;
+  }
+  std::int16_t b = std::int16_t(Button), s = std::int16_t(Shift);
+  forms::raiseEvent(MouseDown, b, s, X, Y);
+}
+
+void AeroListBox::UserControl_MouseMove(int Button, int Shift, float X, float Y) {
+  moveY_ = static_cast<int>(std::nearbyint(Y));
+  const int H = surfaceHeight();
+  if (moveY_ < 0 && buttonDown_) {
+    startHeldScroll(HeldButtonScroll::Edge::Above, moveY_);
+  } else if (moveY_ > H && buttonDown_) {
+    startHeldScroll(HeldButtonScroll::Edge::Below, moveY_);
+  } else if (moveY_ >= 0 && moveY_ <= H) {
+    if (Button == 1 || hoverSelection_) {
+      const int row = moveY_ / rowHeight_;
+      const int lastRow = static_cast<int>(std::nearbyint(selectY_)) / rowHeight_;
+      if (row != lastRow) {
+        const std::int32_t index = Bar.Value() + row;
+        if (index >= 0 && index < ListCount()) {
+          store_.at(index).selected = dragState_;
+          ListIndex(index);
+          selectY_ = Y;
+        }
+      }
+    }
+  }
+  std::int16_t b = std::int16_t(Button), s = std::int16_t(Shift);
+  forms::raiseEvent(MouseMove, b, s, X, Y);
+}
+
+void AeroListBox::UserControl_MouseUp(int Button, int Shift, float X, float Y) {
+  buttonDown_ = false;
+  stopHeldScroll();
+  dragState_ = true;
+  std::int16_t b = std::int16_t(Button), s = std::int16_t(Shift);
+  forms::raiseEvent(MouseUp, b, s, X, Y);
+}
+
+void AeroListBox::UserControl_Click() {
+  if (listIndex_ >= 0)
+    forms::raiseEvent(Click);
+}
+
+void AeroListBox::UserControl_DblClick() {
+  if (listIndex_ >= 0)
+    forms::raiseEvent(DblClick);
+}
+
+// ---- held-button scrolling ----
+
+void AeroListBox::useClock(std::function<std::uint32_t()> clock) {
+  clock_ = std::move(clock);
+}
+
+void AeroListBox::startHeldScroll(HeldButtonScroll::Edge edge, int y) {
+  const std::uint32_t now = clock_ ? clock_() : win::GetTickCount();
+  held_.start(edge, y, surfaceHeight(), now);
+  heldScrollStep();
+  if (held_.edge() != HeldButtonScroll::Edge::None && hWnd())
+    win::SetTimer(hWnd(), kHeldScrollTimer, kHeldScrollTickMs);
+}
+
+void AeroListBox::stopHeldScroll() {
+  if (held_.edge() == HeldButtonScroll::Edge::None)
+    return;
+  held_.stop();
+  if (hWnd())
+    win::KillTimer(hWnd(), kHeldScrollTimer);
+}
+
+// One tick: ends the scroll once the button is up or the cursor came back, else steps when due.
+void AeroListBox::heldScrollStep() {
+  if (!buttonDown_ || !held_.holds(moveY_, surfaceHeight())) {
+    stopHeldScroll();
+    return;
+  }
+  if (!held_.due(clock_ ? clock_() : win::GetTickCount()))
+    return;
+  if (held_.edge() == HeldButtonScroll::Edge::Above) {
+    if (listIndex_ > 0) {
+      if (selectMode_ == 1)
+        store_.at(listIndex_ - 1).selected = dragState_;
+      ListIndex(listIndex_ - 1);
+    }
+  } else if (listIndex_ < ListCount() - 1) {
+    if (selectMode_ == 1)
+      store_.at(listIndex_ + 1).selected = dragState_;
+    ListIndex(listIndex_ + 1);
+  }
+}
+
+// ---- focus, bar, wheel ----
+
+void AeroListBox::UserControl_GotFocus() {
+  hasFocus_ = true;
+  DrawFocusFrame(listIndex_);
+}
+
+void AeroListBox::UserControl_LostFocus() {
+  hasFocus_ = false;
+  DrawItem(listIndex_);
+}
+
+void AeroListBox::Bar_Change() {
+  if (Bar.Value() == cachedTop_)
+    return;
+  cachedTop_ = Bar.Value();
+  selectY_ = -1;
+  RedrawVisibleItems();
+  forms::raiseEvent(Scroll);
+  forms::raiseEvent(TopIndexChange);
+}
+
+void AeroListBox::Bar_Scroll() {
+  Bar_Change();
+  forms::raiseEvent(Scroll);
+}
+
+void AeroListBox::zSubclass_Proc(bool bBefore, bool&, std::int32_t&, win::HWND& hwnd,
+                                 win::UINT& uMsg, win::WPARAM& wParam, win::LPARAM&) {
+  if (bBefore || hwnd != hWnd())
+    return;
+  if (uMsg == win::WM_TIMER && wParam == kHeldScrollTimer) {
+    heldScrollStep();
+    return;
+  }
+  if (uMsg != win::WM_MOUSEWHEEL || !barShown())
+    return;
+  if (wParam == kWheelAway && Bar.Value() > 0)
+    Bar.Value(Bar.Value() - 1);
+  else if (wParam == kWheelToward && Bar.Value() < Bar.Max())
+    Bar.Value(Bar.Value() + 1);
+}
+
+// ---- end ----
+
+void AeroListBox::end() {
+  store_.clear();
+  buttonDown_ = false;
+  try {
+    stopHeldScroll();
+    if (hook_)
+      hook_->UnsubclassAll();
+    hook_.reset();
+    forms::ConstituentHost::unload(Bar);
+  } catch (...) {
+    hook::reportCallbackError();
+  }
+}
+
+void AeroListBox::UserControl_Terminate() {
+  end();
 }
 
 } // namespace controls

@@ -51,4 +51,17 @@ private:
   std::vector<Slot> slots_;
 };
 
+// A hook that hands every watched message to `control.zSubclass_Proc`, attached to `hwnd`;
+// null when the window cannot be hooked.
+template <class Control>
+std::unique_ptr<SharedHook> hookWindowOf(Control& control, win::HWND hwnd) {
+  auto hook = std::make_unique<SharedHook>(
+      [&control](bool before, bool& handled, std::int32_t& ret, win::HWND& h, win::UINT& m,
+                 win::WPARAM& w,
+                 win::LPARAM& l) { control.zSubclass_Proc(before, handled, ret, h, m, w, l); });
+  if (hook->SubclassWindow(hwnd) < 0)
+    return nullptr;
+  return hook;
+}
+
 } // namespace controls::hook

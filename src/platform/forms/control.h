@@ -10,6 +10,7 @@
 namespace forms {
 
 class Form;
+class ConstituentHost;
 namespace detail {
 // What every window of the runtime does with the messages of its children (control
 // notifications, timers) before the default.
@@ -100,6 +101,7 @@ protected:
 
 private:
   friend class Form;
+  friend class ConstituentHost;
   friend Control* controlFromWindow(HWND hwnd);
   friend win::LRESULT detail::routeCommonMessages(HWND, win::UINT, win::WPARAM, win::LPARAM);
   void bind(Form* form, Control* container, const DesignBlock& design);

@@ -92,6 +92,7 @@ protected:
   void onAmbientChanged(const std::u16string& name) override { UserControl_AmbientChanged(name); }
 
 private:
+  friend class ConstituentHost;
   win::LRESULT windowProc(HWND h, win::UINT msg, win::WPARAM wp, win::LPARAM lp);
 
   bool controlContainer_ = false;

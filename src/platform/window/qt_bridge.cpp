@@ -368,6 +368,13 @@ protected:
     QPainter p(this);
     p.drawImage(0, 0, image);
   }
+  // A mouse press, move or release belongs to the window under the cursor alone: a child window
+  // never hands it on to its parent (a click on a control's own child control is not the
+  // control's click).
+  void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+  void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+  void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
+  void mouseMoveEvent(QMouseEvent* e) override { e->accept(); }
 };
 
 void notifyParent(HWND hwnd, int code) {

@@ -1,0 +1,45 @@
+#include "controls/list_box/held_scroll.h"
+
+#include <algorithm>
+
+namespace controls::list_box {
+
+std::uint32_t HeldButtonScroll::delayFor(Edge edge, int y, int height) {
+  constexpr std::int64_t kFastest = 40, kSlowest = 500, kPerPixel = 20;
+  std::int64_t delay = kSlowest;
+  if (edge == Edge::Above)
+    delay = kSlowest + kPerPixel * std::int64_t(y);
+  else if (edge == Edge::Below)
+    delay = kSlowest - kPerPixel * (std::int64_t(y) - height - 1);
+  return static_cast<std::uint32_t>(std::clamp(delay, kFastest, kSlowest));
+}
+
+void HeldButtonScroll::start(Edge edge, int y, int height, std::uint32_t now) {
+  edge_ = edge;
+  delay_ = delayFor(edge, y, height);
+  last_ = now;
+  first_ = edge != Edge::None;
+}
+
+bool HeldButtonScroll::holds(int y, int height) const {
+  switch (edge_) {
+  case Edge::Above:
+    return y < 0;
+  case Edge::Below:
+    return y > height - 1;
+  default:
+    return false;
+  }
+}
+
+bool HeldButtonScroll::due(std::uint32_t now) {
+  if (edge_ == Edge::None)
+    return false;
+  if (!first_ && std::uint32_t(now - last_) <= delay_)
+    return false;
+  first_ = false;
+  last_ = now;
+  return true;
+}
+
+} // namespace controls::list_box

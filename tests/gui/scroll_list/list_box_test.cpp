@@ -1,0 +1,340 @@
+#include "platform/forms/error.h"
+#include "platform/gdi/text.h"
+#include "scroll_list_fixture.h"
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace scrolltest {
+namespace {
+
+using List = controls::AeroListBox;
+
+int errorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const forms::Error& e) {
+    return e.Number;
+  }
+  return 0;
+}
+
+// Rows of a known height: every font measures 13 pixels a line.
+class ListBoxTest : public ScrollListTest {
+protected:
+  void SetUp() override {
+    win::setFixedTextMetricsForTests(7, 13, 10);
+    ScrollListTest::SetUp();
+  }
+  void TearDown() override {
+    ScrollListTest::TearDown();
+    win::setFixedTextMetricsForTests(0, 0, 0);
+  }
+  static List& list() { return form().lst; }
+  static void fill(int n) {
+    for (int i = 0; i < n; ++i)
+      list().AddItem(u"item " + std::u16string(1, char16_t(u'A' + i % 26)));
+    form().log.clear();
+  }
+  static int rowY(int row) { return 2 + row * 13 + 6; }
+  // Lets the event loop run (timers included) for `ms`, or until `done` holds (at most 5 s).
+  static void pump(int ms, const std::function<bool()>& done = nullptr) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(done ? 5000 : ms);
+    while (std::chrono::steady_clock::now() < end && !(done && done())) {
+      win::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+};
+
+TEST_F(ListBoxTest, HeightSnapsToWholeRows) {
+  const struct {
+    int twips, rows, pixels;
+  } cases[] = {{3180, 16, 212}, {3225, 16, 212}, {3000, 15, 199}, {450, 2, 30}};
+  for (const auto& c : cases) {
+    list().Height(c.twips);
+    EXPECT_EQ(list().visibleRows(), c.rows) << c.twips;
+    EXPECT_EQ(win::GetClientRect(list().hWnd()).height(), c.pixels) << c.twips;
+  }
+}
+
+TEST_F(ListBoxTest, TheBarAppearsWithTheFirstItemThatDoesNotFit) {
+  fill(16);
+  EXPECT_FALSE(list().Bar.Visible());
+  EXPECT_EQ(list().rowRect(0), (win::RECT{2, 2, 198, 15}));
+  list().AddItem(u"17");
+  EXPECT_TRUE(list().Bar.Visible());
+  EXPECT_EQ(list().Bar.Max(), 1);
+  EXPECT_EQ(list().Bar.LargeChange(), 1);
+  EXPECT_EQ(list().rowRect(15).right, 200 - 17 - 2);
+  EXPECT_EQ(win::GetClientRect(list().Bar.hWnd()), (win::RECT{0, 0, 17, 210}));
+  list().RemoveItem(16);
+  EXPECT_FALSE(list().Bar.Visible());
+  EXPECT_EQ(list().rowRect(0).right, 198); // fitted to no bar: the border's margin stays
+  EXPECT_EQ(form().log, u"");
+}
+
+TEST_F(ListBoxTest, PageAndArrowKeysMoveTheCurrentItem) {
+  fill(40);
+  const struct {
+    int from, key, to, top;
+  } cases[] = {
+      {5, win::VK_NEXT, 20, 5},   {20, win::VK_PRIOR, 5, 5}, {10, win::VK_PRIOR, 0, 0},
+      {30, win::VK_NEXT, 39, 24}, {0, win::VK_END, 39, 24},  {39, win::VK_HOME, 0, 0},
+      {0, win::VK_UP, 0, 0},      {0, win::VK_DOWN, 1, 0},   {39, win::VK_DOWN, 39, 24},
+  };
+  for (const auto& c : cases) {
+    list().ListIndex(c.from);
+    win::input::pressKey(list().hWnd(), c.key);
+    EXPECT_EQ(list().ListIndex(), c.to) << c.from << " key " << c.key;
+    EXPECT_EQ(list().TopIndex(), c.top) << c.from << " key " << c.key;
+  }
+}
+
+TEST_F(ListBoxTest, EnterClicksAndReselectsAllButTheFirstItem) {
+  fill(5);
+  list().ListIndex(0);
+  form().log.clear();
+  win::input::pressKey(list().hWnd(), win::VK_RETURN);
+  EXPECT_EQ(form().log, u"k");
+  list().ListIndex(3);
+  form().log.clear();
+  win::input::pressKey(list().hWnd(), win::VK_RETURN);
+  EXPECT_EQ(form().log, u"ik");
+}
+
+TEST_F(ListBoxTest, BadValuesAndIndexesRaiseTheirErrors) {
+  fill(5);
+  const struct {
+    const char* what;
+    std::function<void()> call;
+    int error;
+  } cases[] = {
+      {"ListIndex = ListCount", [] { list().ListIndex(5); }, 380},
+      {"ListIndex = -2", [] { list().ListIndex(-2); }, 380},
+      {"TopIndex on a short list", [] { list().TopIndex(0); }, 380},
+      {"ItemText past the end", [] { list().ItemText(5); }, 381},
+      {"ItemText below 0", [] { list().ItemText(-1, u"x"); }, 381},
+      {"ItemSelected past the end", [] { list().ItemSelected(5, true); }, 381},
+      {"ItemIcon past the end", [] { list().ItemIcon(7); }, 381},
+      {"ModifyItem at ListCount", [] { list().ModifyItem(5, u"x"); }, 381},
+      {"RemoveItem at ListCount", [] { list().RemoveItem(5); }, 381},
+      {"InsertItem past the end", [] { list().InsertItem(6, u"x"); }, 381},
+      {"FindFirst from below 0", [] { list().FindFirst(u"x", -1); }, 381},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(errorOf(c.call), c.error) << c.what;
+  EXPECT_EQ(list().ListCount(), 5);
+  EXPECT_EQ(list().ListIndex(), -1);
+  list().Clear();
+  EXPECT_EQ(errorOf([] { list().InsertItem(0, u"x"); }), 381);
+  fill(40);
+  EXPECT_EQ(errorOf([] { list().TopIndex(25); }), 380);
+  list().TopIndex(24);
+  EXPECT_EQ(list().TopIndex(), 24);
+  EXPECT_EQ(form().log, u"stt"); // the bar's change, then the setter's own
+}
+
+TEST_F(ListBoxTest, ItemsKeepTheirIconsAndTheCurrentItemFollowsEdits) {
+  list().AddItem(u"a");
+  list().AddItem(u"b", 3);
+  list().InsertItem(0, u"c", 3);
+  EXPECT_EQ(list().ItemIcon(1), -1);
+  EXPECT_EQ(list().ItemIconSelected(1), -1);
+  EXPECT_EQ(list().ItemIconSelected(2), 3);
+  EXPECT_EQ(list().ItemIcon(0), 3);
+  EXPECT_EQ(list().ItemIconSelected(0), 0);
+  list().ModifyItem(1, std::nullopt, 5);
+  EXPECT_EQ(list().ItemText(1), u"a");
+  EXPECT_EQ(list().ItemIcon(1), 5);
+  EXPECT_EQ(list().ItemIconSelected(1), -1);
+
+  list().ListIndex(2);
+  list().RemoveItem(0); // above the current item
+  EXPECT_EQ(list().ListIndex(), 1);
+  list().InsertItem(0, u"d");
+  EXPECT_EQ(list().ListIndex(), 2);
+  list().RemoveItem(2); // the current item
+  EXPECT_EQ(list().ListIndex(), -1);
+  EXPECT_EQ(list().FindFirst(u"A"), -1);
+  EXPECT_EQ(list().FindFirst(u"A", 0, true), 1);
+}
+
+TEST_F(ListBoxTest, SelectionInSingleAndMultipleMode) {
+  fill(5);
+  list().ItemSelected(2, true);
+  EXPECT_EQ(list().ListIndex(), 2);
+  list().ItemSelected(2, false);
+  EXPECT_TRUE(list().ItemSelected(2));
+  list().ListIndex(3);
+  EXPECT_FALSE(list().ItemSelected(2));
+  EXPECT_EQ(list().SelectedCount(), 1);
+  list().SelectMode(1);
+  list().ItemSelected(0, true);
+  list().ItemSelected(4, true);
+  EXPECT_EQ(list().SelectedCount(), 3);
+  win::input::pressKey(list().hWnd(), win::VK_SPACE); // toggles the current item
+  EXPECT_FALSE(list().ItemSelected(3));
+  list().SelectMode(0); // back to one: only the current item stays selected
+  EXPECT_EQ(list().SelectedCount(), 1);
+  EXPECT_TRUE(list().ItemSelected(3));
+}
+
+TEST_F(ListBoxTest, OrderAndClearLeaveNothingSelected) {
+  for (const char16_t* t : {u"b", u"a", u"c"})
+    list().AddItem(t);
+  list().ListIndex(1);
+  list().Order();
+  EXPECT_EQ(list().List(0) + list().List(1) + list().List(2), u"abc");
+  EXPECT_EQ(list().ListIndex(), -1);
+  EXPECT_EQ(list().SelectedCount(), 0);
+  list().OrderType(1);
+  list().Order();
+  EXPECT_EQ(list().List(0) + list().List(1) + list().List(2), u"cba");
+  fill(30);
+  list().ListIndex(20);
+  form().log.clear();
+  list().Clear();
+  EXPECT_EQ(form().log, u"");
+  EXPECT_EQ(list().ListCount(), 0);
+  EXPECT_EQ(list().ListIndex(), -1);
+  EXPECT_FALSE(list().Bar.Visible());
+  EXPECT_EQ(list().TopIndex(), 0);
+}
+
+TEST_F(ListBoxTest, FocusFrameTakesItsColourFromTheSelectionColour) {
+  const struct {
+    std::uint32_t backSelected;
+    win::COLORREF frame;
+  } cases[] = {{0xFDF4E2, 0xF7D592}, {0xFFFFFF, 0xFFFFFF}, {0x808080, 0}, {0x80000005, 0xFFFFFF}};
+  fill(3);
+  for (const auto& c : cases) {
+    list().BackSelected(c.backSelected);
+    EXPECT_EQ(list().focusFrameColor(), c.frame) << std::hex << c.backSelected;
+  }
+  list().BackSelected(0xFDF4E2);
+  list().ListIndex(1);
+  const win::RECT r = list().rowRect(1);
+  EXPECT_EQ(pixel(list().hWnd(), r.left, r.top + 6), win::RGB(146, 213, 247));
+  EXPECT_EQ(pixel(list().hWnd(), r.right - 3, r.top + 6), 0xFDF4E2u); // the selected row
+  EXPECT_EQ(pixel(list().hWnd(), list().rowRect(2).left + 1, list().rowRect(2).top + 1), 0xFFFFFFu);
+  EXPECT_EQ(pixel(list().hWnd(), 0, 100), List::kBorderColor);
+  list().Focus(false); // the row is drawn again, without its frame
+  EXPECT_EQ(pixel(list().hWnd(), r.left, r.top + 6), 0xFDF4E2u);
+}
+
+// The rightmost column with ink in a row.
+int inkRight(win::HWND hwnd, const win::RECT& r) {
+  int right = -1;
+  for (int y = r.top + 1; y < r.bottom - 1; ++y)
+    for (int x = r.left + 1; x < r.right - 1; ++x)
+      if (ScrollListTest::pixel(hwnd, x, y) != 0xFFFFFFu)
+        right = std::max(right, x);
+  return right;
+}
+
+TEST_F(ListBoxTest, ItemTextIsDrawnPlain) {
+  list().AddItem(u"&&&&&&");
+  list().AddItem(u"&&&");
+  list().Focus(false);
+  const int six = inkRight(list().hWnd(), list().rowRect(0));
+  const int three = inkRight(list().hWnd(), list().rowRect(1));
+  ASSERT_GT(three, 0);
+  EXPECT_GE(six - three, 12); // three more characters, none taken as an access key
+}
+
+TEST_F(ListBoxTest, MouseButtonsSelectExceptTheRightOne) {
+  fill(10);
+  win::input::click(list().hWnd(), 50, rowY(3));
+  EXPECT_EQ(list().ListIndex(), 3);
+  EXPECT_EQ(form().log, u"ik");
+  win::input::click(list().hWnd(), 50, rowY(5), 2);
+  EXPECT_EQ(list().ListIndex(), 3);
+  win::input::click(list().hWnd(), 50, rowY(6), 4);
+  EXPECT_EQ(list().ListIndex(), 6);
+  win::input::doubleClick(list().hWnd(), 50, rowY(6));
+  EXPECT_NE(form().log.find(u'd'), std::u16string::npos);
+}
+
+TEST_F(ListBoxTest, OneWheelNotchScrollsOneRow) {
+  fill(40);
+  list().ListIndex(2);
+  form().log.clear();
+  const struct {
+    int delta;
+    Qt::KeyboardModifiers mods;
+    int top;
+  } cases[] = {{-120, Qt::NoModifier, 1}, {-120, Qt::NoModifier, 2},      {120, Qt::NoModifier, 1},
+               {-240, Qt::NoModifier, 1}, {-120, Qt::ControlModifier, 1}, {120, Qt::NoModifier, 0},
+               {120, Qt::NoModifier, 0}};
+  for (const auto& c : cases) {
+    wheel(list().hWnd(), c.delta, c.mods);
+    EXPECT_EQ(list().TopIndex(), c.top) << c.delta;
+  }
+  EXPECT_EQ(list().ListIndex(), 2);
+  EXPECT_EQ(form().log, u"stststst");
+}
+
+TEST_F(ListBoxTest, TheBarScrollsTheList) {
+  fill(40);
+  list().Bar.useTimers(&timers);
+  const win::HWND bar = list().Bar.hWnd();
+  win::input::click(bar, 8, 205); // the down arrow
+  EXPECT_EQ(list().TopIndex(), 1);
+  EXPECT_EQ(form().log, u"st");
+  form().log.clear();
+  press(bar, 8, 28); // the thumb, 25..33 for the top row 1
+  drag(bar, 8, 120);
+  EXPECT_GT(list().TopIndex(), 5);
+  EXPECT_EQ(form().log.substr(0, 3), u"sts"); // the drag step: the change, then Scroll again
+  release(bar, 8, 120);
+  EXPECT_EQ(list().TopIndex(), 14);
+  EXPECT_EQ(list().ListIndex(), -1); // scrolling does not move the current item
+  list().Bar.useTimers(nullptr);
+}
+
+TEST_F(ListBoxTest, HoldingTheButtonAboveTheListStepsOnTimerTicks) {
+  fill(40);
+  list().TopIndex(10);
+  std::uint32_t now = 5000;
+  list().useClock([&now] { return now; });
+  const win::HWND h = list().hWnd();
+  press(h, 50, rowY(2));
+  EXPECT_EQ(list().ListIndex(), 12);
+  drag(h, 50, -30);
+  EXPECT_EQ(list().ListIndex(), 11); // the first step comes at once
+  pump(60);
+  EXPECT_EQ(list().ListIndex(), 11);
+  now += 41;
+  pump(0, [] { return list().ListIndex() != 11; }); // the event loop runs while the button is held
+  EXPECT_EQ(list().ListIndex(), 10);
+  now += 41;
+  pump(0, [] { return list().ListIndex() != 10; });
+  EXPECT_EQ(list().ListIndex(), 9);
+  EXPECT_EQ(list().TopIndex(), 9);
+  drag(h, 50, rowY(4)); // back inside: selects there and the scroll ends
+  EXPECT_EQ(list().ListIndex(), 13);
+  now += 1000;
+  pump(40);
+  EXPECT_EQ(list().ListIndex(), 13);
+  drag(h, 50, 240); // below: steps down
+  EXPECT_EQ(list().ListIndex(), 14);
+  release(h, 50, 240);
+  now += 1000;
+  pump(40);
+  EXPECT_EQ(list().ListIndex(), 14);
+  list().useClock(nullptr);
+}
+
+TEST_F(ListBoxTest, HoverSelectionFollowsThePointer) {
+  fill(10);
+  list().HoverSelection(true);
+  hoverAt(list().hWnd(), 50, rowY(2));
+  EXPECT_EQ(list().ListIndex(), 2);
+  hoverAt(list().hWnd(), 50, rowY(4));
+  EXPECT_EQ(list().ListIndex(), 4);
+}
+
+} // namespace
+} // namespace scrolltest
