@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "imaging/dib/blend_to_destination.h"
+#include "imaging/dib/c32bpp_dib.h"
 #include "imaging/dib/pixel_buffer.h"
 #include "imaging/dib/render_engine.h"
 #include "platform/gdi/gdi.h"
@@ -141,6 +142,24 @@ void BM_BlendToDestination_DC(benchmark::State& state) {
   setSize(state, w, h);
 }
 
+// c32bppDIB::Render's default path: the picture selected into its own DC, then the layer's
+// AlphaBlend; opacity in percent as Render takes it (100 and 50 give the bytes 255 and 127).
+void BM_Render_AlphaBlend(benchmark::State& state) {
+  const int w = int(state.range(0)), h = int(state.range(1));
+  imaging::c32bppDIB picture;
+  picture.InitializeDIB(w, h);
+  fillSource(picture.BitsPointer(), w, h);
+  picture.SetAlpha(true);
+  SectionDC dst(w, h);
+  fillBackground(dst.bits, w, h);
+  const int percent = opacityOf(state) == 255 ? 100 : 50;
+  for (auto _ : state) {
+    picture.Render(dst.dc.get(), 0, 0, w, h, 0, 0, w, h, percent);
+    benchmark::DoNotOptimize(dst.bits);
+  }
+  setSize(state, w, h);
+}
+
 void BM_QPainter_DrawImage(benchmark::State& state) {
   const int w = int(state.range(0)), h = int(state.range(1));
   QImage src(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -170,6 +189,7 @@ BENCHMARK(BM_BlendToDestination_Host)->Apply(sizesAndOpacities);
 BENCHMARK(BM_BlendToDestination_Device)->Apply(sizesAndOpacities);
 BENCHMARK(BM_BlendToDestination_DC)->Apply(sizesAndOpacities);
 BENCHMARK(BM_AlphaBlend_Path)->Apply(sizesAndOpacities);
+BENCHMARK(BM_Render_AlphaBlend)->Apply(sizesAndOpacities);
 BENCHMARK(BM_QPainter_DrawImage)->Apply(sizesAndOpacities);
 
 } // namespace

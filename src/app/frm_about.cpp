@@ -31,7 +31,7 @@ void frmAbout::cmdBuySMS_Click() {
   const std::u16string answer = ServiceRequest(u"buy", u"&get_link", true);
   ShowResultCode(GetTagValue(answer, u"<code>", u"</code>"));
   if (GetTagValue(answer, u"<code>", u"</code>") == u"1")
-    win::shell::openLink(GetTagValue(answer, u"<resultstring>", u"</resultstring>"));
+    OpenWebLink(GetTagValue(answer, u"<resultstring>", u"</resultstring>"));
 }
 
 void frmAbout::cmdTestSMS_Click() {
@@ -43,7 +43,7 @@ void frmAbout::cmdUnload_Click() {
 }
 
 void frmAbout::Label1_Click() {
-  win::shell::openLink(win::settings().siteUrl);
+  OpenWebLink(win::settings().siteUrl);
   Label1.ForeColor(kHighlightColor);
 }
 

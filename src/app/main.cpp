@@ -6,5 +6,10 @@
 #include "platform/forms/runtime.h"
 
 int main() {
-  return forms::runApplication([] { forms::instance<app::FrmSize>().Show(); });
+  return forms::runApplication([] {
+    auto& main = forms::instance<app::FrmMain2>();
+    main.deferUpdateCheck();
+    forms::instance<app::FrmSize>().Show();
+    main.runDeferredUpdateCheck();
+  });
 }

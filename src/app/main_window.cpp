@@ -1,8 +1,10 @@
 #include "app/main_window.h"
 
 #include "app/files/text_lines_file.h"
+#include "app/frame/frm_size.h"
 #include "app/main_window_rules.h"
 #include "app/secondary_windows.h"
+#include "app/window_common.h"
 #include "platform/codepage/codepage.h"
 #include "platform/settings/settings.h"
 
@@ -81,7 +83,7 @@ void FrmMain2::Form_Load() {
     cmdExit_Click();
     forms::End();
   }
-  if (!checkUpdate())
+  if (!updateCheckDeferred_ && !checkUpdate())
     forms::End();
   Picture1.Visible(false);
   nid_ = {};
@@ -97,6 +99,15 @@ void FrmMain2::Form_Load() {
   putToday();
 }
 
+void FrmMain2::runDeferredUpdateCheck() {
+  if (!updateCheckDeferred_ || !Loaded())
+    return;
+  updateCheckDeferred_ = false;
+  forms::DoEvents(); // the windows paint before the answer is awaited
+  if (!checkUpdate())
+    forms::End();
+}
+
 bool FrmMain2::checkUpdate() {
   const std::u16string v =
       GetTagValue(ServiceRequest(u"update", u"", false), u"<update>", u"</update>");
@@ -109,9 +120,10 @@ bool FrmMain2::checkUpdate() {
       u"Найдена новая версия программы. #" + numberText(b) + u"\r\n" + u"Скачать?";
   if (MsgBox(prompt, forms::vbYesNo + vbInformation) != forms::vbYes)
     return true;
-  // Only a web link reaches the shell; the program ends either way.
-  win::shell::openLink(GetTagValue(v, u"<link>", u"</link>"));
-  return false;
+  // Only a web link reaches the shell. The program ends, unless the desktop could not open the
+  // link: then the user keeps the program and the box with the address.
+  const std::u16string link = GetTagValue(v, u"<link>", u"</link>");
+  return win::shell::isWebLink(link) && !OpenWebLink(link);
 }
 
 void FrmMain2::Form_Unload(int&) {
@@ -255,11 +267,19 @@ void FrmMain2::cmdExit_Click() {
 }
 
 void FrmMain2::cmdToTray_Click() {
-  // Without a notification area the window could not be brought back: it is minimised instead.
-  if (win::shell::notificationAreaAvailable())
+  // Without a notification area the windows could not be brought back: they are minimised.
+  FrmSize* frame = forms::existingInstance<FrmSize>();
+  if (frame && !frame->Loaded())
+    frame = nullptr;
+  if (win::shell::notificationAreaAvailable()) {
     Hide();
-  else
+    if (frame)
+      frame->Hide();
+  } else {
     WindowState(forms::vbMinimized);
+    if (frame)
+      frame->WindowState(forms::vbMinimized);
+  }
 }
 
 void FrmMain2::cmdTestSMS_Click() {
@@ -323,8 +343,11 @@ void FrmMain2::insertEmoticon(const std::u16string& text) {
 
 void FrmMain2::Picture1_MouseMove(int, int, float X, float) {
   // The icon's callback carries the mouse event's number as the horizontal position.
-  if (int(X / float(forms::Screen.TwipsPerPixelX())) == win::WM_LBUTTONDOWN)
-    Show();
+  if (int(X / float(forms::Screen.TwipsPerPixelX())) != win::WM_LBUTTONDOWN)
+    return;
+  Show();
+  if (FrmSize* frame = forms::existingInstance<FrmSize>(); frame && frame->Loaded())
+    frame->Show();
 }
 
 } // namespace app

@@ -22,6 +22,12 @@ public:
   // The login state: cmdLogin's caption differs from "Войти".
   bool loggedIn() const { return cmdLogin.Caption() != kLoggedOutCaption; }
 
+  // The program's start: the update check waits until the windows are on screen, so the user
+  // never looks at nothing while the service answers. Call before the window loads.
+  void deferUpdateCheck() { updateCheckDeferred_ = true; }
+  // Runs the deferred check once the windows are shown; ends the program when the offer is taken.
+  void runDeferredUpdateCheck();
+
   std::u16string serverText() const override { return txtServer.Text(); }
   std::u16string loginText() const override { return txtLogin.Text(); }
   std::u16string passwordText() const override { return txtPassword.Text(); }
@@ -88,6 +94,7 @@ private:
   bool checkUpdate(); // false when the program is to end
 
   win::shell::NOTIFYICONDATA nid_;
+  bool updateCheckDeferred_ = false;
 };
 
 } // namespace app

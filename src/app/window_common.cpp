@@ -6,6 +6,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/forms/app.h"
 #include "platform/forms/msgbox.h"
+#include "platform/shell/shell.h"
 
 namespace app {
 
@@ -17,6 +18,18 @@ bool CheckLoggedIn() {
   if (LoggedIn())
     return true;
   forms::MsgBox(u"Вы не вошли!", forms::vbCritical, u"Внимание");
+  return false;
+}
+
+bool OpenWebLink(const std::u16string& url) {
+  if (!win::shell::isWebLink(url))
+    return false;
+  if (win::shell::openLink(url))
+    return true;
+  forms::MsgBox(u"Не удалось открыть ссылку: на компьютере нет программы для её открытия.\r\n"
+                u"Откройте адрес в браузере вручную:\r\n" +
+                    url,
+                forms::vbExclamation, u"Внимание");
   return false;
 }
 

@@ -13,6 +13,10 @@ bool LoggedIn();
 // Shows "Вы не вошли!" when not logged in; true when logged in.
 bool CheckLoggedIn();
 
+// Hands a web link to the shell; when the desktop cannot open it, says so with the address, so
+// the user can open it by hand. True when it opened; false (and nothing shown) for a non-web link.
+bool OpenWebLink(const std::u16string& url);
+
 // The program's folder (App.Path), where its local files live.
 std::filesystem::path ProgramFolder();
 

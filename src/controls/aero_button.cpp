@@ -113,6 +113,8 @@ void AeroButton::UserControl_ReadProperties(forms::PropertyBag& bag) {
   setAccessKey();
   Control::Enabled(enabled);
 
+  if (!handPointer_)
+    applyMousePointer(mousePointer_, mouseIcon_);
   if (running()) {
     if (handPointer_) {
       ensureHandCursor();
@@ -403,7 +405,7 @@ void AeroButton::UserControl_MouseMove(int button, int shift, float x, float y) 
   if (handPointer_)
     setHandCursor();
   else
-    win::setWindowCursor(hWnd(), 0);
+    applyMousePointer(mousePointer_, mouseIcon_);
   const bool over = win::WindowFromPoint(win::GetCursorPos()) == hWnd();
   if (over) {
     IsHot = true;
@@ -702,6 +704,8 @@ void AeroButton::MaskColor(std::uint32_t value) {
 void AeroButton::MouseIcon(const forms::Picture& value) {
   mouseIcon_ = value;
   mousePointer_ = value ? 99 : 0;
+  if (!handPointer_)
+    applyMousePointer(mousePointer_, mouseIcon_);
   PropertyChanged(u"MouseIcon");
 }
 
@@ -709,6 +713,8 @@ void AeroButton::MousePointer(std::int32_t value) {
   if (value != 99 && handPointer_)
     HandPointer(false);
   mousePointer_ = value;
+  if (!handPointer_)
+    applyMousePointer(mousePointer_, mouseIcon_);
   PropertyChanged(u"MousePointer");
 }
 

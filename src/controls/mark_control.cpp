@@ -135,11 +135,13 @@ void AeroMarkControl::ShowFocusRect(bool value) {
 
 void AeroMarkControl::MousePointer(int32_t value) {
   mousePointer_ = int16_t(value);
+  applyMousePointer(mousePointer_, mouseIcon_);
   markChanged(u"MousePointer");
 }
 
 void AeroMarkControl::MouseIcon(const forms::Picture& value) {
   mouseIcon_ = value;
+  applyMousePointer(mousePointer_, mouseIcon_);
   markChanged(u"MouseIcon");
 }
 
@@ -272,6 +274,7 @@ void AeroMarkControl::UserControl_ReadProperties(forms::PropertyBag& bag) {
   foreColor_ = bag.ReadProperty(u"ForeColor", std::uint32_t(0));
   mousePointer_ = int16_t(bag.ReadProperty(u"MousePointer", int32_t(0)));
   mouseIcon_ = bag.ReadProperty(u"MouseIcon", forms::Picture());
+  applyMousePointer(mousePointer_, mouseIcon_);
   readValue(bag);
   forms::UserControl::Enabled(enabled_);
   LayoutCaption();

@@ -317,8 +317,15 @@ void FrmSize::LblClose_Click() {
 void FrmSize::tMove_Timer() {
   // Only a loaded main window is moved: moving it must not load it again.
   FrmMain2* main = forms::existingInstance<FrmMain2>();
-  if (main && main->Loaded())
-    main->Move(Left() + 265, Top() + 635);
+  if (!main || !main->Loaded())
+    return;
+  const int left = Left() + 265;
+  const int top = Top() + 635;
+  // Nothing moved: the main window is already in place, and moving it would repaint it.
+  const win::RECT now = win::GetWindowRect(main->hWnd());
+  if (now.left == forms::twipsToPixels(left) && now.top == forms::twipsToPixels(top))
+    return;
+  main->Move(left, top);
 }
 
 void FrmSize::Form_Unload(int&) {

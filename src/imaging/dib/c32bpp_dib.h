@@ -8,7 +8,9 @@
 #include "platform/ole/data_object.h"
 #include "platform/ole/picture.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <variant>
@@ -40,6 +42,18 @@ public:
   // A picture resource of a kind (0 bitmap, 1 icon, 2 cursor); null when there is none.
   virtual win::PicturePtr LoadResPicture(const ResourceId& id, std::int32_t kind) const = 0;
 };
+
+// Bytes as GetDIBbits gives them, row after row. A two-dimensional array also has its bounds:
+// the first index the byte within a row (0 .. rowBytes - 1), the second the row (0 .. rows - 1).
+struct DIBbitsArray {
+  ByteArray bytes;
+  bool twoDimensional = false;
+  std::int32_t rowBytes = 0;
+  std::int32_t rows = 0;
+};
+
+// One image of an icon file: width, height, bit depth and colour count code.
+using IconSize = std::array<std::int32_t, 4>;
 
 class c32bppDIB {
 public:
@@ -106,6 +120,47 @@ public:
               float LightAdjustment = 0, float Angle = 0, bool CenterOnDestXY = false);
   void DestroyDIB();
   void EraseDIB();
+
+  // Pixel access (pixel_access.cpp). X and Y count from the top of the picture.
+  // RGB (red in the low byte) of one pixel, straight unless asPreMultiplied; -1 outside the image.
+  std::int32_t GetPixel(std::int32_t X, std::int32_t Y, std::int32_t* AlphaValue = nullptr,
+                        bool asPreMultiplied = false) const;
+  bool GetDIBbits(DIBbitsArray& outStream, bool as2dArray = true, bool asBGRformat = true,
+                  bool as32bpp = true, bool asWordAligned = true, bool asBottomUp = true,
+                  std::int32_t X = 0, std::int32_t Y = 0, std::int32_t Width = 0,
+                  std::int32_t Height = 0, bool asPreMultiplied = true) const;
+  bool SetDIBbits(std::span<const std::uint8_t> inStream, bool isBGRformat = true,
+                  bool is32bpp = true, bool isWordAligned = true, bool isBottomUp = true,
+                  std::int32_t dstX = 0, std::int32_t dstY = 0, std::int32_t dstWidth = 0,
+                  std::int32_t dstHeight = 0);
+
+  // Copies (image_copy.cpp). A negative size mirrors along that axis; an empty target receives
+  // a new image.
+  void CopyImageTo(std::unique_ptr<c32bppDIB>& cDIBclass, std::int32_t newWidth = 0,
+                   std::int32_t newHeight = 0, bool CopyOriginalFormat = false);
+  bool GetOrginalFormat(ByteArray& outStream) const;
+
+  // Saving (image_saving.cpp): bitmap-file bytes, PNG bytes, the sizes in a kept icon file.
+  bool SaveToStream(ByteArray& outStream) const;
+  bool SaveToStream_PNG(ByteArray& outStream) const;
+  std::int32_t SourceIconSizes(std::vector<IconSize>& sizeArray) const;
+
+  // Effects (effects.cpp, drop_shadow.cpp). Colours are RGB, red in the low byte.
+  bool CreateCheckerBoard(std::int32_t CheckerSize = 12, std::uint32_t FirstColor = 0xFFFFFF,
+                          std::uint32_t SecondColor = 0xC0C0C0);
+  bool MakeImageInverse();
+  bool MakeTransparent(std::uint32_t TransparentColor, bool Revert = false);
+  bool MirrorImage(bool MirrorAxisX, bool MirrorAxisY);
+  std::unique_ptr<c32bppDIB> CreateDropShadow(std::int32_t blurDepth = 4,
+                                              std::uint32_t Color = 0xC0C0C0) const;
+  bool RenderDropShadow_JIT(win::HDC hdc, std::int32_t X, std::int32_t Y,
+                            std::int32_t blurDepth = 4, std::uint32_t Color = 0xC0C0C0,
+                            std::int32_t Opacity = 50) const;
+
+  // Regions (region_from_alpha.cpp): the pixels with alpha as a region of the layer, owned by the
+  // caller; Style 0 the bounding box, 1 one rectangle a row, 2 one a run; 0 when none is made.
+  win::HGDIOBJ CreateRegion(std::int32_t Style = 0, std::int32_t xOffset = 0,
+                            std::int32_t yOffset = 0) const;
 
   // Suite-internal: for the suite's own readers, writers and drawing code only.
   void SetAlpha(bool value) { alpha_ = value; }

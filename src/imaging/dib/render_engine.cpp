@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imaging/dib/bilinear_sample.h"
+#include "platform/gdi/blend_row.h"
 
 namespace imaging {
 namespace {
@@ -78,44 +79,9 @@ void blendRows(const BlendJob& job, uint8_t* const* targetRows, int32_t firstX, 
   }
 }
 
-// x \ 255 for 0 <= x <= 130558; every caller limits the result to 255, which makes the quotient
-// exact over that range. Written this way the colour loops vectorise.
-inline uint32_t div255(uint32_t x) {
-  return (x * 0x8081u) >> 23;
-}
-inline uint8_t min255(uint32_t v) {
-  return uint8_t(v < 255u ? v : 255u);
-}
-
-// The colour variants without branches per pixel: a transparent source leaves the target as it
-// was (t = 255, nothing added) and an opaque one at full opacity replaces it (t = 0), so one
-// formula covers the cases of the table.
-template <bool kHost, bool kFull>
-void blendColourRow(const uint8_t* __restrict s, uint8_t* __restrict d, int32_t count, uint32_t o) {
-  for (int32_t x = 0; x < count; ++x, s += 4, d += 4) {
-    const uint32_t a = s[3];
-    const uint32_t keep = a != 0 ? 0xFFu : 0u; // a transparent pixel adds nothing
-    if constexpr (kFull) {
-      const uint32_t t = 255u - a;
-      d[0] = min255(div255(d[0] * t) + (s[0] & keep));
-      d[1] = min255(div255(d[1] * t) + (s[1] & keep));
-      d[2] = min255(div255(d[2] * t) + (s[2] & keep));
-      if constexpr (kHost)
-        d[3] = min255(div255(d[3] * t) + a);
-    } else {
-      const uint32_t t = 255u - div255(a * o);
-      d[0] = min255(div255(d[0] * t + (s[0] & keep) * o));
-      d[1] = min255(div255(d[1] * t + (s[1] & keep) * o));
-      d[2] = min255(div255(d[2] * t + (s[2] & keep) * o));
-      if constexpr (kHost)
-        d[3] = min255(div255(d[3] * t + a * o));
-    }
-  }
-}
-
 template <bool kHost>
 void dispatchBlend(const BlendJob& job, uint8_t* const* rows, int32_t firstX, int32_t lastX,
-                   int32_t firstY, int32_t lastY) {
+                   int32_t firstY, int32_t lastY, bool bottomRowFirst) {
   float wr = 1, wg = 1, wb = 1;
   int32_t formula = job.grayScale;
   GetGrayScaleWeights(formula, wr, wg, wb);
@@ -129,14 +95,14 @@ void dispatchBlend(const BlendJob& job, uint8_t* const* rows, int32_t firstX, in
     blendRows<kHost, true, false>(job, rows, firstX, lastX, firstY, lastY, wr, wg, wb);
     return;
   }
-  for (int32_t y = firstY; y < lastY; ++y) {
+  // Rows taken in the order they lie in memory keep the processor's prefetch streaming.
+  for (int32_t i = 0; i < lastY - firstY; ++i) {
+    const int32_t y = bottomRowFirst ? lastY - 1 - i : firstY + i;
     const uint8_t* s = job.source.storedRow(job.source.height - 1 - (job.srcY + y)) +
                        size_t(job.srcX + firstX) * 4;
     uint8_t* d = rows[y - firstY] + size_t(firstX) * 4;
-    if (full)
-      blendColourRow<kHost, true>(s, d, lastX - firstX, 255u);
-    else
-      blendColourRow<kHost, false>(s, d, lastX - firstX, job.opacity);
+    win::blendRow(kHost ? win::BlendRule::EngineHost : win::BlendRule::EngineDevice, s, d,
+                  lastX - firstX, job.opacity);
   }
 }
 
@@ -405,14 +371,16 @@ void blendIntoHost(const BlendJob& job, const PixelView& host) {
   for (int64_t y = 0; y < lastY; ++y)
     rows[size_t(y)] =
         host.storedRow(int32_t(host.height - 1 - (job.destY + y))) + size_t(job.destX) * 4;
-  dispatchBlend<true>(job, rows.data(), 0, int32_t(lastX), 0, int32_t(lastY));
+  // A host that is the source picture itself keeps the picture's row order.
+  dispatchBlend<true>(job, rows.data(), 0, int32_t(lastX), 0, int32_t(lastY),
+                      host.bits != job.source.bits);
 }
 
 void blendIntoDevice(const BlendJob& job, uint8_t* bits, int32_t rowBytes) {
   std::vector<uint8_t*> rows(static_cast<size_t>(job.height));
   for (int32_t y = 0; y < job.height; ++y)
     rows[size_t(y)] = bits + size_t(job.height - 1 - y) * size_t(rowBytes);
-  dispatchBlend<false>(job, rows.data(), 0, job.width, 0, job.height);
+  dispatchBlend<false>(job, rows.data(), 0, job.width, 0, job.height, true);
 }
 
 bool blendToHost(const PixelView& image, PixelBuffer& source, int32_t SrcX, int32_t SrcY,

@@ -1,5 +1,6 @@
 #include "platform/forms/msgbox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -84,6 +85,15 @@ MsgBoxResult MsgBox(const std::u16string& prompt, int style,
   default:
     box.setStandardButtons(QMessageBox::Ok);
   }
+  // The captions a Russian system gives these buttons, whatever the toolkit's translation.
+  const std::pair<QMessageBox::StandardButton, const char16_t*> captions[] = {
+      {QMessageBox::Ok, u"ОК"},
+      {QMessageBox::Cancel, u"Отмена"},
+      {QMessageBox::Yes, u"Да"},
+      {QMessageBox::No, u"Нет"}};
+  for (const auto& [which, caption] : captions)
+    if (QAbstractButton* b = box.button(which))
+      b->setText(QString::fromUtf16(caption));
   switch (box.exec()) {
   case QMessageBox::Yes:
     return vbYes;

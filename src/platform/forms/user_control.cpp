@@ -3,6 +3,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"
 #include "platform/forms/routing.h"
+#include "platform/window/cursor_resource.h"
 
 #include <QChar>
 #include <QGuiApplication>
@@ -216,6 +217,11 @@ win::LRESULT UserControl::windowProc(HWND h, win::UINT msg, win::WPARAM wp, win:
     break;
   }
   return detail::routeCommonMessages(h, msg, wp, lp);
+}
+
+void UserControl::applyMousePointer(int mousePointer, const Picture& mouseIcon) {
+  if (hWnd())
+    win::setWindowCursor(hWnd(), win::cursorForMousePointer(mousePointer, mouseIcon.bytes()));
 }
 
 } // namespace forms

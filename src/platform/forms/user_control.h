@@ -12,6 +12,7 @@
 // (setControlContainer) gets the design's children as child windows of its own window.
 #include "platform/forms/control.h"
 #include "platform/forms/font.h"
+#include "platform/forms/picture.h"
 #include "platform/forms/property_bag.h"
 
 #include <string>
@@ -57,6 +58,9 @@ public:
 protected:
   void setControlContainer(bool holdsControls) { controlContainer_ = holdsControls; }
   void setCanGetFocus(bool canGetFocus) { canGetFocus_ = canGetFocus; }
+  // The runtime control's mouse pointer over its window: 0 the default, the standard shapes by
+  // their numbers, 99 the custom `mouseIcon`.
+  void applyMousePointer(int mousePointer, const Picture& mouseIcon);
 
   // The ambient properties this control offers the controls it holds: its surface's colours
   // and font (by default the platform's text colour, the form's background and font).

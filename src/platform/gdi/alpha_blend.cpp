@@ -1,8 +1,10 @@
+#include "platform/gdi/blend_row.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/sampling.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace win {
 using namespace gdi_detail;
@@ -15,27 +17,6 @@ inline std::uint32_t div255(std::uint32_t v) {
 
 inline std::uint32_t channel(std::uint32_t p, int c) {
   return (p >> (8 * c)) & 0xFF;
-}
-
-std::uint32_t scale(std::uint32_t p, std::uint32_t k) {
-  std::uint32_t out = 0;
-  for (int c = 0; c < 4; ++c)
-    out |= div255(channel(p, c) * k) << (8 * c);
-  return out;
-}
-
-// Premultiplied source over destination.
-std::uint32_t over(std::uint32_t s, std::uint32_t d) {
-  const std::uint32_t sa = s >> 24;
-  if (sa == 255)
-    return s;
-  if (s == 0)
-    return d;
-  std::uint32_t out = 0;
-  for (int c = 0; c < 4; ++c)
-    out |= std::min<std::uint32_t>(255, channel(s, c) + div255(channel(d, c) * (255 - sa)))
-           << (8 * c);
-  return out;
 }
 
 // Source weighted by the constant alpha alone.
@@ -72,20 +53,40 @@ bool AlphaBlend(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, i
     copy = copyOf(ss);
     ss = copy.surface;
   }
-  const bool average = dc->stretchMode == HALFTONE && (ws != w || hs != h);
-  const auto cols = mapAxis(x, w, xs, ws, ds.width, ss.width, average);
-  const auto rows = mapAxis(y, h, ys, hs, ds.height, ss.height, average);
   const std::uint32_t k = blend.SourceConstantAlpha;
   const bool perPixel = blend.AlphaFormat == AC_SRC_ALPHA;
-  for (const AxisSpan& row : rows) {
-    std::uint32_t* out = ds.pixels(row.dest);
-    for (const AxisSpan& col : cols) {
-      const std::uint32_t s = samplePixel(ss, col, row);
-      std::uint32_t& d = out[col.dest];
-      if (perPixel)
-        d = over(k == 255 ? s : scale(s, k), d);
-      else
-        d = mix(s, d, k);
+  auto blendLine = [&](std::uint32_t* out, const std::uint32_t* in, int count) {
+    if (perPixel) {
+      blendRow(BlendRule::Layer, reinterpret_cast<const std::uint8_t*>(in),
+               reinterpret_cast<std::uint8_t*>(out), count, k);
+    } else {
+      for (int i = 0; i < count; ++i)
+        out[i] = mix(in[i], out[i], k);
+    }
+  };
+  if (ws == w && hs == h) {
+    // Unscaled: destination pixel (x + i, y + j) reads source pixel (xs + i, ys + j), which
+    // lies inside the source; only the destination clips. Rows are taken in the order they
+    // lie in memory, which keeps the processor's prefetch streaming.
+    const int first = int(std::max<std::int64_t>(0, -std::int64_t(x)));
+    const int last = int(std::min<std::int64_t>(w, std::int64_t(ds.width) - x));
+    const int top = int(std::max<std::int64_t>(0, -std::int64_t(y)));
+    const int bottom = int(std::min<std::int64_t>(h, std::int64_t(ds.height) - y));
+    for (int n = 0; first < last && n < bottom - top; ++n) {
+      const int j = ds.bottomUp ? bottom - 1 - n : top + n;
+      blendLine(ds.pixels(y + j) + (x + first), ss.pixels(ys + j) + (xs + first), last - first);
+    }
+  } else {
+    // Scaled: each row's samples are gathered first; destination columns come out contiguous
+    // and ascending.
+    const bool average = dc->stretchMode == HALFTONE;
+    const auto cols = mapAxis(x, w, xs, ws, ds.width, ss.width, average);
+    const auto rows = mapAxis(y, h, ys, hs, ds.height, ss.height, average);
+    std::vector<std::uint32_t> samples(cols.size());
+    for (std::size_t r = 0; !cols.empty() && r < rows.size(); ++r) {
+      for (std::size_t i = 0; i < cols.size(); ++i)
+        samples[i] = samplePixel(ss, cols[i], rows[r]);
+      blendLine(ds.pixels(rows[r].dest) + cols.front().dest, samples.data(), int(cols.size()));
     }
   }
   surfaceChanged(dest);

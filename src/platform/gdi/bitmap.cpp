@@ -28,9 +28,8 @@ std::shared_ptr<BitmapObject> makeBitmap(int width, int height, int bitCount) {
   b->bitCount = bitCount;
   b->stride = int(stride);
   b->bytes = std::size_t(bytes);
-  try {
-    b->storage = std::make_unique<std::uint32_t[]>(std::size_t(bytes) / 4);
-  } catch (const std::bad_alloc&) {
+  b->storage = allocatePixels(std::size_t(bytes) / 4);
+  if (!b->storage) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }

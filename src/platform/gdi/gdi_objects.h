@@ -4,6 +4,7 @@
 #include "platform/gdi/gdi_types.h"
 #include "platform/gdi/surface.h"
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <vector>
@@ -21,6 +22,17 @@ private:
   std::uint32_t type_;
 };
 
+// Zero-filled pixel memory from calloc: a large block comes straight from the system's zeroed
+// pages, so a screen-sized bitmap costs no time until it is drawn on.
+struct FreePixels {
+  void operator()(std::uint32_t* p) const { std::free(p); }
+};
+using PixelStorage = std::unique_ptr<std::uint32_t[], FreePixels>;
+// `count` zero pixels; null when out of memory.
+inline PixelStorage allocatePixels(std::size_t count) {
+  return PixelStorage(static_cast<std::uint32_t*>(std::calloc(count, sizeof(std::uint32_t))));
+}
+
 class BitmapObject : public GdiObject {
 public:
   BitmapObject() : GdiObject(OBJ_BITMAP) {}
@@ -32,7 +44,7 @@ public:
   bool dibSection = false;
   std::int32_t createdHeight = 0; // the header's height as given (its sign tells the row order)
   std::vector<RGBQUAD> colors;    // the colour table of 1-, 4- and 8-bpp sections
-  std::unique_ptr<std::uint32_t[]> storage; // 32-bit units, so the blits may read whole pixels
+  PixelStorage storage;           // 32-bit units, so the blits may read whole pixels
   std::size_t bytes = 0;
   HDC selectedInto = 0;
 

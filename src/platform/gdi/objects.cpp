@@ -47,7 +47,7 @@ HBITMAP defaultBitmap() {
     b->bitCount = 1;
     b->stride = 4;
     b->bytes = 4;
-    b->storage = std::make_unique<std::uint32_t[]>(1);
+    b->storage = allocatePixels(1);
     b->stock = true;
     ++stockCount();
     return insertObject(std::move(b));

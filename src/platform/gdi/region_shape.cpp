@@ -91,6 +91,7 @@ int cornerCut(int j, int ew, int eh) {
 } // namespace
 
 void RegionShape::setRow(int y, std::vector<Span> spans) {
+  bands_.reset();
   spans = normalise(std::move(spans));
   if (spans.empty())
     rows_.erase(y);
@@ -129,14 +130,35 @@ RegionShape RegionShape::roundRect(int l, int t, int r, int b, int ew, int eh) {
   return s;
 }
 
+const RegionShape::BandIndex& RegionShape::bandIndex() const {
+  if (bands_)
+    return *bands_;
+  BandIndex index;
+  const std::vector<Span>* previous = nullptr;
+  for (const auto& [y, spans] : rows_) {
+    if (previous && index.bands.back().y1 == y && *previous == spans) {
+      ++index.bands.back().y1;
+      continue;
+    }
+    index.bands.push_back(
+        {y, y + 1, std::uint32_t(index.spans.size()), std::uint32_t(spans.size())});
+    index.spans.insert(index.spans.end(), spans.begin(), spans.end());
+    previous = &spans;
+  }
+  bands_ = std::move(index);
+  return *bands_;
+}
+
 bool RegionShape::contains(int x, int y) const {
-  auto it = rows_.find(y);
-  if (it == rows_.end())
+  const BandIndex& index = bandIndex();
+  auto band = std::upper_bound(index.bands.begin(), index.bands.end(), y,
+                               [](int v, const Band& b) { return v < b.y0; });
+  if (band == index.bands.begin() || y >= (--band)->y1)
     return false;
-  for (const Span& s : it->second)
-    if (x >= s.x0 && x < s.x1)
-      return true;
-  return false;
+  const auto first = index.spans.begin() + band->first;
+  const auto last = first + band->count;
+  auto span = std::upper_bound(first, last, x, [](int v, const Span& s) { return v < s.x0; });
+  return span != first && x < (--span)->x1;
 }
 
 void RegionShape::bounds(int& l, int& t, int& r, int& b) const {
@@ -168,6 +190,7 @@ bool RegionShape::isRectangle() const {
 }
 
 void RegionShape::offset(int dx, int dy) {
+  bands_.reset();
   std::map<int, std::vector<Span>> moved;
   for (auto& [y, spans] : rows_) {
     for (Span& s : spans) {
@@ -203,19 +226,24 @@ RegionShape RegionShape::combine(const RegionShape& a, const RegionShape& b, Com
 RegionShape RegionShape::frame(int w, int h) const {
   w = std::max(w, 1);
   h = std::max(h, 1);
+  static const std::vector<Span> none;
+  auto rowAt = [this](int y) -> const std::vector<Span>& {
+    auto it = rows_.find(y);
+    return it == rows_.end() ? none : it->second;
+  };
   RegionShape out;
   for (const auto& [y, spans] : rows_) {
-    std::vector<Span> edge;
-    for (const Span& s : spans) {
-      for (int x = s.x0; x < s.x1; ++x) {
-        bool border = x - s.x0 < w || s.x1 - x <= w;
-        for (int k = 1; !border && k <= h; ++k)
-          border = !contains(x, y - k) || !contains(x, y + k);
-        if (border)
-          edge.push_back({x, x + 1});
-      }
+    // The inner part: at least w columns from the ends of its span and inside the region for
+    // h rows above and below; the rest of the row is the frame.
+    std::vector<Span> inner;
+    for (const Span& s : spans)
+      if (s.x1 - s.x0 > 2 * w)
+        inner.push_back({s.x0 + w, s.x1 - w});
+    for (int k = 1; k <= h && !inner.empty(); ++k) {
+      inner = combineRow(inner, rowAt(y - k), CombineMode::And);
+      inner = combineRow(inner, rowAt(y + k), CombineMode::And);
     }
-    out.setRow(y, std::move(edge));
+    out.setRow(y, combineRow(spans, inner, CombineMode::Diff));
   }
   return out;
 }

@@ -10,6 +10,7 @@
 //   callers say which they want.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace win {
@@ -26,6 +27,8 @@ class RegionShape {
 public:
   static RegionShape rect(int l, int t, int r, int b);
   static RegionShape roundRect(int l, int t, int r, int b, int ellipseWidth, int ellipseHeight);
+  // Spans gathered per row, in any order and possibly overlapping (region_data.cpp).
+  static RegionShape fromRowSpans(std::map<int, std::vector<Span>> rows);
 
   bool empty() const { return rows_.empty(); }
   bool contains(int x, int y) const;
@@ -41,11 +44,25 @@ public:
   // 1 simple (one rectangle), 2 complex, 0 empty (NULLREGION 1, SIMPLEREGION 2, COMPLEXREGION 3
   // are the callers' to map).
   bool isRectangle() const;
-  friend bool operator==(const RegionShape&, const RegionShape&) = default;
+  friend bool operator==(const RegionShape& a, const RegionShape& b) { return a.rows_ == b.rows_; }
 
 private:
+  // Runs of rows [y0, y1) with the same spans, spans[first, first + count) of `spans`; what
+  // point tests search, built on the first test after a change.
+  struct Band {
+    int y0 = 0;
+    int y1 = 0;
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+  };
+  struct BandIndex {
+    std::vector<Band> bands;
+    std::vector<Span> spans;
+  };
   void setRow(int y, std::vector<Span> spans);
+  const BandIndex& bandIndex() const;
   std::map<int, std::vector<Span>> rows_;
+  mutable std::optional<BandIndex> bands_;
 };
 
 } // namespace win

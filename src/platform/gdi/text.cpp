@@ -135,23 +135,12 @@ std::unique_ptr<TextMeasure> measureFor(const ResolvedFont& font) {
 
 ResolvedFont resolveDefaultFont() {
   ResolvedFont f;
-  f.family = mapFontFamily(u"MS Sans Serif");
   f.pixelSize = pointsToPixels(8.25);
+  f.family = mapFontFamily(u"MS Sans Serif", f.pixelSize);
   return f;
 }
 
 } // namespace gdi_detail
-
-std::u16string mapFontFamily(std::u16string_view name) {
-  std::u16string lower;
-  for (char16_t c : name)
-    lower += (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-  if (lower.empty() || lower == u"ms sans serif" || lower == u"tahoma" || lower == u"arial")
-    return u"DejaVu Sans";
-  if (lower == u"comic sans ms")
-    return u"Comic Neue";
-  return std::u16string(name);
-}
 
 int pointsToPixels(double points) {
   return static_cast<int>(std::lround(points * 96.0 / 72.0));
@@ -162,7 +151,8 @@ HFONT CreateFontIndirectA(const LOGFONTA* lf) {
     return 0;
   ResolvedFont f;
   const std::size_t n = strnlen(lf->lfFaceName, sizeof lf->lfFaceName);
-  f.family = mapFontFamily(fromAnsi(std::string_view(lf->lfFaceName, n)));
+  const std::u16string face = fromAnsi(std::string_view(lf->lfFaceName, n));
+  f.family = mapFontFamily(face, std::abs(lf->lfHeight));
   if (lf->lfHeight < 0) {
     f.pixelSize = -lf->lfHeight;
   } else if (lf->lfHeight > 0) {
@@ -175,6 +165,7 @@ HFONT CreateFontIndirectA(const LOGFONTA* lf) {
   } else {
     f.pixelSize = pointsToPixels(8.25);
   }
+  f.family = mapFontFamily(face, f.pixelSize);
   f.weight = lf->lfWeight == 0 ? FW_NORMAL : lf->lfWeight;
   f.italic = lf->lfItalic != 0;
   f.underline = lf->lfUnderline != 0;
@@ -185,8 +176,8 @@ HFONT CreateFontIndirectA(const LOGFONTA* lf) {
 HFONT createDesignFont(std::u16string_view name, double points, bool bold, bool italic,
                        bool underline, bool strikeOut) {
   ResolvedFont f;
-  f.family = mapFontFamily(name);
   f.pixelSize = std::max(1, pointsToPixels(points));
+  f.family = mapFontFamily(name, f.pixelSize);
   f.weight = bold ? FW_BOLD : FW_NORMAL;
   f.italic = italic;
   f.underline = underline;

@@ -1,10 +1,10 @@
 #pragma once
-// Fonts and text on DCs. Design fonts resolve the same on every machine: "MS Sans Serif",
-// "Tahoma", "Arial" (and an empty name) become DejaVu Sans, "Comic Sans MS" Comic Neue; a
-// LOGFONT height below 0 is the em height in pixels, above 0 the cell height. Glyphs are drawn
-// through Qt, anti-aliased, in the DC's text colour; with OPAQUE background each line's box is
-// first filled with the background colour. Layout follows text_layout.h, measured through the
-// font's TextMeasure (or the fixed metrics that tests set).
+// Fonts and text on DCs. Design fonts draw with faces whose metrics follow them (see
+// mapFontFamily), DejaVu Sans where those are missing; a LOGFONT height below 0 is the em height in
+// pixels, above 0 the cell height. Glyphs are drawn through Qt, anti-aliased, in the DC's text
+// colour; with OPAQUE background each line's box is first filled with the background colour. Layout
+// follows text_layout.h, measured through the font's TextMeasure (or the fixed metrics that tests
+// set).
 #include "platform/gdi/draw.h"
 #include "platform/gdi/text_layout.h"
 #include "platform/gdi/text_measure.h"
@@ -44,8 +44,10 @@ HFONT CreateFontIndirectA(const LOGFONTA* font);
 HFONT createDesignFont(std::u16string_view name, double points, bool bold = false,
                        bool italic = false, bool underline = false, bool strikeOut = false);
 
-// The installed family a design font name draws with.
-std::u16string mapFontFamily(std::u16string_view designName);
+// The installed family a design font draws with at a pixel size: "MS Sans Serif" (and an empty
+// name) and "Tahoma" the faces of fonts-wine, "Arial" Liberation Sans, "Comic Sans MS" Tahoma
+// and, from 16 px, Liberation Sans Narrow; DejaVu Sans for any of these that is not installed.
+std::u16string mapFontFamily(std::u16string_view designName, int pixelSize = 11);
 // Points to pixels at 96 dpi, rounded (8.25 pt = 11 px, 9.75 pt = 13 px).
 int pointsToPixels(double points);
 

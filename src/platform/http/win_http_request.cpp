@@ -4,6 +4,7 @@
 #include "platform/http/body_decoding.h"
 #include "platform/http/http_error.h"
 #include "platform/settings/settings.h"
+#include "platform/window/busy_wait.h"
 
 #include <curl/curl.h>
 
@@ -214,6 +215,8 @@ void WinHttpRequest::Send(const std::string& body) {
   // The request object goes direct unless told otherwise; no proxy from the environment.
   curl_easy_setopt(c, CURLOPT_PROXY, "");
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, s.connectTimeoutMs);
+  // The stall time-outs restart with every byte; this bounds a server that trickles.
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, s.totalTimeoutMs);
   if (!x.userAgent.empty())
     curl_easy_setopt(c, CURLOPT_USERAGENT, x.userAgent.c_str());
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headerList.get());
@@ -297,7 +300,10 @@ void WinHttpRequest::Send(const std::string& body) {
     }
   }
 
-  CURLcode rc = curl_easy_perform(c);
+  // The exchange runs off the calling thread so the windows keep painting meanwhile; its
+  // callbacks touch only the exchange.
+  CURLcode rc = CURLE_OK;
+  waitWhileBusy([&] { rc = curl_easy_perform(c); });
   x.curl = nullptr;
   if (x.tooLarge)
     throw HttpError(http_errors::kInvalidServerResponse,

@@ -38,11 +38,14 @@ const Settings& settings() {
     v.connectTimeoutMs = envMs("SMS_HTTP_CONNECT_TIMEOUT_MS", v.connectTimeoutMs);
     v.sendTimeoutMs = envMs("SMS_HTTP_SEND_TIMEOUT_MS", v.sendTimeoutMs);
     v.receiveTimeoutMs = envMs("SMS_HTTP_RECEIVE_TIMEOUT_MS", v.receiveTimeoutMs);
+    v.totalTimeoutMs = envMs("SMS_HTTP_TOTAL_TIMEOUT_MS", v.totalTimeoutMs);
     s = v;
   }
   return *s;
 }
 
-void overrideSettingsForTests(const Settings& values) { current() = values; }
+void overrideSettingsForTests(const Settings& values) {
+  current() = values;
+}
 
 } // namespace win

@@ -11,6 +11,7 @@ struct Settings {
   long connectTimeoutMs = 60000;
   long sendTimeoutMs = 30000;
   long receiveTimeoutMs = 30000;
+  long totalTimeoutMs = 60000; // the whole exchange, however the bytes trickle
 };
 
 // The settings of this run; the first call reads them, later calls return the same values.

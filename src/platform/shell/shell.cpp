@@ -23,6 +23,7 @@ struct IconEntry {
 
 struct State {
   bool recording = false;
+  bool openFails = false; // while recording: the desktop has no handler for links
   std::vector<std::u16string> opened;
   std::optional<bool> areaOverride;
   std::map<std::pair<HWND, std::uint32_t>, IconEntry> icons;
@@ -98,7 +99,7 @@ bool openLink(const std::u16string& url) {
     return false;
   if (state().recording) {
     state().opened.push_back(url);
-    return true;
+    return !state().openFails;
   }
   return QDesktopServices::openUrl(QUrl(QString::fromStdU16String(url), QUrl::StrictMode));
 }
@@ -178,6 +179,10 @@ void startRecording() {
 }
 void stopRecording() {
   state().recording = false;
+  state().openFails = false;
+}
+void setLinksFail(bool fail) {
+  state().openFails = fail;
 }
 const std::vector<std::u16string>& opened() {
   return state().opened;

@@ -58,6 +58,8 @@ namespace shell_seam {
 void startRecording();
 void stopRecording();
 const std::vector<std::u16string>& opened();
+// While recording, links are still noted but fail to open, as on a desktop without a browser.
+void setLinksFail(bool fail);
 void clearOpened();
 // Pretends a notification area is there (true) or not (false); nullopt asks the desktop.
 void setNotificationArea(std::optional<bool> available);

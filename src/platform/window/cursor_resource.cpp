@@ -2,10 +2,13 @@
 
 #include "platform/resources/resources.h"
 #include "platform/window/cursor_qt.h"
+#include "platform/window/messages.h"
 
 #include <QImage>
 #include <QPixmap>
 
+#include <algorithm>
+#include <climits>
 #include <map>
 #include <string>
 
@@ -16,6 +19,7 @@ struct CursorData {
   std::string bytes;
   int hotX = 0;
   int hotY = 0;
+  bool isCursor = true; // a cursor file, else another image format
 };
 
 // Handles of resource cursors: above every system cursor number.
@@ -30,20 +34,77 @@ int le16(const std::string& s, std::size_t at) {
   return int(std::uint8_t(s[at])) | int(std::uint8_t(s[at + 1])) << 8;
 }
 
+// A cursor file: reserved 0, type 2, at least one 16-byte directory entry.
+bool isCursorFile(const std::string& bytes) {
+  return bytes.size() >= 22 && le16(bytes, 0) == 0 && le16(bytes, 2) == 2 && le16(bytes, 4) >= 1;
+}
+
+// One handle per distinct picture, kept for the run as the platform's shared cursors are.
+HCURSOR registerCursor(const std::string& bytes, int hotX, int hotY, bool isCursor) {
+  for (const auto& [handle, data] : cursors())
+    if (data.bytes == bytes)
+      return handle;
+  const HCURSOR handle = kFirstResourceCursor + HCURSOR(cursors().size());
+  cursors()[handle] = {bytes, hotX, hotY, isCursor};
+  return handle;
+}
+
 } // namespace
 
 HCURSOR loadCursorResource(std::string_view name) {
   const auto bytes = loadResource("CURSOR", name);
-  // A cursor file: reserved 0, type 2, at least one 16-byte directory entry.
-  if (!bytes || bytes->size() < 22 || le16(*bytes, 0) != 0 || le16(*bytes, 2) != 2 ||
-      le16(*bytes, 4) < 1)
+  if (!bytes || !isCursorFile(*bytes))
     return 0;
-  for (const auto& [handle, data] : cursors())
-    if (data.bytes == *bytes)
-      return handle;
-  const HCURSOR handle = kFirstResourceCursor + HCURSOR(cursors().size());
-  cursors()[handle] = {*bytes, le16(*bytes, 10), le16(*bytes, 12)};
-  return handle;
+  return registerCursor(*bytes, le16(*bytes, 10), le16(*bytes, 12), true);
+}
+
+HCURSOR cursorFromImage(const std::string& bytes) {
+  if (bytes.empty())
+    return 0;
+  if (isCursorFile(bytes))
+    return registerCursor(bytes, le16(bytes, 10), le16(bytes, 12), true);
+  const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                        int(std::min<std::size_t>(bytes.size(), INT_MAX)));
+  if (image.isNull())
+    return 0;
+  return registerCursor(bytes, image.width() / 2, image.height() / 2, false);
+}
+
+HCURSOR cursorForMousePointer(int mousePointer, const std::string& customIcon) {
+  // The platform's numbering of the standard pointers.
+  switch (mousePointer) {
+  case 1:
+    return IDC_ARROW;
+  case 2:
+    return IDC_CROSS;
+  case 3:
+    return IDC_IBEAM;
+  case 5:
+  case 15:
+    return IDC_SIZEALL;
+  case 6:
+    return IDC_SIZENESW;
+  case 7:
+    return IDC_SIZENS;
+  case 8:
+    return IDC_SIZENWSE;
+  case 9:
+    return IDC_SIZEWE;
+  case 10:
+    return IDC_UPARROW;
+  case 11:
+    return IDC_WAIT;
+  case 12:
+    return IDC_NO;
+  case 13:
+    return IDC_APPSTARTING;
+  case 14:
+    return IDC_HELP;
+  case 99:
+    return cursorFromImage(customIcon);
+  default:
+    return 0;
+  }
 }
 
 namespace detail {
@@ -58,6 +119,18 @@ std::optional<QCursor> qtCursorFor(HCURSOR cursor) {
     return QCursor(Qt::SizeHorCursor);
   case IDC_SIZENS:
     return QCursor(Qt::SizeVerCursor);
+  case IDC_CROSS:
+    return QCursor(Qt::CrossCursor);
+  case IDC_UPARROW:
+    return QCursor(Qt::UpArrowCursor);
+  case IDC_SIZEALL:
+    return QCursor(Qt::SizeAllCursor);
+  case IDC_NO:
+    return QCursor(Qt::ForbiddenCursor);
+  case IDC_APPSTARTING:
+    return QCursor(Qt::BusyCursor);
+  case IDC_HELP:
+    return QCursor(Qt::WhatsThisCursor);
   default:
     break;
   }
@@ -65,8 +138,8 @@ std::optional<QCursor> qtCursorFor(HCURSOR cursor) {
   if (it == cursors().end())
     return std::nullopt;
   const CursorData& d = it->second;
-  const QImage image =
-      QImage::fromData(reinterpret_cast<const uchar*>(d.bytes.data()), int(d.bytes.size()), "CUR");
+  const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(d.bytes.data()),
+                                        int(d.bytes.size()), d.isCursor ? "CUR" : nullptr);
   if (image.isNull())
     return QCursor(Qt::PointingHandCursor); // the shape the caption buttons' cursor draws
   return QCursor(QPixmap::fromImage(image), d.hotX, d.hotY);

@@ -29,6 +29,8 @@
 #include <QWheelEvent>
 
 #include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace win {
@@ -124,7 +126,8 @@ bool translate(BridgeBase* bridge, QWidget* self, QWidget* coords, QEvent* e) {
   case QEvent::MouseButtonRelease:
   case QEvent::MouseButtonDblClick: {
     if (!self->isEnabled())
-      return bridge->baseEvent(e); // a disabled window (or one inside a disabled one) takes no input
+      return bridge->baseEvent(
+          e); // a disabled window (or one inside a disabled one) takes no input
     auto* me = static_cast<QMouseEvent*>(e);
     QPoint pos = me->position().toPoint();
     if (coords != self)
@@ -422,7 +425,24 @@ public:
     else
       widget_->setVisible(v);
   }
-  void setEnabled(bool e) override { widget_->setEnabled(e); }
+  void setEnabled(bool e) override {
+    if (!e) {
+      // The platform keeps the focus where it was while a handler disables and enables its own
+      // button; Qt would pass it on to the next control. So it is parked, then given back.
+      QWidget* focused = widget_->window()->focusWidget();
+      if (focused && (focused == widget_ || widget_->isAncestorOf(focused))) {
+        parkedFocus_ = focused;
+        focused->clearFocus();
+      }
+      widget_->setEnabled(false);
+      return;
+    }
+    widget_->setEnabled(true);
+    QPointer<QWidget> parked = std::exchange(parkedFocus_, nullptr);
+    // Given back only when nothing else took the focus meanwhile.
+    if (parked && parked->isEnabled() && !widget_->window()->focusWidget())
+      parked->setFocus(Qt::OtherFocusReason);
+  }
   void setText(const std::u16string& t) override {
     if (widget_->isWindow())
       widget_->setWindowTitle(QString::fromStdU16String(t));
@@ -461,7 +481,11 @@ public:
   void setOwner(detail::Peer* owner) override {
     auto* o = dynamic_cast<QtPeer*>(owner);
     const bool shown = widget_->isVisible();
-    widget_->setParent(o ? o->widget() : nullptr, widget_->windowFlags() | Qt::Window);
+    // An owned window stays above its owner (transient for it) and has no taskbar entry of
+    // its own, as owned windows on the original platform.
+    Qt::WindowFlags flags = widget_->windowFlags() | Qt::Window;
+    flags.setFlag(Qt::Tool, o != nullptr);
+    widget_->setParent(o ? o->widget() : nullptr, flags);
     if (shown)
       widget_->show();
   }
@@ -471,6 +495,9 @@ public:
     return {g.x(), g.y()};
   }
   QWidget* widget() const { return widget_; }
+
+private:
+  QPointer<QWidget> parkedFocus_;
 
 protected:
   // Hands a key or character with no Qt event behind it to the widget's own handling.
@@ -492,6 +519,45 @@ protected:
 
   QPointer<QWidget> widget_;
   BridgeBase* bridge_;
+};
+
+// On the platform an edit field inside a disabled window keeps its own look (only its input
+// stops); Qt would grey it with its parent. The field's colours while disabled through a parent
+// are its active ones; disabled itself, it greys as usual.
+class KeepLookWhenParentDisabled final : public QObject {
+public:
+  explicit KeepLookWhenParentDisabled(QWidget* field) : QObject(field), field_(field) {}
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == field_ && e->type() == QEvent::EnabledChange && !applying_) {
+      applying_ = true;
+      const bool inherited = !field_->isEnabled() && !field_->testAttribute(Qt::WA_ForceDisabled);
+      QPalette pal = field_->palette();
+      if (inherited && !saved_) {
+        saved_ = pal;
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+          const auto r = QPalette::ColorRole(role);
+          pal.setColor(QPalette::Disabled, r, pal.color(QPalette::Active, r));
+        }
+        field_->setPalette(pal);
+      } else if (!inherited && saved_) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+          const auto r = QPalette::ColorRole(role);
+          pal.setColor(QPalette::Disabled, r, saved_->color(QPalette::Disabled, r));
+        }
+        saved_.reset();
+        field_->setPalette(pal);
+      }
+      applying_ = false;
+    }
+    return false;
+  }
+
+private:
+  QWidget* field_;
+  std::optional<QPalette> saved_;
+  bool applying_ = false;
 };
 
 class EditPeer final : public QtPeer {
@@ -529,6 +595,7 @@ public:
     if (p.style & ES_READONLY)
       setReadOnly(true);
     widget_->setFocusPolicy(Qt::StrongFocus);
+    widget_->installEventFilter(new KeepLookWhenParentDisabled(widget_));
   }
   bool ownsText() const override { return true; }
   std::u16string text() const override {
@@ -743,8 +810,18 @@ public:
       if (index < 0 || index >= count)
         return LB_ERR;
       {
+        // As on the platform: removing the selected item leaves none selected (Qt would select
+        // the next one, and a second "delete" would take an item nobody chose); removing one
+        // above it keeps the same item selected.
+        const int selected = int(classDefault(LB_GETCURSEL, 0, 0));
         QSignalBlocker block(list_);
         delete list_->takeItem(index);
+        if (selected == index || selected < 0) {
+          list_->setCurrentRow(-1);
+          list_->clearSelection();
+        } else {
+          list_->setCurrentRow(selected > index ? selected - 1 : selected);
+        }
       }
       return list_->count();
     case LB_RESETCONTENT: {

@@ -1,6 +1,7 @@
 #include "platform/window/qt_font.h"
 
 #include "platform/codepage/codepage.h"
+#include "platform/gdi/text.h"
 
 #include <array>
 #include <cmath>
@@ -8,14 +9,9 @@
 namespace win::detail {
 
 QFont qtFont(const FontSpec& font) {
-  QString family = QString::fromStdU16String(font.name);
-  const QString lower = family.toLower();
-  if (lower == "ms sans serif" || lower == "tahoma" || lower == "arial" || lower.isEmpty())
-    family = "DejaVu Sans";
-  else if (lower == "comic sans ms")
-    family = "Comic Neue";
-  QFont f(family);
-  f.setPixelSize(std::max(1, int(std::lround(font.size * 96.0 / 72.0))));
+  const int pixels = std::max(1, pointsToPixels(font.size));
+  QFont f(QString::fromStdU16String(mapFontFamily(font.name, pixels)));
+  f.setPixelSize(pixels);
   f.setBold(font.bold);
   f.setItalic(font.italic);
   f.setUnderline(font.underline);

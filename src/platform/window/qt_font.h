@@ -7,8 +7,8 @@
 
 namespace win::detail {
 
-// "MS Sans Serif", "Tahoma", "Arial" become DejaVu Sans, "Comic Sans MS" Comic Neue; points
-// become pixel heights as at 96 dpi (8.25 pt = 11 px).
+// The design's family through the layer's one font mapping; points become pixel heights as at
+// 96 dpi (8.25 pt = 11 px).
 QFont qtFont(const FontSpec& font);
 // 0x00BBGGRR, or a system colour (high bit set) from the classic scheme.
 QColor qtColor(std::uint32_t colorRef);

@@ -686,6 +686,10 @@ bool InvalidateRect(HWND hwnd) {
   auto w = find(hwnd);
   if (!w)
     return false;
+  // Drawn while the window handles its own paint: this paint shows it already, and asking for
+  // another would repaint the window again and again.
+  if (detail::currentToolkitEvent(hwnd, WM_PAINT))
+    return true;
   if (w->peer)
     w->peer->update();
   return true;
@@ -761,7 +765,10 @@ std::uintptr_t SetTimer(HWND hwnd, std::uintptr_t id, unsigned ms) {
   if (!w)
     return 0;
   KillTimer(hwnd, id);
-  const int timer = state().backend->startTimer(std::max(1u, ms), [hwnd, id] {
+  // The original platform's timers tick at its clock resolution, about 15.6 ms: a shorter
+  // interval fires at that pace, so a 1 ms timer does not poll a thousand times a second.
+  constexpr unsigned kTimerResolutionMs = 16;
+  const int timer = state().backend->startTimer(std::max(kTimerResolutionMs, ms), [hwnd, id] {
     try {
       SendMessage(hwnd, WM_TIMER, id, 0);
     } catch (...) {

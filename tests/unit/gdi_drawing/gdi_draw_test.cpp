@@ -52,7 +52,9 @@ protected:
       static int argc = 1;
       static char name[] = "unit_gdi_drawing";
       static char* argv[] = {name, nullptr};
-      static QGuiApplication app(argc, argv);
+      // Never destroyed, as the program's own: Qt cannot tear down application fonts at exit.
+      static QGuiApplication* app = new QGuiApplication(argc, argv);
+      (void)app;
     }
   }
 };
@@ -197,10 +199,12 @@ TEST_F(GdiDraw, DrawTextMeasuresThroughTheSeamAndClipsToItsRectangle) {
 }
 
 TEST_F(GdiDraw, DesignFontsMapToInstalledFamilies) {
-  EXPECT_EQ(mapFontFamily(u"MS Sans Serif"), u"DejaVu Sans");
-  EXPECT_EQ(mapFontFamily(u"Tahoma"), u"DejaVu Sans");
-  EXPECT_EQ(mapFontFamily(u"Arial"), u"DejaVu Sans");
-  EXPECT_EQ(mapFontFamily(u"Comic Sans MS"), u"Comic Neue");
+  EXPECT_EQ(mapFontFamily(u"MS Sans Serif"), u"MS Sans Serif");
+  EXPECT_EQ(mapFontFamily(u""), u"MS Sans Serif");
+  EXPECT_EQ(mapFontFamily(u"Tahoma"), u"Tahoma");
+  EXPECT_EQ(mapFontFamily(u"Arial"), u"Liberation Sans");
+  EXPECT_EQ(mapFontFamily(u"Comic Sans MS", 11), u"Tahoma");
+  EXPECT_EQ(mapFontFamily(u"Comic Sans MS", 24), u"Liberation Sans Narrow");
   EXPECT_EQ(pointsToPixels(8.25), 11);
   EXPECT_EQ(pointsToPixels(9.75), 13);
 }

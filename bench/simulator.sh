@@ -1,0 +1,14 @@
+# Sourced by bench/idle.sh and bench/start.sh: starts the service simulator ($sim) on
+# 127.0.0.1:${SMS_SIM_PORT:-8517} with a work folder ($work, removed on exit), points the program
+# at it and gives the program a fresh profile and its own previous-instance lock.
+work=$(mktemp -d /tmp/sms-bench-XXXXXX)
+"$sim" --port "${SMS_SIM_PORT:-8517}" --bind 127.0.0.1 --account demo:demo:100 >"$work/sim.out" 2>&1 &
+sim_pid=$!
+trap 'kill $sim_pid 2>/dev/null || true; wait $sim_pid 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 100); do
+  grep -q '^listening on ' "$work/sim.out" 2>/dev/null && break
+  sleep 0.1
+done
+SMS_SERVICE_URL=$(sed -n 's/^listening on //p' "$work/sim.out" | head -n1)
+[ -n "$SMS_SERVICE_URL" ] || { echo "the simulator did not start (port taken? set SMS_SIM_PORT)" >&2; exit 1; }
+export SMS_SERVICE_URL HOME=$work XDG_RUNTIME_DIR=$work

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Start-up time: from launch to the first top-level window mapped (the X server's MapNotify,
+# watched on the root window), for the program against a bare Qt Widgets window, under Xvfb with
+# the simulator on loopback. Prints the median of each and their ratio.
+#
+#   bench/start.sh [build dir]    (default build; needs sms-client, the simulator and
+#                                  bench_bare_window built)
+#   SMS_SIM_PORT   the simulator's port (default 8517)
+#   START_RUNS     runs of each (default 9)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+client=$PWD/$build/src/app/sms-client
+bare=$PWD/$build/bench/bench_bare_window
+sim=$PWD/$build/tools/service-sim/sms-service-sim
+for f in "$client" "$bare" "$sim"; do
+  [ -x "$f" ] || { echo "build $(basename "$f") first" >&2; exit 1; }
+done
+. bench/simulator.sh
+xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+  client=$1 bare=$2 runs=$3 work=$4
+  # Milliseconds from launch to the first MapNotify of a child of the root window.
+  time_to_map() {
+    local events=$work/events
+    : >"$events"
+    xev -root -event substructure >"$events" 2>"$work/xev.err" &
+    local watcher=$!
+    sleep 0.3 # the watcher is listening
+    local start=$(date +%s%N)
+    "$1" >/dev/null 2>&1 &
+    local pid=$!
+    local deadline=$((start + 30000000000))
+    until grep -q "^MapNotify" "$events"; do
+      if ! kill -0 $watcher 2>/dev/null || [ "$(date +%s%N)" -gt $deadline ]; then
+        kill $pid $watcher 2>/dev/null || true
+        echo "no window mapped within 30 s" >&2
+        exit 1
+      fi
+      sleep 0.001
+    done
+    local end=$(date +%s%N)
+    kill $pid $watcher 2>/dev/null || true
+    wait $pid $watcher 2>/dev/null || true
+    echo $(( (end - start) / 1000000 ))
+  }
+  median() { sort -n | awk "{ v[NR] = \$1 } END { print v[int((NR + 1) / 2)] }"; }
+  for i in $(seq "$runs"); do
+    time_to_map "$bare" >>"$work/bare"
+    time_to_map "$client" >>"$work/client"
+  done
+  b=$(median <"$work/bare"); c=$(median <"$work/client")
+  awk -v b=$b -v c=$c "BEGIN { printf \"start to first window mapped: program %d ms, bare Qt window %d ms, ratio %.2f\\n\", c, b, c / b }"
+' _ "$client" "$bare" "${START_RUNS:-9}" "$work"

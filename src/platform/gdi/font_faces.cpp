@@ -1,0 +1,69 @@
+// Which installed face draws a design font. The designs were laid out in MS Sans Serif, Tahoma
+// and Comic Sans MS; faces with the same metrics keep their captions inside their controls.
+#include "platform/gdi/text.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QString>
+
+#include <array>
+#include <set>
+
+namespace win {
+namespace {
+
+// fonts-wine's metric-compatible faces, with Cyrillic; fontconfig does not list them, so they
+// are registered with the toolkit from their folder.
+constexpr std::array<const char*, 3> kWineFaces = {"ms_sans_serif.ttf", "tahoma.ttf",
+                                                   "tahomabd.ttf"};
+constexpr const char* kWineFontFolder = "/usr/share/wine/fonts/";
+
+constexpr char16_t kFallback[] = u"DejaVu Sans";
+// Comic Sans MS has no metric twin with Cyrillic; its large bold titles take a narrow face so
+// they keep to their labels, its small captions Tahoma, which is about as wide as it.
+constexpr char16_t kNarrowTitleFace[] = u"Liberation Sans Narrow";
+constexpr int kLargeTitlePixels = 16; // 12 pt and up
+
+const std::set<std::u16string>& availableFamilies() {
+  static const std::set<std::u16string> families = [] {
+    std::set<std::u16string> out;
+    if (!QGuiApplication::instance())
+      return out;
+    for (const char* file : kWineFaces)
+      QFontDatabase::addApplicationFont(QString(kWineFontFolder) + file);
+    for (const QString& family : QFontDatabase::families())
+      out.insert(family.toStdU16String());
+    return out;
+  }();
+  return families;
+}
+
+std::u16string lowerAscii(std::u16string_view s) {
+  std::u16string out;
+  for (char16_t c : s)
+    out += (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+  return out;
+}
+
+std::u16string installedOr(std::u16string_view wanted, std::u16string_view fallback) {
+  return availableFamilies().count(std::u16string(wanted)) ? std::u16string(wanted)
+                                                           : std::u16string(fallback);
+}
+
+} // namespace
+
+std::u16string mapFontFamily(std::u16string_view name, int pixelSize) {
+  const std::u16string lower = lowerAscii(name);
+  if (lower.empty() || lower == u"ms sans serif")
+    return installedOr(u"MS Sans Serif", installedOr(u"Tahoma", kFallback));
+  if (lower == u"tahoma")
+    return installedOr(u"Tahoma", kFallback);
+  if (lower == u"arial")
+    return installedOr(u"Liberation Sans", kFallback);
+  if (lower == u"comic sans ms")
+    return pixelSize >= kLargeTitlePixels ? installedOr(kNarrowTitleFace, kFallback)
+                                          : installedOr(u"Tahoma", kFallback);
+  return std::u16string(name);
+}
+
+} // namespace win

@@ -1,0 +1,210 @@
+#include "platform/gdi/blend_row.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_raii.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+using win::BlendIsa;
+using win::BlendRule;
+
+namespace {
+
+using Pixels = std::vector<std::uint8_t>;
+
+constexpr BlendRule kRules[] = {BlendRule::Layer, BlendRule::EngineHost, BlendRule::EngineDevice};
+constexpr std::uint32_t kOpacities[] = {0, 1, 127, 128, 254, 255};
+
+std::string nameOf(BlendRule rule, BlendIsa isa, std::uint32_t opacity, int width) {
+  static const char* rules[] = {"Layer", "EngineHost", "EngineDevice"};
+  return std::string(rules[int(rule)]) + (isa == BlendIsa::Avx2 ? " avx2" : " sse2") + " opacity " +
+         std::to_string(opacity) + " width " + std::to_string(width);
+}
+
+// Each SIMD form against the one-pixel form over the same source and destination, from pixel
+// `shift` on (so rows start at every alignment).
+void expectSameAsScalar(const Pixels& src, const Pixels& dst, int width, int shift = 0) {
+  for (BlendIsa isa : {BlendIsa::Sse2, BlendIsa::Avx2}) {
+    if (!win::blendIsaAvailable(isa))
+      continue;
+    for (BlendRule rule : kRules)
+      for (std::uint32_t opacity : kOpacities) {
+        Pixels expected = dst, actual = dst;
+        const std::size_t from = std::size_t(shift) * 4;
+        win::blendRowUsing(BlendIsa::Scalar, rule, src.data() + from, expected.data() + from, width,
+                           opacity);
+        win::blendRowUsing(isa, rule, src.data() + from, actual.data() + from, width, opacity);
+        ASSERT_EQ(actual, expected) << nameOf(rule, isa, opacity, width) << " shift " << shift;
+      }
+  }
+}
+
+// Groups of pixels alike (transparent, opaque, soft, colour without alpha) that SIMD lanes meet
+// whole or straddle, premultiplied or not.
+enum class Pattern { Random, Premultiplied, Transparent, Opaque, Blocks, ColourWithoutAlpha };
+
+Pixels sourceOf(Pattern pattern, int width, std::mt19937& random) {
+  Pixels p(std::size_t(width) * 4);
+  for (int i = 0; i < width; ++i) {
+    std::uint8_t* px = &p[std::size_t(i) * 4];
+    for (int c = 0; c < 4; ++c)
+      px[c] = std::uint8_t(random());
+    const int block = (i / 3) % 4;
+    switch (pattern) {
+    case Pattern::Random:
+      break;
+    case Pattern::Premultiplied:
+      for (int c = 0; c < 3; ++c)
+        px[c] = std::uint8_t(px[c] * px[3] / 255);
+      break;
+    case Pattern::Transparent:
+      px[0] = px[1] = px[2] = px[3] = 0;
+      break;
+    case Pattern::Opaque:
+      px[3] = 255;
+      break;
+    case Pattern::Blocks:
+      if (block == 0)
+        px[0] = px[1] = px[2] = px[3] = 0;
+      else if (block == 1)
+        px[3] = 255;
+      break;
+    case Pattern::ColourWithoutAlpha:
+      px[3] = 0;
+      break;
+    }
+  }
+  return p;
+}
+
+TEST(BlendRow, SimdMatchesScalarOnPatternsWidthsAndTails) {
+  std::mt19937 random(17);
+  std::vector<int> widths;
+  for (int w = 0; w <= 35; ++w)
+    widths.push_back(w);
+  widths.insert(widths.end(), {63, 64, 65, 257});
+  for (Pattern pattern : {Pattern::Random, Pattern::Premultiplied, Pattern::Transparent,
+                          Pattern::Opaque, Pattern::Blocks, Pattern::ColourWithoutAlpha})
+    for (int width : widths)
+      for (int shift : {0, 1, 3, 4, 7}) {
+        SCOPED_TRACE("pattern " + std::to_string(int(pattern)));
+        Pixels dst(std::size_t(width + shift) * 4);
+        for (std::uint8_t& b : dst)
+          b = std::uint8_t(random());
+        expectSameAsScalar(sourceOf(pattern, width + shift, random), dst, width, shift);
+      }
+}
+
+// Every pair of source alpha and destination byte, with colour bytes at and beyond the alpha,
+// so each quotient by 255 and every saturation is met.
+TEST(BlendRow, SimdMatchesScalarOnEveryAlphaAndDestinationByte) {
+  constexpr int kWidth = 256;
+  for (int alpha = 0; alpha < 256; ++alpha)
+    for (int colour : {0, alpha / 2, alpha, 255}) {
+      Pixels src(kWidth * 4), dst(kWidth * 4);
+      for (int d = 0; d < kWidth; ++d) {
+        std::uint8_t* s = &src[std::size_t(d) * 4];
+        s[0] = std::uint8_t(colour);
+        s[1] = std::uint8_t(alpha - colour / 3);
+        s[2] = std::uint8_t(255 - colour);
+        s[3] = std::uint8_t(alpha);
+        std::uint8_t* t = &dst[std::size_t(d) * 4];
+        t[0] = std::uint8_t(d);
+        t[1] = std::uint8_t(255 - d);
+        t[2] = std::uint8_t(d * 37);
+        t[3] = std::uint8_t(d * 91);
+      }
+      expectSameAsScalar(src, dst, kWidth);
+    }
+}
+
+// The one-pixel forms on values worked by hand.
+TEST(BlendRow, ScalarFormsGiveTheWorkedValues) {
+  struct Case {
+    BlendRule rule;
+    std::uint32_t opacity;
+    Pixels src, dst, expected;
+  } cases[] = {
+      // Truncated: 200 x 127 \ 255 + 64 = 163; at opacity 127, t = 192 and 182.
+      {BlendRule::EngineDevice, 255, {64, 64, 64, 128}, {200, 200, 200, 7}, {163, 163, 163, 7}},
+      {BlendRule::EngineDevice, 127, {64, 64, 64, 128}, {200, 200, 200, 7}, {182, 182, 182, 7}},
+      {BlendRule::EngineHost, 255, {64, 64, 64, 128}, {200, 200, 200, 200}, {163, 163, 163, 227}},
+      // A transparent source leaves the target alone, colour bytes or not.
+      {BlendRule::EngineHost, 255, {9, 9, 9, 0}, {1, 2, 3, 4}, {1, 2, 3, 4}},
+      // Rounded: 64 + round(200 x 127 / 255) = 64 + 100.
+      {BlendRule::Layer, 255, {64, 64, 64, 128}, {200, 200, 200, 255}, {164, 164, 164, 255}},
+      {BlendRule::Layer, 255, {1, 2, 3, 255}, {9, 9, 9, 9}, {1, 2, 3, 255}},
+      // Scaled to (32, 32, 32, 64) first, then over: 32 + round(200 x 191 / 255) = 32 + 150.
+      {BlendRule::Layer, 128, {64, 64, 64, 128}, {200, 200, 200, 255}, {182, 182, 182, 255}},
+  };
+  for (const Case& c : cases) {
+    Pixels out = c.dst;
+    win::blendRowUsing(BlendIsa::Scalar, c.rule, c.src.data(), out.data(), 1, c.opacity);
+    EXPECT_EQ(out, c.expected) << int(c.rule) << " " << c.opacity;
+  }
+}
+
+// A bottom-up 32-bpp section on its own memory DC, as the image suite draws from.
+struct Section {
+  win::UniqueBitmap bitmap;
+  win::UniqueDC dc;
+  win::HGDIOBJ previous = 0;
+  std::uint8_t* bits = nullptr;
+  int width;
+  Section(int w, int h) : width(w) {
+    win::BITMAPINFO info;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = h;
+    info.bmiHeader.biBitCount = 32;
+    void* p = nullptr;
+    bitmap.reset(win::CreateDIBSection(0, &info, win::DIB_RGB_COLORS, &p));
+    bits = static_cast<std::uint8_t*>(p);
+    dc.reset(win::CreateCompatibleDC(0));
+    previous = win::SelectObject(dc.get(), bitmap.get());
+  }
+  ~Section() { win::SelectObject(dc.get(), previous); }
+  // Pixel (x, y) counted from the top.
+  std::uint8_t* at(int x, int y, int h) { return bits + (std::size_t(h - 1 - y) * width + x) * 4; }
+};
+
+// An unscaled AlphaBlend hanging over every edge of the destination blends exactly the pixels
+// that overlap, each by the one-pixel rule, and leaves the rest.
+TEST(BlendRow, UnscaledAlphaBlendClipsToTheDestination) {
+  constexpr int kSrcW = 23, kSrcH = 9, kDstW = 14, kDstH = 6;
+  std::mt19937 random(5);
+  Section src(kSrcW, kSrcH), dst(kDstW, kDstH);
+  for (int i = 0; i < kSrcW * kSrcH * 4; ++i)
+    src.bits[i] = std::uint8_t(random());
+  for (int i = 0; i < kDstW * kDstH * 4; ++i)
+    dst.bits[i] = std::uint8_t(random());
+  const Pixels before(dst.bits, dst.bits + kDstW * kDstH * 4);
+  struct Placement {
+    int x, y, xs, ys, w, h;
+  } placements[] = {{-3, -2, 1, 0, 20, 9}, {5, 2, 0, 1, 17, 8}, {-30, 0, 0, 0, 20, 5}};
+  for (const Placement& p : placements)
+    for (std::uint32_t opacity : {255u, 100u}) {
+      std::copy(before.begin(), before.end(), dst.bits);
+      win::BLENDFUNCTION blend;
+      blend.SourceConstantAlpha = std::uint8_t(opacity);
+      blend.AlphaFormat = win::AC_SRC_ALPHA;
+      ASSERT_TRUE(win::AlphaBlend(dst.dc.get(), p.x, p.y, p.w, p.h, src.dc.get(), p.xs, p.ys, p.w,
+                                  p.h, blend));
+      for (int y = 0; y < kDstH; ++y)
+        for (int x = 0; x < kDstW; ++x) {
+          Pixels expected(before.begin() + (std::size_t(kDstH - 1 - y) * kDstW + x) * 4,
+                          before.begin() + (std::size_t(kDstH - 1 - y) * kDstW + x) * 4 + 4);
+          const int i = x - p.x, j = y - p.y;
+          if (i >= 0 && i < p.w && j >= 0 && j < p.h)
+            win::blendRowUsing(BlendIsa::Scalar, BlendRule::Layer,
+                               src.at(p.xs + i, p.ys + j, kSrcH), expected.data(), 1, opacity);
+          const std::uint8_t* got = dst.at(x, y, kDstH);
+          ASSERT_EQ(Pixels(got, got + 4), expected) << x << "," << y << " opacity " << opacity;
+        }
+    }
+}
+
+} // namespace
