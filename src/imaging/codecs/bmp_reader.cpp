@@ -56,8 +56,13 @@ bool cBMPparser::LoadStream(std::span<const std::uint8_t> inStream, c32bppDIB& c
     if (*width < 1 || *height == 0)
       return false;
     const std::int64_t rows = std::abs(std::int64_t(*height));
-    const bool complete = std::int64_t(data.size()) >=
-                          std::int64_t(*pixelOffset) + dibRowBytes(*bitCount, *width) * rows;
+    // Sizes past the pixel limit are left to the picture loader, which refuses them; within it
+    // the byte count below cannot overflow.
+    const bool sizeAllowed = cPNGparser::pixelCountAllowed(
+        *width, std::int32_t(std::min<std::int64_t>(rows, 0x7FFFFFFF)));
+    const bool complete =
+        sizeAllowed && std::int64_t(data.size()) >=
+                           std::int64_t(*pixelOffset) + dibRowBytes(*bitCount, *width) * rows;
     if (complete && *bitCount == 32 && *compression == 0)
       return readUncompressed32(data, cHost, *width, *height, *pixelOffset);
     knownDepth = *bitCount;
