@@ -1,13 +1,14 @@
 #pragma once
 // A one-thread TCP server on 127.0.0.1 that reads each request's head and then plays a script on
 // the connection: a fixed HTTP answer, or a misbehaviour (silence, a body that stops half-way,
-// raw bytes that are not HTTP, a body larger than the client takes).
+// raw bytes that are not HTTP, a body larger than the client takes, a trickle).
 //
 //   ScriptedServer server(ScriptedServer::answer("<code>1</code>"));
 //   ScriptedServer stall([](ScriptedServer::Connection& c) { c.send(head); c.stall(); });
 //   ... server.baseUrl() is u"http://127.0.0.1:PORT/" ...
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <netinet/in.h>
 #include <poll.h>
@@ -39,6 +40,16 @@ public:
         pollfd p{fd_, POLLIN, 0};
         if (poll(&p, 1, 20) > 0 && recv(fd_, buf, sizeof buf, 0) <= 0)
           return;
+      }
+    }
+    // Sends the bytes one at a time, a gap after each, then filler bytes, until the client goes
+    // or the server ends: every byte resets a stall time-out, so only a total deadline ends it.
+    void trickle(const std::string& bytes, std::chrono::milliseconds gap) {
+      for (std::size_t i = 0; !stop_; ++i) {
+        const char byte = i < bytes.size() ? bytes[i] : 'x';
+        if (::send(fd_, &byte, 1, MSG_NOSIGNAL) != 1)
+          return;
+        std::this_thread::sleep_for(gap);
       }
     }
     const std::string& request() const { return request_; }
