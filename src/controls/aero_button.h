@@ -94,6 +94,8 @@ public:
   // The description of the error that ended the loading of the stored properties, if any.
   const std::u16string& loadError() const { return loadError_; }
   bool parentActive() const { return ParentActive; }
+  // Whether the last drawing showed the focus ring.
+  bool focusDrawn() const { return drawnFocus_; }
 
   // The hook's callback: hands every message on to HandleSubclassMessage.
   void SubclassCallback(bool bBefore, bool& bHandled, std::int32_t& lReturn, win::HWND lng_hWnd,

@@ -1,4 +1,5 @@
 // c32bppDIB: the picture as bitmap-file bytes or PNG bytes, and the sizes in a kept icon file.
+#include "imaging/codecs/ico_reader.h"
 #include "imaging/codecs/png_writer.h"
 #include "imaging/dib/c32bpp_dib.h"
 #include "imaging/gdiplus/c_gdiplus.h"
@@ -96,7 +97,15 @@ std::int32_t c32bppDIB::SourceIconSizes(std::vector<IconSize>& sizeArray) const 
     sizeArray = {IconSize{width_, height_, 32, colourCountCode(32)}};
     return 1;
   }
-  return 0;
+  // Only the directory is read: no host image.
+  cICOparser reader;
+  if (!reader.LoadStream(sourceBytes_, 32, 32, nullptr, 0, std::int32_t(sourceBytes_.size()), 32))
+    return 0;
+  sizeArray.clear();
+  for (std::int32_t i = 1; i <= reader.IconCount(); ++i)
+    sizeArray.push_back(IconSize{reader.Width(i), reader.Height(i), reader.bitDepth(i),
+                                 colourCountCode(reader.bitDepth(i))});
+  return reader.IconCount();
 }
 
 } // namespace imaging

@@ -207,7 +207,7 @@ bool c32bppDIB::LoadPictureCore(win::HANDLE file, const std::u16string& FileName
       streamLength = std::int32_t(fileBytes.size());
     }
     taken = cGIFparser().LoadStream(*data, *this, streamStart, streamLength) ||
-            cICOparser().LoadStream(*data, iconCx, iconCy, *this, streamStart, streamLength,
+            cICOparser().LoadStream(*data, iconCx, iconCy, this, streamStart, streamLength,
                                     iconBitDepth, gdiToken_) ||
             cBMPparser().LoadStream(*data, *this, streamStart, streamLength);
   }

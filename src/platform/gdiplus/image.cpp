@@ -1,6 +1,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/kernel/files.h"
+#include "platform/ole/picture_data_check.h"
 #include "platform/qt/gdiplus_objects.h"
 
 #include <QBuffer>
@@ -36,6 +37,15 @@ namespace {
 GpStatus decode(QIODevice* device, GpImage* image) {
   QImageReader reader(device);
   reader.setAutoTransform(false);
+  // Qt pads a cut-off bitmap with whatever memory held: such data are refused, as by the
+  // picture loader.
+  const QByteArray format = reader.format();
+  if (format == "bmp" || format == "ico") {
+    const QByteArray all = device->peek(device->size() - device->pos());
+    const std::string_view bytes(all.constData(), std::size_t(all.size()));
+    if (format == "bmp" ? !bitmapDataComplete(bytes) : !iconDataComplete(bytes))
+      return GenericError;
+  }
   QImage decoded;
   if (!reader.read(&decoded) || decoded.isNull())
     return reader.error() == QImageReader::UnsupportedFormatError ? UnknownImageFormat

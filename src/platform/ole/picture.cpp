@@ -1,7 +1,9 @@
 #include "platform/ole/picture.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/gdi_raii.h"
+#include "platform/ole/picture_data_check.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -37,6 +39,41 @@ Picture::~Picture() {
     DeleteObject(handle_);
 }
 
+namespace {
+
+// A 32-bpp copy of a palette DIB section (the blits draw 32-bpp bitmaps only), rows in the same
+// order; 0 when the bitmap is not such a section.
+HBITMAP expandedPaletteSection(HBITMAP handle) {
+  const auto source = gdi_detail::find<gdi_detail::BitmapObject>(handle);
+  if (!source || !source->dibSection || source->bitCount > 8 || !source->storage)
+    return 0;
+  BITMAPINFO info;
+  info.bmiHeader.biWidth = source->width;
+  info.bmiHeader.biHeight = source->createdHeight;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  const HBITMAP expanded = CreateDIBSection(0, &info, DIB_RGB_COLORS, &bits);
+  if (!expanded)
+    return 0;
+  const int depth = source->bitCount;
+  for (int r = 0; r < source->height; ++r) {
+    const std::uint8_t* row = source->bits() + std::size_t(r) * std::size_t(source->stride);
+    auto* out = static_cast<std::uint8_t*>(bits) + std::size_t(r) * std::size_t(source->width) * 4;
+    for (int x = 0; x < source->width; ++x, out += 4) {
+      const std::size_t bit = std::size_t(x) * std::size_t(depth);
+      const std::size_t index = (row[bit / 8] >> (8 - depth - int(bit % 8))) & ((1u << depth) - 1);
+      const RGBQUAD c = index < source->colors.size() ? source->colors[index] : RGBQUAD{};
+      out[0] = c.rgbBlue;
+      out[1] = c.rgbGreen;
+      out[2] = c.rgbRed;
+      out[3] = 255;
+    }
+  }
+  return expanded;
+}
+
+} // namespace
+
 bool Picture::Render(HDC dc, int x, int y, int cx, int cy, std::int32_t xSrc, std::int32_t ySrc,
                      std::int32_t cxSrc, std::int32_t cySrc) const {
   if (type_ != PICTYPE_BITMAP)
@@ -44,8 +81,9 @@ bool Picture::Render(HDC dc, int x, int y, int cx, int cy, std::int32_t xSrc, st
   BITMAP bm;
   if (!GetObject(handle_, &bm))
     return false;
+  UniqueBitmap expanded(bm.bmBitsPixel == 32 ? 0 : expandedPaletteSection(handle_));
   UniqueDC mem(CreateCompatibleDC(dc));
-  SelectionGuard select(mem.get(), handle_);
+  SelectionGuard select(mem.get(), expanded ? expanded.get() : handle_);
   if (!select.selected())
     return false;
   const int sx = himetricToPixels(xSrc);
@@ -70,6 +108,13 @@ PicturePtr OleLoadPicture(std::string_view bytes) {
   reader.setAutoTransform(false);
   const QByteArray format = reader.format();
   if (format != "bmp" && format != "jpeg" && format != "gif" && format != "ico")
+    return nullptr;
+  if ((format == "bmp" && !bitmapDataComplete(bytes)) ||
+      (format == "ico" && !iconDataComplete(bytes)))
+    return nullptr;
+  // The size is known before any pixel is allocated.
+  const QSize size = reader.size();
+  if (size.isValid() && std::int64_t(size.width()) * size.height() > kPictureMaxPixels)
     return nullptr;
   QImage image;
   if (!reader.read(&image) || image.isNull())

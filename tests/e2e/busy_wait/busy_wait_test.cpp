@@ -1,10 +1,9 @@
 // A request to a server that never answers, or trickles, keeps the window painting and its
 // timers running, drops what the user does meanwhile and ends by its deadline with the no-code
 // box, like any lost connection.
-#include "stalling_server.h"
-
 #include "e2e/main_window/main_window_fixture.h"
 #include "platform/window/qt_widget.h"
+#include "support/scripted_server.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -33,7 +32,7 @@ public:
 
 class BusyWaitTest : public MainWindowTest {
 protected:
-  app::FrmMain2& showAgainst(const StallingServer& server, long receiveMs, long totalMs) {
+  app::FrmMain2& showAgainst(const ScriptedServer& server, long receiveMs, long totalMs) {
     win::Settings s;
     s.serviceUrl = server.baseUrl();
     s.connectTimeoutMs = 2000;
@@ -48,12 +47,18 @@ protected:
 };
 
 TEST_F(BusyWaitTest, WindowPaintsAndDropsInputWhileTheRequestWaits) {
-  for (auto mode : {StallingServer::Mode::NeverAnswers, StallingServer::Mode::Trickles}) {
-    SCOPED_TRACE(mode == StallingServer::Mode::NeverAnswers ? "never answers" : "trickles");
-    StallingServer server(mode);
+  for (const bool trickles : {false, true}) {
+    SCOPED_TRACE(trickles ? "trickles" : "never answers");
+    ScriptedServer server([trickles](ScriptedServer::Connection& c) {
+      if (trickles)
+        c.trickle("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
+                  "Content-Length: 1000000\r\n\r\n",
+                  50ms);
+      else
+        c.stall();
+    });
     ASSERT_TRUE(server.ok());
     // Trickling never stalls, so only the total deadline ends it; silence ends by the stall.
-    const bool trickles = mode == StallingServer::Mode::Trickles;
     auto& f = showAgainst(server, trickles ? 10000 : 1200, trickles ? 1200 : 10000);
     f.txtLogin.Text(u"demo");
     f.txtPassword.Text(u"demo");

@@ -55,6 +55,24 @@ TEST_F(Desktop, FocusStaysOnTheButtonWhoseRequestDisabledIt) {
   EXPECT_EQ(forms::Forms().size(), 1u) << "another window opened";
 }
 
+// Clicking buttons in turn, one of them raising a box: the ring follows the focus and no other
+// button keeps one.
+TEST_F(Desktop, OnlyTheFocusedButtonShowsTheFocusRing) {
+  auto& f = start();
+  controls::AeroButton* const buttons[] = {&f.cmdLogin, &f.cmdSend,   &f.cmdBalance,
+                                           &f.cmdClear, &f.cmdToTray, &f.cmdHistory};
+  for (controls::AeroButton* pressed : {&f.cmdBalance, &f.cmdClear, &f.cmdBalance}) {
+    click(*pressed);
+    forms::DoEvents();
+    for (controls::AeroButton* b : buttons) {
+      SCOPED_TRACE(win::toUtf8(b->Caption()));
+      EXPECT_EQ(b->focusDrawn(), b == pressed);
+    }
+    EXPECT_EQ(win::GetFocus(), pressed->hWnd());
+  }
+  EXPECT_FALSE(forms::msgbox_seam::records().empty()) << "the balance button raised no box";
+}
+
 TEST_F(Desktop, SecondDeleteAfterADeletedContactTakesNothing) {
   start();
   writeFile("contakts.txt", win::toAnsi(u"Анна: 7\r\nБорис: 8\r\nВера: 9\r\n"));
@@ -130,6 +148,21 @@ TEST_F(Desktop, TrayHidesAndShowsTheFrameWithTheMainWindow) {
     EXPECT_EQ(main.WindowState(), forms::vbNormal);
     EXPECT_EQ(frame.WindowState(), forms::vbNormal);
     forms::resetForTests();
+  }
+}
+
+TEST_F(Desktop, AfterTheTrayTheRingIsOnlyWhereTheFocusIs) {
+  win::shell::shell_seam::setNotificationArea(true);
+  startFrame();
+  auto& main = forms::instance<app::FrmMain2>();
+  click(main.cmdToTray);
+  win::shell::notifyIconEvent(main.Picture1.hWnd(), 1, win::WM_LBUTTONDOWN);
+  win::processEvents();
+  ASSERT_TRUE(main.Visible());
+  for (controls::AeroButton* b : {&main.cmdLogin, &main.cmdSend, &main.cmdBalance, &main.cmdClear,
+                                  &main.cmdToTray, &main.cmdHistory}) {
+    SCOPED_TRACE(win::toUtf8(b->Caption()));
+    EXPECT_EQ(b->focusDrawn(), win::GetFocus() == b->hWnd());
   }
 }
 

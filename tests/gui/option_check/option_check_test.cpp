@@ -1,5 +1,6 @@
 // The skinned option buttons and check box on real offscreen windows: the sprite cell of every
 // value and state, the group rule, focus and keys, and what they persist.
+#include <QCursor>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -116,6 +117,14 @@ protected:
     forms::msgbox_seam::clearRecords();
   }
   OptForm& form() { return forms::instance<OptForm>(); }
+  // Puts the cursor on a client point of the window and tells it, as a real move would: the
+  // hover tracking asks where the cursor is.
+  static void hover(win::HWND hwnd, int x, int y) {
+    win::POINT p{x, y};
+    win::ClientToScreen(hwnd, p);
+    QCursor::setPos(p.x, p.y);
+    win::input::mouseMove(hwnd, x, y);
+  }
 };
 
 // The pixels of the control's box against a 13 x 13 cell of the check box's sprite.
@@ -198,13 +207,13 @@ TEST_F(OptionCheck, MouseLeaveNoticeDrawsTheNormalCellOnce) {
 TEST_F(OptionCheck, HoverShowsHotCellUntilTheMouseLeaves) {
   TestCheck& chk = form().chk;
   chk.Value(1);
-  win::input::mouseMove(chk.hWnd(), 20, 5);
-  if (!chk.hovering())
-    GTEST_SKIP() << "the platform does not report the cursor over the window";
+  hover(chk.hWnd(), 20, 5);
+  ASSERT_TRUE(chk.hovering());
   EXPECT_EQ(chk.shownCellY(), 65);
   const int draws = chk.drawCount();
-  win::input::mouseMove(chk.hWnd(), 22, 6);
+  hover(chk.hWnd(), 22, 6);
   EXPECT_EQ(chk.drawCount(), draws); // the hot cell is already shown
+  QCursor::setPos(-100, -100);
   win::SendMessage(chk.hWnd(), win::WM_MOUSELEAVE, 0, 0);
   EXPECT_FALSE(chk.hovering());
   EXPECT_EQ(chk.shownCellY(), 52);

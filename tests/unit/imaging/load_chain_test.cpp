@@ -21,13 +21,14 @@ ByteArray optionPng() {
   return ByteArray(bytes->begin(), bytes->end());
 }
 
-ByteArray bmpBytes() {
-  QImage rgb(4, 3, QImage::Format_RGB32);
+// A picture format that none of the suite's readers nor the platform's picture loader reads.
+ByteArray ppmBytes() {
+  QImage rgb(8, 6, QImage::Format_RGB32);
   rgb.fill(qRgb(10, 20, 30));
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  rgb.save(&buffer, "bmp");
+  rgb.save(&buffer, "ppm");
   return ByteArray(bytes.begin(), bytes.end());
 }
 
@@ -94,9 +95,9 @@ TEST_F(LoadChain, FilesLoadAndKeepTheirBytes) {
 }
 
 TEST_F(LoadChain, GdiplusFallbackReencodesWithoutTouchingTheCallersArray) {
-  const ByteArray bmp = bmpBytes();
+  const ByteArray bmp = ppmBytes();
   c32bppDIB dib;
-  EXPECT_FALSE(dib.LoadPicture_Stream(bmp)) << "no reader of this build takes bitmap data";
+  EXPECT_FALSE(dib.LoadPicture_Stream(bmp)) << "no reader takes PPM data";
   win::setGdiplusPresentForTests(true);
   c32bppDIB withGdiplus;
   const ByteArray copy = bmp;
@@ -117,8 +118,10 @@ TEST_F(LoadChain, ResourcesByNameAndType) {
   c32bppDIB fresh;
   EXPECT_FALSE(fresh.LoadPicture_Resource(std::u16string(u"NOPE"), std::u16string(u"PNG")));
   EXPECT_FALSE(fresh.LoadPicture_Resource(std::int32_t(101), std::u16string(u"PNG")));
-  EXPECT_FALSE(fresh.LoadPicture_Resource(std::u16string(u"CHECKBOX"), std::int32_t(0)))
-      << "the bitmap reader is not built yet";
+  // A bitmap resource goes through the platform's picture and the bitmap reader.
+  EXPECT_TRUE(fresh.LoadPicture_Resource(std::u16string(u"CHECKBOX"), std::int32_t(0)));
+  EXPECT_EQ(fresh.ImageType(), 1);
+  EXPECT_FALSE(fresh.Alpha());
 }
 
 TEST_F(LoadChain, HandlesAndPicturesWithoutTheirReaders) {

@@ -3,6 +3,7 @@
 #include "imaging/dib/c32bpp_dib.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/kernel/library.h"
+#include "support/test_data.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +17,7 @@
 namespace {
 
 QString suiteFolder() {
-  const char* env = std::getenv("SMS_TESTDATA_DIR");
-  return QString::fromUtf8(env ? env : SMS_TESTDATA_DIR) + "/pngsuite";
+  return QString::fromStdString(testDataFolder("pngsuite").string());
 }
 
 std::vector<QString> suiteFiles(bool corrupt) {
@@ -105,8 +105,7 @@ struct Path {
 class PngSuite : public ::testing::TestWithParam<Path> {
 protected:
   void SetUp() override {
-    if (!QDir(suiteFolder()).exists())
-      GTEST_SKIP() << "PNG test suite not found at " << suiteFolder().toStdString();
+    ASSERT_TRUE(testDataPresent("pngsuite"));
     win::setGdiplusPresentForTests(false);
     if (!GetParam().zlib)
       win::overrideLibraryMapForTests({{"zlib1.dll", {}}, {"zlib.dll", {}}});
@@ -166,6 +165,7 @@ TEST_P(PngSuite, CorruptFilesAreRefusedWithoutACrash) {
 }
 
 TEST_P(PngSuite, FilesLoadFromDiskAsFromMemory) {
+  ASSERT_FALSE(suiteFiles(false).empty());
   for (const QString& name : suiteFiles(false)) {
     SCOPED_TRACE(name.toStdString());
     const QByteArray bytes = readFile(suiteFolder() + "/" + name);

@@ -1,0 +1,110 @@
+#include "platform/ole/picture_data_check.h"
+
+#include <cstdlib>
+
+namespace win {
+namespace {
+
+struct Reader {
+  std::string_view b;
+  bool has(std::uint64_t at, std::uint64_t n) const { return at <= b.size() && n <= b.size() - at; }
+  std::uint32_t u8(std::uint64_t at) const { return std::uint8_t(b[std::size_t(at)]); }
+  std::uint32_t u16(std::uint64_t at) const { return u8(at) | (u8(at + 1) << 8); }
+  std::uint32_t u32(std::uint64_t at) const { return u16(at) | (u16(at + 2) << 16); }
+};
+
+constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3, kAlphaBitfields = 6;
+
+// Walks run-length codes from `at`; complete when the end mark or the last row's end is reached
+// with every code inside the data.
+bool runLengthComplete(const Reader& r, std::uint64_t at, std::int64_t rows, bool fourBit) {
+  std::int64_t rowsEnded = 0;
+  while (r.has(at, 2)) {
+    const std::uint32_t count = r.u8(at), code = r.u8(at + 1);
+    at += 2;
+    if (count != 0)
+      continue; // a run of one colour
+    if (code == 0) {
+      if (++rowsEnded >= rows)
+        return true;
+    } else if (code == 1) {
+      return true;
+    } else if (code == 2) {
+      at += 2; // a jump: right and up
+    } else {
+      const std::uint64_t bytes = fourBit ? (code + 1) / 2 : code;
+      at += (bytes + 1) & ~std::uint64_t(1); // literal pixels, padded to a 16-bit boundary
+    }
+  }
+  return false;
+}
+
+} // namespace
+
+bool bitmapDataComplete(std::string_view bytes) {
+  const Reader r{bytes};
+  if (!r.has(0, 18) || bytes[0] != 'B' || bytes[1] != 'M')
+    return false;
+  const std::uint64_t pixelOffset = r.u32(10);
+  const std::uint32_t headerSize = r.u32(14);
+  std::int64_t width = 0, height = 0;
+  std::uint32_t bits = 0, compression = kRgb;
+  std::uint64_t colourBytes = 4;
+  if (headerSize == 12) {
+    if (!r.has(14, 12))
+      return false;
+    width = r.u16(18);
+    height = r.u16(20);
+    bits = r.u16(24);
+    colourBytes = 3;
+  } else if (headerSize >= 40) {
+    if (!r.has(14, headerSize))
+      return false;
+    width = std::int32_t(r.u32(18));
+    height = std::int32_t(r.u32(22));
+    bits = r.u16(28);
+    compression = r.u32(30);
+  } else {
+    return false;
+  }
+  const std::int64_t rows = std::llabs(height);
+  if (width < 1 || rows < 1 || width * rows > kPictureMaxPixels)
+    return false;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    return false;
+  if (bits <= 8 && !r.has(14 + headerSize, colourBytes * 2)) // at least a two-colour table
+    return false;
+  switch (compression) {
+  case kRgb:
+  case kBitfields:
+  case kAlphaBitfields: {
+    const std::int64_t stride = ((bits * width + 31) & ~std::int64_t(31)) / 8;
+    return r.has(pixelOffset, std::uint64_t(stride * rows));
+  }
+  case kRle8:
+  case kRle4:
+    if (height < 0 || bits != (compression == kRle8 ? 8u : 4u))
+      return false;
+    return runLengthComplete(r, pixelOffset, rows, compression == kRle4);
+  default:
+    return false;
+  }
+}
+
+bool iconDataComplete(std::string_view bytes) {
+  const Reader r{bytes};
+  if (!r.has(0, 6) || r.u16(0) != 0 || (r.u16(2) != 1 && r.u16(2) != 2))
+    return false;
+  const std::uint32_t count = r.u16(4);
+  if (count == 0 || !r.has(6, 16 * std::uint64_t(count)))
+    return false;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint64_t at = 6 + 16 * std::uint64_t(i);
+    const std::uint64_t size = r.u32(at + 8), offset = r.u32(at + 12);
+    if (size < 16 || !r.has(offset, size))
+      return false;
+  }
+  return true;
+}
+
+} // namespace win

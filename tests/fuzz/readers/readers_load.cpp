@@ -1,0 +1,54 @@
+// GIF, icon/cursor and bitmap data from bytes through each reader on its own, the GDI+ stand-in
+// absent so that the readers and the layer's picture loader do the decoding.
+#include "fuzz_target.h"
+
+#include "imaging/codecs/bmp_reader.h"
+#include "imaging/codecs/gif_reader.h"
+#include "imaging/codecs/ico_reader.h"
+#include "imaging/dib/c32bpp_dib.h"
+#include "platform/gdiplus/gdiplus.h"
+
+#include <limits>
+
+namespace {
+
+// A picture that was made is whole and premultiplied: no colour above its alpha.
+void checkPicture(const imaging::c32bppDIB& dib) {
+  if (dib.Handle() == 0)
+    return;
+  SMS_FUZZ_CHECK(dib.Width() > 0 && dib.Height() > 0);
+  const std::uint8_t* bits = dib.BitsPointer();
+  for (std::size_t i = 0; i < std::size_t(dib.scanWidth()) * std::size_t(dib.Height()); i += 4)
+    SMS_FUZZ_CHECK(bits[i] <= bits[i + 3] && bits[i + 1] <= bits[i + 3] &&
+                   bits[i + 2] <= bits[i + 3]);
+}
+
+template <typename Load> void withoutGdiplus(fuzzing::Input data, Load load) {
+  if (data.size() > std::size_t(std::numeric_limits<std::int32_t>::max()))
+    return;
+  win::setGdiplusPresentForTests(false);
+  imaging::c32bppDIB dib;
+  load(dib, std::int32_t(data.size()));
+  checkPicture(dib);
+  win::setGdiplusPresentForTests(true);
+}
+
+} // namespace
+
+SMS_FUZZ_TARGET(gif) {
+  withoutGdiplus(data, [&](imaging::c32bppDIB& dib, std::int32_t size) {
+    imaging::cGIFparser().LoadStream(data, dib, 0, size);
+  });
+}
+
+SMS_FUZZ_TARGET(ico) {
+  withoutGdiplus(data, [&](imaging::c32bppDIB& dib, std::int32_t size) {
+    imaging::cICOparser().LoadStream(data, 32, 32, &dib, 0, size, 32);
+  });
+}
+
+SMS_FUZZ_TARGET(bmp) {
+  withoutGdiplus(data, [&](imaging::c32bppDIB& dib, std::int32_t size) {
+    imaging::cBMPparser().LoadStream(data, dib, 0, size);
+  });
+}

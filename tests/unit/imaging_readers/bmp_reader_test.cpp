@@ -1,0 +1,251 @@
+// The bitmap reader: its own 32-bpp path, the platform loader for every other bitmap, pictures
+// and bitmap handles, against Qt's and ImageMagick's decoding of the same files.
+#include "imaging/codecs/bmp_reader.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_raii.h"
+#include "readers_support.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+using namespace readers_test;
+using imaging::c32bppDIB;
+
+std::int32_t field32(const Bytes& b, std::size_t at) {
+  return std::int32_t(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
+                      (std::uint32_t(b[at + 3]) << 24));
+}
+
+// The same uncompressed bitmap stored top to bottom.
+Bytes topDown(const Bytes& bmp) {
+  const std::size_t offset = std::size_t(field32(bmp, 10));
+  const std::int32_t width = field32(bmp, 18), height = field32(bmp, 22);
+  const std::size_t stride =
+      ((std::size_t(bmp[28]) * std::size_t(width) + 31) & ~std::size_t(31)) / 8;
+  Bytes out = bmp;
+  for (std::int32_t r = 0; r < height; ++r)
+    std::memcpy(&out[offset + stride * std::size_t(r)],
+                &bmp[offset + stride * std::size_t(height - 1 - r)], stride);
+  put32(out, 22, std::uint32_t(-height));
+  return out;
+}
+
+// A 32-bpp uncompressed bitmap of the given rows (blue, green, red, fourth byte), as stored.
+Bytes bitmap32(std::int32_t width, std::int32_t height, const Bytes& rows) {
+  Bytes b = {'B', 'M'};
+  append32(b, std::uint32_t(54 + rows.size()));
+  append32(b, 0);
+  append32(b, 54);
+  append32(b, 40);
+  append32(b, std::uint32_t(width));
+  append32(b, std::uint32_t(height));
+  append16(b, 1);
+  append16(b, 32);
+  for (int i = 0; i < 6; ++i)
+    append32(b, 0);
+  b.insert(b.end(), rows.begin(), rows.end());
+  return b;
+}
+
+// A 4 x 2, 4-bpp run-length bitmap: a run of 1, 2, 1, 2 on the bottom row, then four literal
+// pixels 3, 4, 5, 6.
+Bytes runLength4() {
+  Bytes b = {'B', 'M'};
+  const Bytes codes = {4, 0x12, 0, 0, 0, 4, 0x34, 0x56, 0, 1};
+  append32(b, std::uint32_t(54 + 64 + codes.size()));
+  append32(b, 0);
+  append32(b, 54 + 64);
+  append32(b, 40);
+  append32(b, 4);
+  append32(b, 2);
+  append16(b, 1);
+  append16(b, 4);
+  append32(b, 2); // BI_RLE4
+  append32(b, std::uint32_t(codes.size()));
+  for (int i = 0; i < 4; ++i)
+    append32(b, 0);
+  for (int i = 0; i < 16; ++i)
+    append32(b, std::uint32_t(i * 15) | (std::uint32_t(255 - i * 15) << 8) | (0x40u << 16));
+  b.insert(b.end(), codes.begin(), codes.end());
+  return b;
+}
+
+class BmpReader : public WithoutGdiplus {};
+
+TEST_F(BmpReader, FilesMatchQtPixelForPixel) {
+  for (const char* file : {"bmp/pal1.bmp", "bmp/pal4.bmp", "bmp/pal8.bmp", "bmp/rle8.bmp",
+                           "bmp/rgb16.bmp", "bmp/rgb24.bmp"}) {
+    SCOPED_TRACE(file);
+    const Bytes bmp = readData(file);
+    const bool rle = std::string(file).find("rle") != std::string::npos;
+    std::vector<Bytes> variants = {bmp};
+    if (!rle)
+      variants.push_back(topDown(bmp));
+    for (const Bytes& variant : variants) {
+      c32bppDIB dib;
+      ASSERT_TRUE(dib.LoadPicture_Stream(variant));
+      EXPECT_EQ(dib.ImageType(), 1);
+      EXPECT_FALSE(dib.Alpha());
+      EXPECT_TRUE(matchesReference(dib, qtDecode(bmp)));
+    }
+  }
+  const Bytes rle4 = runLength4();
+  c32bppDIB dib;
+  ASSERT_TRUE(imaging::cBMPparser().LoadStream(rle4, dib, 0, std::int32_t(rle4.size())));
+  EXPECT_TRUE(matchesReference(dib, qtDecode(rle4)));
+}
+
+TEST_F(BmpReader, StraightAlphaOf32BitFileIsPremultiplied) {
+  const Bytes bmp = readData("bmp/argb32.bmp");
+  const QImage reference = pamReference("bmp/argb32.pam");
+  for (const Bytes& variant : {bmp, topDown(bmp)}) {
+    c32bppDIB dib;
+    ASSERT_TRUE(dib.LoadPicture_Stream(variant));
+    EXPECT_EQ(dib.ImageType(), 6);
+    EXPECT_TRUE(dib.Alpha());
+    EXPECT_TRUE(matchesReference(dib, reference));
+  }
+}
+
+TEST_F(BmpReader, ThirtyTwoBitRowsByHand) {
+  // Bottom row first as stored: (1,2,3,x) (4,5,6,x) / (7,8,9,x) (10,11,12,x).
+  const auto rows = [](std::uint8_t fourth) {
+    return Bytes{1, 2, 3, fourth, 4, 5, 6, fourth, 7, 8, 9, fourth, 10, 11, 12, fourth};
+  };
+  struct Case {
+    const char* name;
+    Bytes bmp;
+    std::int32_t type;
+    bool alpha;
+    std::uint32_t topLeft, bottomRight;
+  };
+  const Case cases[] = {
+      {"unused fourth bytes", bitmap32(2, 2, rows(0)), 1, false, 0xFF090807, 0xFF060504},
+      {"stored top down", bitmap32(2, -2, rows(0)), 1, false, 0xFF030201, 0xFF0C0B0A},
+      {"straight alpha", bitmap32(1, 1, {200, 10, 10, 128}), 6, true, 0x80050564, 0x80050564},
+      {"premultiplied", bitmap32(1, 1, {100, 5, 5, 128}), 7, true, 0x80050564, 0x80050564},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c32bppDIB dib;
+    ASSERT_TRUE(imaging::cBMPparser().LoadStream(c.bmp, dib, 0, std::int32_t(c.bmp.size())));
+    EXPECT_EQ(dib.ImageType(), c.type);
+    EXPECT_EQ(dib.Alpha(), c.alpha);
+    EXPECT_EQ(pixelAt(dib, 0, 0), c.topLeft);
+    EXPECT_EQ(pixelAt(dib, dib.Width() - 1, dib.Height() - 1), c.bottomRight);
+  }
+}
+
+TEST_F(BmpReader, BitmapInsideALargerArray) {
+  const Bytes bmp = readData("bmp/argb32.bmp");
+  Bytes big(100, 0x42);
+  big.insert(big.end(), bmp.begin(), bmp.end());
+  big.resize(big.size() + 50, 0x42);
+  c32bppDIB dib;
+  ASSERT_TRUE(dib.LoadPicture_Stream(big, 0, 0, 100, std::int32_t(bmp.size())));
+  EXPECT_TRUE(matchesReference(dib, pamReference("bmp/argb32.pam")));
+}
+
+TEST_F(BmpReader, RefusesBadHeadersAndHugeSizes) {
+  const Bytes rgb24 = readData("bmp/rgb24.bmp");
+  const auto edited = [&](std::size_t at, std::uint32_t value, Bytes base) {
+    put32(base, at, value);
+    return base;
+  };
+  const Bytes argb = readData("bmp/argb32.bmp");
+  struct Case {
+    const char* name;
+    Bytes bmp;
+  };
+  const Case cases[] = {
+      {"width 0", edited(18, 0, rgb24)},
+      {"negative width", edited(18, std::uint32_t(-5), rgb24)},
+      {"height 0", edited(22, 0, rgb24)},
+      {"huge 24-bit", edited(22, 1000000, edited(18, 1000000, rgb24))},
+      {"huge 32-bit", edited(22, 1000000, edited(18, 1000000, argb))},
+      {"most negative height", edited(22, 0x80000000u, argb)},
+      {"rows past the end", edited(10, 5000, rgb24)},
+      {"32-bit rows past the end", edited(10, 0xFFFFFFF0u, argb)},
+      {"header size 0", edited(14, 0, rgb24)},
+      {"unknown compression", edited(30, 9, rgb24)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c32bppDIB dib;
+    EXPECT_FALSE(dib.LoadPicture_Stream(c.bmp));
+    EXPECT_EQ(dib.Handle(), 0u);
+  }
+}
+
+// A cut bitmap is refused, never padded with whatever the memory held: only a cut that leaves
+// every row (the run-length end mark aside) loads, and then as the whole picture.
+TEST_F(BmpReader, CutFilesAreRefused) {
+  for (const char* file : {"bmp/pal4.bmp", "bmp/rle8.bmp", "bmp/rgb24.bmp", "bmp/argb32.bmp"}) {
+    SCOPED_TRACE(file);
+    const Bytes bmp = readData(file);
+    const QImage reference = qtDecode(bmp);
+    int loaded = 0;
+    for (std::size_t n = 0; n < bmp.size(); ++n) {
+      const Bytes cut(bmp.begin(), bmp.begin() + std::ptrdiff_t(n));
+      c32bppDIB dib;
+      if (imaging::cBMPparser().LoadStream(cut, dib, 0, std::int32_t(n))) {
+        ++loaded;
+        EXPECT_TRUE(matchesReference(dib, reference)) << "cut at " << n;
+      }
+    }
+    EXPECT_LE(loaded, 2);
+  }
+  // Nor does the GDI+ stand-in, the chain's last resort, pad a cut bitmap.
+  win::setGdiplusPresentForTests(true);
+  const Bytes bmp = readData("bmp/rgb24.bmp");
+  c32bppDIB dib;
+  EXPECT_FALSE(dib.LoadPicture_Stream(Bytes(bmp.begin(), bmp.end() - 10)));
+  EXPECT_TRUE(dib.LoadPicture_Stream(bmp));
+}
+
+TEST_F(BmpReader, PicturesAndBitmapHandles) {
+  // A bitmap picture of 96 pixels (2540 HIMETRIC) draws itself 96 pixels wide.
+  QImage source(96, 3, QImage::Format_RGB32);
+  source.fill(qRgb(10, 20, 30));
+  QByteArray encoded;
+  QBuffer buffer(&encoded);
+  buffer.open(QIODevice::WriteOnly);
+  source.save(&buffer, "bmp");
+  const Bytes bmp(encoded.begin(), encoded.end());
+  const win::PicturePtr picture = imaging::PictureFromBytes(bmp, 0, bmp.size());
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->Width(), 2540);
+  c32bppDIB fromPicture;
+  ASSERT_TRUE(imaging::cBMPparser().ConvertstdPicTo32bpp(picture, 0, fromPicture, 0));
+  EXPECT_EQ(fromPicture.Width(), 96);
+  EXPECT_EQ(fromPicture.ImageType(), 1);
+  EXPECT_TRUE(matchesReference(fromPicture, source));
+
+  // A 32-bpp DIB section with straight alpha through its handle.
+  win::BITMAPINFO info;
+  info.bmiHeader.biWidth = 2;
+  info.bmiHeader.biHeight = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  win::UniqueBitmap section(win::CreateDIBSection(0, &info, win::DIB_RGB_COLORS, &bits));
+  ASSERT_TRUE(section);
+  const std::uint8_t pixels[8] = {200, 10, 10, 128, 0, 0, 0, 255};
+  std::memcpy(bits, pixels, 8);
+  c32bppDIB fromHandle;
+  ASSERT_TRUE(fromHandle.LoadPicture_ByHandle(section.get()));
+  EXPECT_EQ(fromHandle.ImageType(), 6);
+  EXPECT_EQ(pixelAt(fromHandle, 0, 0), 0x80050564u);
+
+  // Metafiles cannot exist here: such a picture is refused and the image stays empty.
+  win::PICTDESC desc;
+  desc.picType = win::PICTYPE_ENHMETAFILE;
+  desc.xExt = desc.yExt = 2540;
+  const win::PicturePtr metafile = win::OleCreatePictureIndirect(desc, false);
+  c32bppDIB none;
+  EXPECT_FALSE(imaging::cBMPparser().ConvertstdPicTo32bpp(metafile, 0, none, 0));
+  EXPECT_FALSE(none.LoadPicture_StdPicture(metafile));
+  EXPECT_EQ(none.Handle(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+// The GIF reader: ImageMagick's files against Qt's GIF reader, and the block walk on edited files.
+#include "imaging/codecs/gif_reader.h"
+#include "readers_support.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+using namespace readers_test;
+using imaging::c32bppDIB;
+
+// Where the blocks of a GIF stand.
+struct GifLayout {
+  std::size_t headerLength = 13;
+  std::vector<std::size_t> controls; // graphic control extensions before the first image
+  std::size_t descriptor = 0;
+};
+
+GifLayout layoutOf(const Bytes& gif) {
+  GifLayout l;
+  if (gif[10] & 0x80)
+    l.headerLength += 3u << ((gif[10] & 7) + 1);
+  std::size_t pos = l.headerLength;
+  while (gif.at(pos) == 0x21) {
+    if (gif.at(pos + 1) == 0xF9)
+      l.controls.push_back(pos);
+    pos += 2;
+    while (gif.at(pos) != 0)
+      pos += 1 + gif[pos];
+    ++pos;
+  }
+  l.descriptor = pos;
+  return l;
+}
+
+// The same GIF with its global colour table moved into the first image as a local table.
+Bytes withLocalTable(const Bytes& gif) {
+  const GifLayout l = layoutOf(gif);
+  const Bytes table(gif.begin() + 13, gif.begin() + std::ptrdiff_t(l.headerLength));
+  Bytes out(gif.begin(), gif.begin() + 13);
+  out[10] &= 0x7F;
+  out.insert(out.end(), gif.begin() + std::ptrdiff_t(l.headerLength),
+             gif.begin() + std::ptrdiff_t(l.descriptor + 10));
+  out.back() = std::uint8_t((out.back() & 0x40) | 0x80 | (gif[10] & 7));
+  out.insert(out.end(), table.begin(), table.end());
+  out.insert(out.end(), gif.begin() + std::ptrdiff_t(l.descriptor + 10), gif.end());
+  return out;
+}
+
+struct Loaded {
+  bool taken = false;
+  bool picture = false;
+};
+
+Loaded gifReader(const Bytes& gif, c32bppDIB& dib) {
+  const bool taken = imaging::cGIFparser().LoadStream(gif, dib, 0, std::int32_t(gif.size()));
+  return {taken, dib.Handle() != 0};
+}
+
+class GifReader : public WithoutGdiplus {};
+
+TEST_F(GifReader, FilesMatchQtPixelForPixel) {
+  struct Case {
+    const char* file;
+    bool alpha;
+  };
+  for (const Case& c : {Case{"gif/opaque87.gif", false}, Case{"gif/opaque89.gif", false},
+                        Case{"gif/interlaced.gif", false}, Case{"gif/transparent.gif", true},
+                        Case{"gif/frames.gif", false}}) {
+    SCOPED_TRACE(c.file);
+    const Bytes gif = readData(c.file);
+    c32bppDIB dib;
+    ASSERT_TRUE(dib.LoadPicture_Stream(gif));
+    EXPECT_EQ(dib.ImageType(), 9);
+    EXPECT_EQ(dib.Alpha(), c.alpha);
+    EXPECT_TRUE(matchesReference(dib, qtDecode(gif)));
+  }
+}
+
+TEST_F(GifReader, FirstImageOffTheScreenOriginHasItsOwnSizeAndContent) {
+  const Bytes gif = readData("gif/offset.gif");
+  c32bppDIB dib;
+  ASSERT_TRUE(dib.LoadPicture_Stream(gif));
+  EXPECT_TRUE(matchesReference(dib, qtDecode(gif).copy(5, 7, 10, 6)));
+}
+
+TEST_F(GifReader, EditedFilesKeepTheirPicture) {
+  const Bytes transparent = readData("gif/transparent.gif");
+  const Bytes opaque = readData("gif/opaque89.gif");
+  const std::size_t control = layoutOf(transparent).controls.at(0);
+
+  Bytes capitals = opaque;
+  std::memcpy(capitals.data(), "GIF89A", 6);
+  Bytes zeros = transparent;
+  zeros.insert(zeros.begin() + std::ptrdiff_t(control), 5, 0);
+  // A later graphic control extension without the transparency flag wins.
+  Bytes secondControl = transparent;
+  secondControl.insert(secondControl.begin() + std::ptrdiff_t(control + 8),
+                       transparent.begin() + std::ptrdiff_t(control),
+                       transparent.begin() + std::ptrdiff_t(control + 8));
+  secondControl[control + 8 + 3] &= 0xFE;
+  Bytes flagCleared = transparent;
+  flagCleared[control + 3] &= 0xFE;
+
+  struct Case {
+    const char* name;
+    Bytes gif;
+    Bytes reference;
+    bool alpha;
+  };
+  const Case cases[] = {
+      {"signature in capitals", capitals, opaque, false},
+      {"zero bytes between blocks", zeros, transparent, true},
+      {"local colour table, transparent", withLocalTable(transparent), transparent, true},
+      {"local colour table, opaque", withLocalTable(opaque), opaque, false},
+      {"second control without transparency", secondControl, flagCleared, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c32bppDIB dib;
+    const Loaded l = gifReader(c.gif, dib);
+    EXPECT_TRUE(l.taken);
+    ASSERT_TRUE(l.picture);
+    EXPECT_EQ(dib.Alpha(), c.alpha);
+    EXPECT_EQ(dib.ImageType(), 9);
+    EXPECT_TRUE(matchesReference(dib, qtDecode(c.reference)));
+  }
+}
+
+TEST_F(GifReader, TransparentIndexIsClearAndOtherPixelsOpaque) {
+  const Bytes gif = readData("gif/transparent.gif");
+  c32bppDIB dib;
+  ASSERT_TRUE(gifReader(gif, dib).picture);
+  int clear = 0;
+  for (int y = 0; y < dib.Height(); ++y)
+    for (int x = 0; x < dib.Width(); ++x) {
+      const std::uint32_t p = pixelAt(dib, x, y);
+      EXPECT_TRUE(p == 0 || p >> 24 == 0xFF) << x << "," << y;
+      clear += p == 0;
+    }
+  EXPECT_GT(clear, 0);
+}
+
+TEST_F(GifReader, DeclinesWhatIsNoGifImage) {
+  const Bytes gif = readData("gif/opaque89.gif");
+  const GifLayout l = layoutOf(gif);
+  Bytes version = gif;
+  std::memcpy(version.data(), "GIF88a", 6);
+  Bytes trailerFirst(gif.begin(), gif.begin() + std::ptrdiff_t(l.headerLength));
+  trailerFirst.push_back(0x3B);
+  // Neither a global nor a local colour table.
+  Bytes noTable(gif.begin(), gif.begin() + 13);
+  noTable[10] &= 0x7F;
+  noTable.insert(noTable.end(), gif.begin() + std::ptrdiff_t(l.headerLength), gif.end());
+  for (const Bytes& bytes : {version, trailerFirst, noTable}) {
+    SCOPED_TRACE(bytes.size());
+    c32bppDIB dib;
+    const Loaded loaded = gifReader(bytes, dib);
+    EXPECT_FALSE(loaded.taken);
+    EXPECT_FALSE(loaded.picture);
+  }
+}
+
+TEST_F(GifReader, DamagedImagesAreTakenWithoutPicture) {
+  const Bytes gif = readData("gif/opaque89.gif");
+  const GifLayout l = layoutOf(gif);
+  Bytes huge = gif;
+  put16(huge, l.descriptor + 5, 60000);
+  put16(huge, l.descriptor + 7, 60000);
+  put16(huge, 6, 60000);
+  put16(huge, 8, 60000);
+  Bytes offScreen = gif;
+  put16(offScreen, l.descriptor + 1, 3); // 3 + 24 columns on a screen of 24
+  Bytes lyingBlock = gif;
+  lyingBlock.resize(gif.size() - 1);    // no trailer
+  lyingBlock[l.descriptor + 11] = 0xFF; // the first sub-block claims more than the file holds
+  const Bytes cut(gif.begin(), gif.begin() + std::ptrdiff_t(gif.size() / 2));
+  for (const Bytes& bytes : {huge, offScreen, lyingBlock, cut}) {
+    c32bppDIB dib;
+    ASSERT_TRUE(dib.InitializeDIB(3, 3));
+    const Loaded loaded = gifReader(bytes, dib);
+    EXPECT_TRUE(loaded.taken);
+    EXPECT_FALSE(loaded.picture);
+  }
+}
+
+// Every cut of every file loads either nothing or the whole picture, never a padded one.
+TEST_F(GifReader, CutFilesNeverGivePaddedPictures) {
+  for (const char* file : {"gif/transparent.gif", "gif/interlaced.gif", "gif/opaque87.gif"}) {
+    SCOPED_TRACE(file);
+    const Bytes gif = readData(file);
+    const QImage reference = qtDecode(gif);
+    for (std::size_t n = 0; n < gif.size(); ++n) {
+      const Bytes cut(gif.begin(), gif.begin() + std::ptrdiff_t(n));
+      c32bppDIB dib;
+      gifReader(cut, dib);
+      if (dib.Handle()) {
+        EXPECT_TRUE(matchesReference(dib, reference)) << "cut at " << n;
+      }
+    }
+  }
+}
+
+} // namespace

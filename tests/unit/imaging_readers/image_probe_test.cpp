@@ -1,0 +1,157 @@
+// image-probe: the whole loading chain from a file to a PAM file, its one-line answers and its
+// refusals, run as the program itself.
+#include "readers_support.h"
+
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sys/wait.h>
+
+namespace {
+using namespace readers_test;
+
+struct ProbeRun {
+  int exitCode = -1; // -1: ended by a signal
+  std::string output;
+};
+
+ProbeRun probe(const std::string& arguments) {
+  ProbeRun run;
+  // Under the sanitizers a fault ends the program with its own code, never taken for a refusal.
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0:exitcode=86 UBSAN_OPTIONS=exitcode=87 " +
+                              std::string(IMAGE_PROBE_PATH) + " " + arguments + " 2>/dev/null";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe)
+    return run;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe))
+    run.output += buffer;
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+void writeFile(const std::string& path, const Bytes& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::string quoted(const std::string& path) {
+  return "'" + path + "'";
+}
+
+class ImageProbe : public ::testing::Test {
+protected:
+  std::string temp(const std::string& name) const {
+    return dir_.filePath(QString::fromStdString(name)).toStdString();
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_F(ImageProbe, LoadsEveryFormatAndWritesPam) {
+  QImage png(5, 4, QImage::Format_ARGB32);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x)
+      png.setPixel(x, y, qRgba(x * 50, y * 60, 90, x == 0 ? 0 : 255));
+  ASSERT_TRUE(png.save(QString::fromStdString(temp("made.png"))));
+
+  struct Case {
+    std::string options, input, line;
+  };
+  const Case cases[] = {
+      {"--no-gdiplus", dataPath("gif/opaque89.gif"), "24x16 type 9"},
+      {"--no-gdiplus", dataPath("gif/transparent.gif"), "24x16 type 9"},
+      {"--no-gdiplus", dataPath("bmp/rle8.bmp"), "23x11 type 1"},
+      {"--no-gdiplus", dataPath("bmp/argb32.bmp"), "23x11 type 6"},
+      {"--no-gdiplus --icon-size 48", dataPath("ico/multi.ico"), "48x48 type 8"},
+      {"--no-gdiplus --icon-size 32 --icon-depth 4", dataPath("ico/multi.ico"), "32x32 type 3"},
+      {"--icon-size 256", dataPath("ico/multi.ico"), "256x256 type 11"},
+      {"--no-gdiplus", dataPath("ico/pointer.cur"), "32x32 type 12"},
+      {"--no-gdiplus --no-zlib", temp("made.png"), "5x4 type 10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options + " " + c.input);
+    const std::string out = temp("out.pam");
+    const ProbeRun run = probe(c.options + " " + quoted(c.input) + " " + quoted(out));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, c.line + "\n");
+    // The PAM holds straight colours of the premultiplied picture: opaque pictures are exactly
+    // what Qt reads.
+    const QImage written = pamImage(readFile(out));
+    ASSERT_FALSE(written.isNull());
+    const QImage reference = qtDecode(readFile(c.input));
+    if (c.input.find("opaque") != std::string::npos || c.input.find("rle8") != std::string::npos)
+      EXPECT_EQ(written, reference);
+  }
+  // PNG output through the suite's writer holds the same picture.
+  const ProbeRun pngRun =
+      probe("--no-gdiplus " + quoted(dataPath("gif/opaque89.gif")) + " " + quoted(temp("o.png")));
+  EXPECT_EQ(pngRun.exitCode, 0);
+  EXPECT_EQ(pngRun.output, "24x16 type 9\n");
+  EXPECT_EQ(QImage(QString::fromStdString(temp("o.png"))).convertToFormat(QImage::Format_ARGB32),
+            qtDecode(readData("gif/opaque89.gif")));
+  // A transparent pixel is written as transparent black.
+  const ProbeRun run =
+      probe("--no-gdiplus " + quoted(temp("made.png")) + " " + quoted(temp("t.pam")));
+  ASSERT_EQ(run.exitCode, 0);
+  const QImage written = pamImage(readFile(temp("t.pam")));
+  EXPECT_EQ(written.pixel(0, 1), 0u);
+  EXPECT_EQ(written.pixel(2, 3), qRgba(100, 180, 90, 255));
+}
+
+TEST_F(ImageProbe, RefusesWithOneLine) {
+  const Bytes bmp = readData("bmp/rgb24.bmp");
+  writeFile(temp("cut.bmp"), Bytes(bmp.begin(), bmp.begin() + std::ptrdiff_t(bmp.size() - 3)));
+  writeFile(temp("text.txt"), Bytes(100, 'a'));
+  struct Case {
+    std::string arguments, line;
+  };
+  const Case cases[] = {
+      {"--no-gdiplus " + quoted(temp("cut.bmp")) + " " + quoted(temp("o.pam")),
+       "cannot load " + temp("cut.bmp")},
+      {quoted(temp("text.txt")) + " " + quoted(temp("o.pam")), "cannot load " + temp("text.txt")},
+      {quoted(temp("missing.gif")) + " " + quoted(temp("o.pam")),
+       "cannot load " + temp("missing.gif")},
+      {quoted(dataPath("gif/opaque89.gif")) + " " + quoted(temp("o.bmp")),
+       "the output must be named .pam or .png"},
+      {quoted(dataPath("gif/opaque89.gif")) + " " + quoted(temp("no/such/folder/o.pam")),
+       "cannot write " + temp("no/such/folder/o.pam")},
+      {"--icon-size x a.ico b.pam", ""},
+      {"only-one-name", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ProbeRun run = probe(c.arguments);
+    EXPECT_EQ(run.exitCode, 1);
+    if (!c.line.empty())
+      EXPECT_EQ(run.output, c.line + "\n");
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1);
+  }
+}
+
+// Damaged files of every kind end the program with 0 or 1, never with a crash.
+TEST_F(ImageProbe, NeverCrashesOnDamagedFiles) {
+  int runs = 0;
+  for (const char* file :
+       {"gif/interlaced.gif", "ico/multi.ico", "bmp/pal8.bmp", "bmp/argb32.bmp"}) {
+    const Bytes good = readData(file);
+    for (std::size_t cut : {std::size_t(57), good.size() / 3, good.size() - 1}) {
+      for (bool flip : {false, true}) {
+        Bytes bad(good.begin(), good.begin() + std::ptrdiff_t(std::min(cut, good.size())));
+        if (flip)
+          for (std::size_t i = 6; i < bad.size(); i += 7)
+            bad[i] ^= 0xA5;
+        writeFile(temp("bad"), bad);
+        const ProbeRun run =
+            probe("--no-gdiplus " + quoted(temp("bad")) + " " + quoted(temp("bad.pam")));
+        EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1) << file << " cut " << cut;
+        ++runs;
+      }
+    }
+  }
+  EXPECT_EQ(runs, 24);
+}
+
+} // namespace

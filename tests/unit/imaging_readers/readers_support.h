@@ -1,0 +1,145 @@
+#pragma once
+// Shared by the readers' tests: the kept test files, Qt's readers as the reference decoder, and
+// the comparison of an image of the suite against them.
+#include "imaging/dib/c32bpp_dib.h"
+#include "platform/gdiplus/gdiplus.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace readers_test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline std::string dataPath(const std::string& relative) {
+  return std::string(SMS_SOURCE_DIR) + "/tests/data/" + relative;
+}
+
+// The file's bytes; a missing file fails the test that asked for it.
+inline Bytes readData(const std::string& relative) {
+  QFile f(QString::fromStdString(dataPath(relative)));
+  if (!f.open(QIODevice::ReadOnly)) {
+    ADD_FAILURE() << "missing test file " << relative;
+    return {};
+  }
+  const QByteArray all = f.readAll();
+  return Bytes(all.begin(), all.end());
+}
+
+inline Bytes readFile(const std::string& path) {
+  QFile f(QString::fromStdString(path));
+  if (!f.open(QIODevice::ReadOnly))
+    return {};
+  const QByteArray all = f.readAll();
+  return Bytes(all.begin(), all.end());
+}
+
+// Qt's decoding of image `index` of the data (straight ARGB), null when Qt cannot read it.
+inline QImage qtDecode(const Bytes& bytes, int index = 0, const char* format = nullptr) {
+  QByteArray data(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, format ? QByteArray(format) : QByteArray());
+  if (index > 0 && !reader.jumpToImage(index))
+    return QImage();
+  QImage image = reader.read();
+  return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// The suite's pixel from a straight colour: each colour times alpha, divided by 255 and rounded
+// down; a transparent pixel is all zero.
+inline std::uint32_t premultiplied(QRgb c) {
+  const std::uint32_t a = qAlpha(c);
+  if (a == 0)
+    return 0;
+  return (a << 24) | ((qRed(c) * a / 255) << 16) | ((qGreen(c) * a / 255) << 8) |
+         (qBlue(c) * a / 255);
+}
+
+// The image's pixel at (x, y) counted from the top, as 0xAARRGGBB.
+inline std::uint32_t pixelAt(const imaging::c32bppDIB& dib, int x, int y) {
+  const std::uint8_t* p =
+      dib.BitsPointer() + std::size_t(dib.Height() - 1 - y) * dib.scanWidth() + std::size_t(x) * 4;
+  return (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) |
+         p[0];
+}
+
+// Pixel-exact equality with the reference, premultiplied by the suite's rule.
+inline ::testing::AssertionResult matchesReference(const imaging::c32bppDIB& dib,
+                                                   const QImage& reference) {
+  if (reference.isNull())
+    return ::testing::AssertionFailure() << "no reference picture";
+  if (!dib.Handle())
+    return ::testing::AssertionFailure() << "no picture";
+  if (dib.Width() != reference.width() || dib.Height() != reference.height())
+    return ::testing::AssertionFailure()
+           << "size " << dib.Width() << "x" << dib.Height() << ", reference " << reference.width()
+           << "x" << reference.height();
+  for (int y = 0; y < reference.height(); ++y)
+    for (int x = 0; x < reference.width(); ++x) {
+      const std::uint32_t want = premultiplied(reference.pixel(x, y));
+      const std::uint32_t got = pixelAt(dib, x, y);
+      if (got != want)
+        return ::testing::AssertionFailure()
+               << "pixel " << x << "," << y << " is " << std::hex << got << ", reference " << want;
+    }
+  return ::testing::AssertionSuccess();
+}
+
+// ImageMagick's own decoding (straight colours), kept as a PAM file beside its source.
+inline QImage pamImage(const Bytes& pam) {
+  const std::string text(pam.begin(), pam.end());
+  const std::size_t end = text.find("ENDHDR\n");
+  std::istringstream header(text.substr(0, end));
+  int width = 0, height = 0;
+  for (std::string key; header >> key;) {
+    if (key == "WIDTH")
+      header >> width;
+    else if (key == "HEIGHT")
+      header >> height;
+  }
+  QImage image(width, height, QImage::Format_ARGB32);
+  const std::uint8_t* p = pam.data() + end + 7;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x, p += 4)
+      image.setPixel(x, y, qRgba(p[0], p[1], p[2], p[3]));
+  return image;
+}
+
+inline QImage pamReference(const std::string& relative) {
+  return pamImage(readData(relative));
+}
+
+// The readers' own paths: the GDI+ stand-in is absent while a test runs.
+class WithoutGdiplus : public ::testing::Test {
+protected:
+  void SetUp() override { win::setGdiplusPresentForTests(false); }
+  void TearDown() override { win::setGdiplusPresentForTests(true); }
+};
+
+inline void put16(Bytes& b, std::size_t at, std::uint16_t v) {
+  b[at] = std::uint8_t(v);
+  b[at + 1] = std::uint8_t(v >> 8);
+}
+inline void put32(Bytes& b, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i)
+    b[at + i] = std::uint8_t(v >> (8 * i));
+}
+inline void append16(Bytes& b, std::uint16_t v) {
+  b.push_back(std::uint8_t(v));
+  b.push_back(std::uint8_t(v >> 8));
+}
+inline void append32(Bytes& b, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i)
+    b.push_back(std::uint8_t(v >> (8 * i)));
+}
+
+} // namespace readers_test
