@@ -110,8 +110,6 @@ HICON CreateIconIndirect(const ICONINFO* info) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  if (!readMask(info->hbmMask, icon->width, icon->maskRows(), *icon))
-    return 0;
   if (colour) {
     icon->colour.resize(std::size_t(icon->width) * std::size_t(icon->height));
     for (int y = 0; y < icon->height; ++y)
@@ -121,6 +119,9 @@ HICON CreateIconIndirect(const ICONINFO* info) {
         icon->hasAlpha = icon->hasAlpha || (p >> 24) != 0;
       }
   }
+  // After the colours: whether the icon is monochrome decides how many mask rows it keeps.
+  if (!readMask(info->hbmMask, icon->width, icon->maskRows(), *icon))
+    return 0;
   icon->icon = info->fIcon;
   icon->hotX = info->fIcon ? std::uint32_t(icon->width / 2) : info->xHotspot;
   icon->hotY = info->fIcon ? std::uint32_t(icon->height / 2) : info->yHotspot;
