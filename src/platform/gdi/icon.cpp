@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace win {
@@ -110,18 +111,23 @@ HICON CreateIconIndirect(const ICONINFO* info) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  if (colour) {
-    icon->colour.resize(std::size_t(icon->width) * std::size_t(icon->height));
-    for (int y = 0; y < icon->height; ++y)
-      for (int x = 0; x < icon->width; ++x) {
-        const std::uint32_t p = colour->pixel(x, y);
-        icon->colour[std::size_t(y) * std::size_t(icon->width) + std::size_t(x)] = p;
-        icon->hasAlpha = icon->hasAlpha || (p >> 24) != 0;
-      }
-  }
-  // After the colours: whether the icon is monochrome decides how many mask rows it keeps.
-  if (!readMask(info->hbmMask, icon->width, icon->maskRows(), *icon))
+  try {
+    if (colour) {
+      icon->colour.resize(std::size_t(icon->width) * std::size_t(icon->height));
+      for (int y = 0; y < icon->height; ++y)
+        for (int x = 0; x < icon->width; ++x) {
+          const std::uint32_t p = colour->pixel(x, y);
+          icon->colour[std::size_t(y) * std::size_t(icon->width) + std::size_t(x)] = p;
+          icon->hasAlpha = icon->hasAlpha || (p >> 24) != 0;
+        }
+    }
+    // After the colours: whether the icon is monochrome decides how many mask rows it keeps.
+    if (!readMask(info->hbmMask, icon->width, icon->maskRows(), *icon))
+      return 0;
+  } catch (const std::bad_alloc&) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return 0;
+  }
   icon->icon = info->fIcon;
   icon->hotX = info->fIcon ? std::uint32_t(icon->width / 2) : info->xHotspot;
   icon->hotY = info->fIcon ? std::uint32_t(icon->height / 2) : info->yHotspot;
