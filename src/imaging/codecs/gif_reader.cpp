@@ -20,6 +20,8 @@ constexpr std::uint8_t kImageDescriptor = 0x2C;
 constexpr std::uint8_t kTrailer = 0x3B;
 constexpr std::uint64_t kScreenHeaderSize = 13;
 constexpr std::uint64_t kGraphicControlSize = 8;
+constexpr std::uint64_t kLongestLzwString = 4096; // pixels one code can stand for
+constexpr std::uint64_t kShortestLzwCodeBits = 2;
 
 bool isGifSignature(const ByteView& data) {
   if (data.size() < 6)
@@ -136,6 +138,7 @@ cGIFparser::Walk cGIFparser::ParseFirstFrame(const ByteView& data) {
     pos += 3 * colourCount;
   }
   ++pos; // the LZW minimum code size
+  const std::uint64_t lzwStart = pos;
   if (!SkipSubBlocks(data, pos))
     return Walk::kDamaged;
   const std::uint64_t imageEnd = pos - 1; // the terminator
@@ -150,6 +153,12 @@ cGIFparser::Walk cGIFparser::ParseFirstFrame(const ByteView& data) {
   const std::uint16_t screenWidth = *data.u16(6), screenHeight = *data.u16(8);
   if (!cPNGparser::pixelCountAllowed(width, height) || left + width > screenWidth ||
       top + height > screenHeight)
+    return Walk::kDamaged;
+  // Data too short to describe every pixel would come back from the decoder padded, not read:
+  // refused before the decoder spends its time on a picture of mostly nothing.
+  const std::uint64_t mostPixels =
+      (imageEnd - lzwStart) * 8 / kShortestLzwCodeBits * kLongestLzwString;
+  if (std::uint64_t(width) * height > mostPixels)
     return Walk::kDamaged;
 
   // The rebuilt GIF: header, the graphic control extension, the image, the trailer.

@@ -169,13 +169,18 @@ TEST_F(GifReader, DamagedImagesAreTakenWithoutPicture) {
   put16(huge, l.descriptor + 7, 60000);
   put16(huge, 6, 60000);
   put16(huge, 8, 60000);
+  Bytes tooLittleData = gif; // the few codes of a 24x24 picture cannot fill 8000x8000 pixels
+  put16(tooLittleData, l.descriptor + 5, 8000);
+  put16(tooLittleData, l.descriptor + 7, 8000);
+  put16(tooLittleData, 6, 8000);
+  put16(tooLittleData, 8, 8000);
   Bytes offScreen = gif;
   put16(offScreen, l.descriptor + 1, 3); // 3 + 24 columns on a screen of 24
   Bytes lyingBlock = gif;
   lyingBlock.resize(gif.size() - 1);    // no trailer
   lyingBlock[l.descriptor + 11] = 0xFF; // the first sub-block claims more than the file holds
   const Bytes cut(gif.begin(), gif.begin() + std::ptrdiff_t(gif.size() / 2));
-  for (const Bytes& bytes : {huge, offScreen, lyingBlock, cut}) {
+  for (const Bytes& bytes : {huge, tooLittleData, offScreen, lyingBlock, cut}) {
     c32bppDIB dib;
     ASSERT_TRUE(dib.InitializeDIB(3, 3));
     const Loaded loaded = gifReader(bytes, dib);
