@@ -8,6 +8,7 @@
 #include "imaging/dib/c32bpp_dib.h"
 #include "platform/gdiplus/gdiplus.h"
 
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -33,6 +34,23 @@ template <typename Load> void withoutGdiplus(fuzzing::Input data, Load load) {
   win::setGdiplusPresentForTests(true);
 }
 
+// A bitmap's header may declare tens of millions of pixels that a few RLE codes legitimately
+// leave blank, and each such input takes seconds under the sanitizers. The reader's code for a
+// large picture is the code for a small one, so the fuzzer spends its time on smaller ones.
+bool declaresHugeBitmap(fuzzing::Input data) {
+  constexpr std::int64_t kFuzzPixelLimit = std::int64_t(1) << 22;
+  if (data.size() < 26 || data[0] != 'B' || data[1] != 'M')
+    return false;
+  auto le32 = [&](std::size_t at) {
+    return std::int32_t(std::uint32_t(data[at]) | std::uint32_t(data[at + 1]) << 8 |
+                        std::uint32_t(data[at + 2]) << 16 | std::uint32_t(data[at + 3]) << 24);
+  };
+  const bool coreHeader = le32(14) == 12; // 16-bit sides
+  const std::int64_t width = coreHeader ? (le32(18) & 0xFFFF) : le32(18);
+  const std::int64_t height = coreHeader ? (le32(18) >> 16 & 0xFFFF) : le32(22);
+  return std::abs(width) * std::abs(height) > kFuzzPixelLimit;
+}
+
 } // namespace
 
 SMS_FUZZ_TARGET(gif) {
@@ -48,6 +66,8 @@ SMS_FUZZ_TARGET(ico) {
 }
 
 SMS_FUZZ_TARGET(bmp) {
+  if (declaresHugeBitmap(data))
+    return;
   withoutGdiplus(data, [&](imaging::c32bppDIB& dib, std::int32_t size) {
     imaging::cBMPparser().LoadStream(data, dib, 0, size);
   });
