@@ -5,6 +5,7 @@
 #include "app/secondary_windows.h"
 #include "controls/controls.h"
 #include "platform/codepage/codepage.h"
+#include "platform/forms/app.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/runtime.h"
 #include "platform/gdi/gdi_raii.h"
@@ -13,7 +14,9 @@
 #include "platform/window/application.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -64,6 +67,10 @@ class CaptionFit : public ::testing::Test {
 protected:
   void SetUp() override {
     win::useQt();
+    // A lock of this run's own, so a copy of the program started elsewhere changes nothing here.
+    forms::app_seam::setLockFile((std::filesystem::temp_directory_path() /
+                                  ("sms-caption-fit-" + std::to_string(::getpid()) + ".lock"))
+                                     .string());
     forms::msgbox_seam::startRecording();
     // The about window shows the site's address, a setting; a short one stands in for the
     // service's own rather than the simulator's long local address.

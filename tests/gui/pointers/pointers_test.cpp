@@ -2,6 +2,7 @@
 // and the custom pointer (99) made from its mouse icon, a cursor file keeping its hot spot.
 #include "app/main_window.h"
 #include "controls/controls.h"
+#include "platform/forms/app.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/runtime.h"
 #include "platform/window/application.h"
@@ -11,6 +12,9 @@
 #include <QPixmap>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <functional>
 
@@ -20,6 +24,10 @@ class Pointers : public ::testing::Test {
 protected:
   void SetUp() override {
     win::useQt();
+    // A lock of this run's own, so a copy of the program started elsewhere changes nothing here.
+    forms::app_seam::setLockFile((std::filesystem::temp_directory_path() /
+                                  ("sms-pointers-" + std::to_string(::getpid()) + ".lock"))
+                                     .string());
     forms::msgbox_seam::startRecording();
   }
   void TearDown() override {
