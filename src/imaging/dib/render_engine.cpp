@@ -48,8 +48,7 @@ struct BlendRows {
 // One row of the grey variants, at full opacity or below it. Both targets are 32-bit; a device's
 // fourth byte is not the picture's and is left as it is.
 template <bool kHost, bool kFull>
-void greyRow(const uint8_t* s, uint8_t* d, int32_t count, int32_t o, float wr, float wg,
-             float wb) {
+void greyRow(const uint8_t* s, uint8_t* d, int32_t count, int32_t o, float wr, float wg, float wb) {
   for (int32_t x = 0; x < count; ++x, s += 4, d += 4) {
     const int32_t a = s[3];
     if (a == 0)
@@ -77,8 +76,7 @@ void greyRow(const uint8_t* s, uint8_t* d, int32_t count, int32_t o, float wr, f
   }
 }
 
-template <bool kHost>
-void blendGrey(const BlendJob& job, const BlendRows& rows) {
+template <bool kHost> void blendGrey(const BlendJob& job, const BlendRows& rows) {
   float wr = 1, wg = 1, wb = 1;
   int32_t formula = job.grayScale;
   GetGrayScaleWeights(formula, wr, wg, wb);
@@ -125,35 +123,21 @@ BlendRows rowsOf(const BlendJob& job, uint8_t* topRow, ptrdiff_t rowStep, int32_
 } // namespace
 
 void GetGrayScaleWeights(int32_t& formula, float& red, float& green, float& blue) {
-  switch (formula) {
-  case -1:
-    red = 1.0f, green = 1.0f, blue = 1.0f;
-    break;
-  case 1:
-    red = 0.213f, green = 0.715f, blue = 0.072f;
-    break;
-  case 2:
-    red = 0.333f, green = 0.334f, blue = 0.333f;
-    break;
-  case 3:
-    red = 0.8f, green = 0.1f, blue = 0.1f;
-    break;
-  case 4:
-    red = 0.1f, green = 0.8f, blue = 0.1f;
-    break;
-  case 5:
-    red = 0.1f, green = 0.1f, blue = 0.8f;
-    break;
-  case 6:
-    red = 0.45f, green = 0.45f, blue = 0.1f;
-    break;
-  case 7:
-    red = 0.1f, green = 0.45f, blue = 0.45f;
-    break;
-  default:
-    red = 0.299f, green = 0.587f, blue = 0.114f;
-    break;
-  }
+  struct Weights {
+    float red, green, blue;
+  };
+  // Formulas 0 to 7; -1 is colour, and every other value weighs as 0 does.
+  static constexpr Weights kFormulas[] = {
+      {0.299f, 0.587f, 0.114f}, {0.213f, 0.715f, 0.072f}, {0.333f, 0.334f, 0.333f},
+      {0.8f, 0.1f, 0.1f},       {0.1f, 0.8f, 0.1f},       {0.1f, 0.1f, 0.8f},
+      {0.45f, 0.45f, 0.1f},     {0.1f, 0.45f, 0.45f},
+  };
+  Weights w{1.0f, 1.0f, 1.0f};
+  if (formula != -1)
+    w = kFormulas[formula >= 0 && formula < 8 ? formula : 0];
+  red = w.red;
+  green = w.green;
+  blue = w.blue;
 }
 
 void applyLightAdjustmentInPlace(PixelView pixels, float LightAdjustment) {

@@ -74,12 +74,8 @@ void scalarRow(const std::uint8_t* src, std::uint8_t* dst, int count, std::uint3
 // ---- Vector operations, one definition for both widths ----------------------------------------
 
 template <int kBytes> struct Vec;
-template <> struct Vec<16> {
-  __m128i raw;
-};
-template <> struct Vec<32> {
-  __m256i raw;
-};
+template <> struct Vec<16> { __m128i raw; };
+template <> struct Vec<32> { __m256i raw; };
 
 template <int N> inline Vec<N> load(const std::uint8_t* p) {
   if constexpr (N == 32)
@@ -222,9 +218,9 @@ template <int N> inline bool allZero(Vec<N> v) {
 // Each pixel's alpha in both 16-bit halves of its lane.
 template <int N> inline Vec<N> alpha16(Vec<N> v) {
   if constexpr (N == 32) {
-    const __m256i pick = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15,
-                                          -1, 3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1,
-                                          15, -1);
+    const __m256i pick =
+        _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1,
+                         7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
     return {_mm256_shuffle_epi8(v.raw, pick)};
   } else {
     const Vec<N> alpha = shiftRight<32, 24>(v);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -205,6 +206,46 @@ TEST(BlendRow, UnscaledAlphaBlendClipsToTheDestination) {
           ASSERT_EQ(Pixels(got, got + 4), expected) << x << "," << y << " opacity " << opacity;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Rows laid out every way a drawing meets them (one run without gaps, gaps, bottom-up, the two
+// pictures in opposite orders) give, blended as a whole, what each row blended alone gives.
+TEST(BlendRow, RowsBlendLikeEachRowAlone) {
+  constexpr int kWidth = 21, kRows = 7;
+  struct Layout {
+    int srcStride, dstStride; // in pixels; negative: each row lies below the one before it
+  } layouts[] = {{kWidth, kWidth},
+                 {-kWidth, -kWidth},
+                 {kWidth + 3, kWidth},
+                 {-kWidth, kWidth + 5},
+                 {kWidth, -kWidth - 1}};
+  std::mt19937 random(23);
+  for (const Layout& l : layouts)
+    for (BlendRule rule : kRules)
+      for (std::uint32_t opacity : {255u, 127u}) {
+        const int srcSpan = std::abs(l.srcStride), dstSpan = std::abs(l.dstStride);
+        Pixels src = sourceOf(Pattern::Blocks, srcSpan * kRows, random);
+        Pixels dst(std::size_t(dstSpan) * kRows * 4);
+        for (std::uint8_t& b : dst)
+          b = std::uint8_t(random());
+        Pixels expected = dst;
+        // The first row of each picture: at its start, or at its end for rows going downward.
+        const std::size_t srcFirst = l.srcStride < 0 ? std::size_t(srcSpan) * (kRows - 1) * 4 : 0;
+        const std::size_t dstFirst = l.dstStride < 0 ? std::size_t(dstSpan) * (kRows - 1) * 4 : 0;
+        for (int r = 0; r < kRows; ++r)
+          win::blendRowUsing(
+              BlendIsa::Scalar, rule, src.data() + srcFirst + std::ptrdiff_t(r) * l.srcStride * 4,
+              expected.data() + dstFirst + std::ptrdiff_t(r) * l.dstStride * 4, kWidth, opacity);
+        win::RowBlend(rule, opacity)
+            .rows(src.data() + srcFirst, std::ptrdiff_t(l.srcStride) * 4, dst.data() + dstFirst,
+                  std::ptrdiff_t(l.dstStride) * 4, kWidth, kRows);
+        ASSERT_EQ(dst, expected) << "rule " << int(rule) << " opacity " << opacity << " strides "
+                                 << l.srcStride << " " << l.dstStride;
+      }
 }
 
 } // namespace
