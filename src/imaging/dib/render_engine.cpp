@@ -45,6 +45,13 @@ struct BlendRows {
   int32_t height;
 };
 
+template <class Row> void forEachRow(const BlendRows& rows, Row row) {
+  const uint8_t* s = rows.src;
+  uint8_t* d = rows.dst;
+  for (int32_t y = 0; y < rows.height; ++y, s += rows.srcStep, d += rows.dstStep)
+    row(s, d);
+}
+
 // One row of the grey variants, at full opacity or below it. Both targets are 32-bit; a device's
 // fourth byte is not the picture's and is left as it is.
 template <bool kHost, bool kFull>
@@ -80,32 +87,28 @@ template <bool kHost> void blendGrey(const BlendJob& job, const BlendRows& rows)
   float wr = 1, wg = 1, wb = 1;
   int32_t formula = job.grayScale;
   GetGrayScaleWeights(formula, wr, wg, wb);
-  const auto row = job.opacity == 255 ? greyRow<kHost, true> : greyRow<kHost, false>;
-  const uint8_t* s = rows.src;
-  uint8_t* d = rows.dst;
-  for (int32_t y = 0; y < rows.height; ++y, s += rows.srcStep, d += rows.dstStep)
-    row(s, d, rows.width, job.opacity, wr, wg, wb);
+  const auto greyOf = job.opacity == 255 ? greyRow<kHost, true> : greyRow<kHost, false>;
+  forEachRow(rows, [&](const uint8_t* s, uint8_t* d) {
+    greyOf(s, d, rows.width, job.opacity, wr, wg, wb);
+  });
 }
 
 // The variant of the call, chosen once. The colour ones run the shared row kernel; a target that
-// is the source picture itself gets the one-pixel form in the picture's row order, so pixels
-// already written are read as the pixel loop would read them.
-void blendRows(const BlendJob& job, const BlendRows& rows, bool host, bool sourceIsTarget) {
+// shares memory with the source (the picture drawn into itself) gets the one-pixel form in the
+// picture's row order, so pixels already written are read as the pixel loop would read them.
+void blendRows(const BlendJob& job, const BlendRows& rows, bool host, bool targetIsSource) {
   if (job.grayScale != -1) {
     host ? blendGrey<true>(job, rows) : blendGrey<false>(job, rows);
     return;
   }
   const win::BlendRule rule = host ? win::BlendRule::EngineHost : win::BlendRule::EngineDevice;
-  if (!sourceIsTarget) {
+  if (!targetIsSource) {
     win::RowBlend(rule, job.opacity)
         .rows(rows.src, rows.srcStep, rows.dst, rows.dstStep, rows.width, rows.height);
     return;
   }
-  const win::RowBlend blend(win::BlendIsa::Scalar, rule, job.opacity);
-  const uint8_t* s = rows.src;
-  uint8_t* d = rows.dst;
-  for (int32_t y = 0; y < rows.height; ++y, s += rows.srcStep, d += rows.dstStep)
-    blend.row(s, d, rows.width);
+  const win::RowBlend onePixelForm(win::BlendIsa::Scalar, rule, job.opacity);
+  forEachRow(rows, [&](const uint8_t* s, uint8_t* d) { onePixelForm.row(s, d, rows.width); });
 }
 
 // The job's source rows, from its top row down, with a target of the given place and size.
