@@ -3,8 +3,7 @@
 #include "imaging/dib/blend_to_destination.h"
 #include "imaging/dib/render_engine.h"
 #include "platform/gdi/blend_row.h"
-#include "platform/gdi/gdi.h"
-#include "platform/gdi/gdi_raii.h"
+#include "support/section_dc.h"
 
 #include <gtest/gtest.h>
 
@@ -31,30 +30,7 @@ void fillSource(uint8_t* p, size_t count, std::mt19937& random) {
   }
 }
 
-// A 32-bpp section selected into a memory DC; rows bottom-up or top-down.
-struct SectionDc {
-  win::UniqueBitmap bitmap;
-  win::UniqueDC dc;
-  win::HGDIOBJ previous = 0;
-  uint8_t* bits = nullptr;
-  int width, height;
-  bool bottomUp;
-  SectionDc(int w, int h, bool bottomUpRows) : width(w), height(h), bottomUp(bottomUpRows) {
-    win::BITMAPINFO info;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = bottomUp ? h : -h;
-    info.bmiHeader.biBitCount = 32;
-    void* p = nullptr;
-    bitmap.reset(win::CreateDIBSection(0, &info, win::DIB_RGB_COLORS, &p));
-    bits = static_cast<uint8_t*>(p);
-    dc.reset(win::CreateCompatibleDC(0));
-    previous = win::SelectObject(dc.get(), bitmap.get());
-  }
-  ~SectionDc() { win::SelectObject(dc.get(), previous); }
-  uint8_t* at(Pixels& copy, int x, int y) const {
-    return copy.data() + (size_t(bottomUp ? height - 1 - y : y) * width + x) * 4;
-  }
-};
+using test_support::SectionDc;
 
 // Top-down pixel (x, y) of a bottom-up picture.
 uint8_t* pictureAt(const PixelView& v, int x, int y) {
@@ -90,7 +66,7 @@ TEST(BlendOntoDc, SectionPixelsBlendLikeTheOnePixelForm) {
                 sx >= kSrcW || sy >= kSrcH)
               continue;
             win::blendRowUsing(BlendIsa::Scalar, BlendRule::EngineDevice, pictureAt(src, sx, sy),
-                               dc.at(expected, x, y), 1, opacity);
+                               expected.data() + dc.offset(x, y), 1, opacity);
           }
         PixelBuffer none;
         ASSERT_TRUE(BlendToDestination(src, dc.dc.get(), none, p.srcX, p.srcY, p.destX, p.destY,

@@ -1,6 +1,7 @@
 #include "platform/gdi/blend_row.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_raii.h"
+#include "support/section_dc.h"
 
 #include <gtest/gtest.h>
 
@@ -149,35 +150,14 @@ TEST(BlendRow, ScalarFormsGiveTheWorkedValues) {
   }
 }
 
-// A bottom-up 32-bpp section on its own memory DC, as the image suite draws from.
-struct Section {
-  win::UniqueBitmap bitmap;
-  win::UniqueDC dc;
-  win::HGDIOBJ previous = 0;
-  std::uint8_t* bits = nullptr;
-  int width;
-  Section(int w, int h) : width(w) {
-    win::BITMAPINFO info;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = h;
-    info.bmiHeader.biBitCount = 32;
-    void* p = nullptr;
-    bitmap.reset(win::CreateDIBSection(0, &info, win::DIB_RGB_COLORS, &p));
-    bits = static_cast<std::uint8_t*>(p);
-    dc.reset(win::CreateCompatibleDC(0));
-    previous = win::SelectObject(dc.get(), bitmap.get());
-  }
-  ~Section() { win::SelectObject(dc.get(), previous); }
-  // Pixel (x, y) counted from the top.
-  std::uint8_t* at(int x, int y, int h) { return bits + (std::size_t(h - 1 - y) * width + x) * 4; }
-};
+using test_support::SectionDc;
 
 // An unscaled AlphaBlend hanging over every edge of the destination blends exactly the pixels
 // that overlap, each by the one-pixel rule, and leaves the rest.
 TEST(BlendRow, UnscaledAlphaBlendClipsToTheDestination) {
   constexpr int kSrcW = 23, kSrcH = 9, kDstW = 14, kDstH = 6;
   std::mt19937 random(5);
-  Section src(kSrcW, kSrcH), dst(kDstW, kDstH);
+  SectionDc src(kSrcW, kSrcH), dst(kDstW, kDstH);
   for (int i = 0; i < kSrcW * kSrcH * 4; ++i)
     src.bits[i] = std::uint8_t(random());
   for (int i = 0; i < kDstW * kDstH * 4; ++i)
@@ -200,9 +180,9 @@ TEST(BlendRow, UnscaledAlphaBlendClipsToTheDestination) {
                           before.begin() + (std::size_t(kDstH - 1 - y) * kDstW + x) * 4 + 4);
           const int i = x - p.x, j = y - p.y;
           if (i >= 0 && i < p.w && j >= 0 && j < p.h)
-            win::blendRowUsing(BlendIsa::Scalar, BlendRule::Layer,
-                               src.at(p.xs + i, p.ys + j, kSrcH), expected.data(), 1, opacity);
-          const std::uint8_t* got = dst.at(x, y, kDstH);
+            win::blendRowUsing(BlendIsa::Scalar, BlendRule::Layer, src.at(p.xs + i, p.ys + j),
+                               expected.data(), 1, opacity);
+          const std::uint8_t* got = dst.at(x, y);
           ASSERT_EQ(Pixels(got, got + 4), expected) << x << "," << y << " opacity " << opacity;
         }
     }
