@@ -1,10 +1,41 @@
 #include "imaging/dib/blend_to_destination.h"
 
+#include <algorithm>
+
 #include "imaging/dib/render_engine.h"
+#include "platform/gdi/dc_pixels.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_raii.h"
 
 namespace imaging {
+namespace {
+
+bool sharesMemory(const win::Surface& target, const PixelView& source) {
+  const uint8_t* targetEnd = target.bits + target.stride * target.height;
+  const uint8_t* sourceEnd = source.bits + size_t(source.width) * size_t(source.height) * 4;
+  return target.bits < sourceEnd && source.bits < targetEnd;
+}
+
+// Blends straight into the pixels of a DC that has them: the same bytes as reading the rectangle
+// into a section, blending there and writing it back, without the section and the two copies.
+// False when the DC has no pixels of its own, or they are the source's.
+bool blendInPlace(const BlendJob& job, win::HDC destinationDC) {
+  win::DcPixels pixels(destinationDC);
+  const win::Surface& target = pixels.surface();
+  if (!target || sharesMemory(target, job.source))
+    return false;
+  const int64_t width = std::min<int64_t>(job.width, int64_t(target.width) - job.destX);
+  const int64_t height = std::min<int64_t>(job.height, int64_t(target.height) - job.destY);
+  if (width > 0 && height > 0) {
+    blendIntoDevice(job, target.row(job.destY) + size_t(job.destX) * 4,
+                    target.bottomUp ? -target.stride : target.stride, int32_t(width),
+                    int32_t(height));
+    pixels.changed();
+  }
+  return true;
+}
+
+} // namespace
 
 bool BlendToDestination(const PixelView& image, win::HDC destinationDC, PixelBuffer& source,
                         int32_t SrcX, int32_t SrcY, int32_t destX, int32_t destY, int32_t destWidth,
@@ -21,6 +52,11 @@ bool BlendToDestination(const PixelView& image, win::HDC destinationDC, PixelBuf
   if (!drawable) {
     source.release();
     return false;
+  }
+
+  if (blendInPlace(job, destinationDC)) {
+    source.release();
+    return true;
   }
 
   // A copy of only the destination rectangle: the device's pixels are read into a bottom-up

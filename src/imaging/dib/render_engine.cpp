@@ -34,110 +34,113 @@ uint8_t sat(int32_t v) {
   return uint8_t(v > 255 ? 255 : v);
 }
 
-// The grey variants; target, grey and opacity are fixed for the whole call. Both targets are
-// 32-bit; a device's fourth byte is not the picture's and is left as it is.
-template <bool kHost, bool kGrey, bool kFull>
-void blendRows(const BlendJob& job, uint8_t* const* targetRows, int32_t firstX, int32_t lastX,
-               int32_t firstY, int32_t lastY, float wr, float wg, float wb) {
-  constexpr int kStep = 4;
-  const int32_t o = job.opacity;
-  for (int32_t y = firstY; y < lastY; ++y) {
-    const uint8_t* s = job.source.storedRow(job.source.height - 1 - (job.srcY + y)) +
-                       size_t(job.srcX + firstX) * 4;
-    uint8_t* d = targetRows[y - firstY] + size_t(firstX) * kStep;
-    for (int32_t x = firstX; x < lastX; ++x, s += 4, d += kStep) {
-      const int32_t a = s[3];
-      if (a == 0)
+// Where one blend's rows lie: the rectangle's top row in the source and in the target, the byte
+// step from each row to the one below it, and the size drawn.
+struct BlendRows {
+  const uint8_t* src;
+  ptrdiff_t srcStep;
+  uint8_t* dst;
+  ptrdiff_t dstStep;
+  int32_t width;
+  int32_t height;
+};
+
+template <class Row> void forEachRow(const BlendRows& rows, Row row) {
+  const uint8_t* s = rows.src;
+  uint8_t* d = rows.dst;
+  for (int32_t y = 0; y < rows.height; ++y, s += rows.srcStep, d += rows.dstStep)
+    row(s, d);
+}
+
+// One row of the grey variants, at full opacity or below it. Both targets are 32-bit; a device's
+// fourth byte is not the picture's and is left as it is.
+template <bool kHost, bool kFull>
+void greyRow(const uint8_t* s, uint8_t* d, int32_t count, int32_t o, float wr, float wg, float wb) {
+  for (int32_t x = 0; x < count; ++x, s += 4, d += 4) {
+    const int32_t a = s[3];
+    if (a == 0)
+      continue;
+    const int32_t g = greyByte(s, wr, wg, wb);
+    if constexpr (kFull) {
+      if (a == 255) {
+        d[0] = d[1] = d[2] = uint8_t(g);
+        if constexpr (kHost)
+          d[3] = 255;
         continue;
-      int32_t c0 = s[0], c1 = s[1], c2 = s[2];
-      if constexpr (kGrey)
-        c0 = c1 = c2 = greyByte(s, wr, wg, wb);
-      if constexpr (kFull) {
-        if (a == 255) {
-          d[0] = uint8_t(c0);
-          d[1] = uint8_t(c1);
-          d[2] = uint8_t(c2);
-          if constexpr (kHost)
-            d[3] = 255;
-          continue;
-        }
-        const int32_t t = 255 - a;
-        d[0] = sat(d[0] * t / 255 + c0);
-        d[1] = sat(d[1] * t / 255 + c1);
-        d[2] = sat(d[2] * t / 255 + c2);
-        if constexpr (kHost)
-          d[3] = sat(d[3] * t / 255 + a);
-      } else {
-        const int32_t t = 255 - a * o / 255;
-        d[0] = sat((d[0] * t + c0 * o) / 255);
-        d[1] = sat((d[1] * t + c1 * o) / 255);
-        d[2] = sat((d[2] * t + c2 * o) / 255);
-        if constexpr (kHost)
-          d[3] = sat((d[3] * t + a * o) / 255);
       }
+      const int32_t t = 255 - a;
+      for (int c = 0; c < 3; ++c)
+        d[c] = sat(d[c] * t / 255 + g);
+      if constexpr (kHost)
+        d[3] = sat(d[3] * t / 255 + a);
+    } else {
+      const int32_t t = 255 - a * o / 255;
+      for (int c = 0; c < 3; ++c)
+        d[c] = sat((d[c] * t + g * o) / 255);
+      if constexpr (kHost)
+        d[3] = sat((d[3] * t + a * o) / 255);
     }
   }
 }
 
-template <bool kHost>
-void dispatchBlend(const BlendJob& job, uint8_t* const* rows, int32_t firstX, int32_t lastX,
-                   int32_t firstY, int32_t lastY, bool bottomRowFirst) {
+template <bool kHost> void blendGrey(const BlendJob& job, const BlendRows& rows) {
   float wr = 1, wg = 1, wb = 1;
   int32_t formula = job.grayScale;
   GetGrayScaleWeights(formula, wr, wg, wb);
-  const bool grey = job.grayScale != -1;
-  const bool full = job.opacity == 255;
-  if (grey && full) {
-    blendRows<kHost, true, true>(job, rows, firstX, lastX, firstY, lastY, wr, wg, wb);
+  const auto greyOf = job.opacity == 255 ? greyRow<kHost, true> : greyRow<kHost, false>;
+  forEachRow(rows, [&](const uint8_t* s, uint8_t* d) {
+    greyOf(s, d, rows.width, job.opacity, wr, wg, wb);
+  });
+}
+
+// The variant of the call, chosen once. The colour ones run the shared row kernel; a target that
+// shares memory with the source (the picture drawn into itself) gets the one-pixel form in the
+// picture's row order, so pixels already written are read as the pixel loop would read them.
+void blendRows(const BlendJob& job, const BlendRows& rows, bool host, bool targetIsSource) {
+  if (job.grayScale != -1) {
+    host ? blendGrey<true>(job, rows) : blendGrey<false>(job, rows);
     return;
   }
-  if (grey) {
-    blendRows<kHost, true, false>(job, rows, firstX, lastX, firstY, lastY, wr, wg, wb);
+  const win::BlendRule rule = host ? win::BlendRule::EngineHost : win::BlendRule::EngineDevice;
+  if (!targetIsSource) {
+    win::RowBlend(rule, job.opacity)
+        .rows(rows.src, rows.srcStep, rows.dst, rows.dstStep, rows.width, rows.height);
     return;
   }
-  // Rows taken in the order they lie in memory keep the processor's prefetch streaming.
-  for (int32_t i = 0; i < lastY - firstY; ++i) {
-    const int32_t y = bottomRowFirst ? lastY - 1 - i : firstY + i;
-    const uint8_t* s = job.source.storedRow(job.source.height - 1 - (job.srcY + y)) +
-                       size_t(job.srcX + firstX) * 4;
-    uint8_t* d = rows[y - firstY] + size_t(firstX) * 4;
-    win::blendRow(kHost ? win::BlendRule::EngineHost : win::BlendRule::EngineDevice, s, d,
-                  lastX - firstX, job.opacity);
-  }
+  const win::RowBlend onePixelForm(win::BlendIsa::Scalar, rule, job.opacity);
+  forEachRow(rows, [&](const uint8_t* s, uint8_t* d) { onePixelForm.row(s, d, rows.width); });
+}
+
+// The job's source rows, from its top row down, with a target of the given place and size.
+BlendRows rowsOf(const BlendJob& job, uint8_t* topRow, ptrdiff_t rowStep, int32_t width,
+                 int32_t height) {
+  const PixelView& src = job.source;
+  return {src.storedRow(src.height - 1 - job.srcY) + size_t(job.srcX) * 4,
+          -ptrdiff_t(src.width) * 4,
+          topRow,
+          rowStep,
+          width,
+          height};
 }
 
 } // namespace
 
 void GetGrayScaleWeights(int32_t& formula, float& red, float& green, float& blue) {
-  switch (formula) {
-  case -1:
-    red = 1.0f, green = 1.0f, blue = 1.0f;
-    break;
-  case 1:
-    red = 0.213f, green = 0.715f, blue = 0.072f;
-    break;
-  case 2:
-    red = 0.333f, green = 0.334f, blue = 0.333f;
-    break;
-  case 3:
-    red = 0.8f, green = 0.1f, blue = 0.1f;
-    break;
-  case 4:
-    red = 0.1f, green = 0.8f, blue = 0.1f;
-    break;
-  case 5:
-    red = 0.1f, green = 0.1f, blue = 0.8f;
-    break;
-  case 6:
-    red = 0.45f, green = 0.45f, blue = 0.1f;
-    break;
-  case 7:
-    red = 0.1f, green = 0.45f, blue = 0.45f;
-    break;
-  default:
-    red = 0.299f, green = 0.587f, blue = 0.114f;
-    break;
-  }
+  struct Weights {
+    float red, green, blue;
+  };
+  // Formulas 0 to 7; -1 is colour, and every other value weighs as 0 does.
+  static constexpr Weights kFormulas[] = {
+      {0.299f, 0.587f, 0.114f}, {0.213f, 0.715f, 0.072f}, {0.333f, 0.334f, 0.333f},
+      {0.8f, 0.1f, 0.1f},       {0.1f, 0.8f, 0.1f},       {0.1f, 0.1f, 0.8f},
+      {0.45f, 0.45f, 0.1f},     {0.1f, 0.45f, 0.45f},
+  };
+  Weights w{1.0f, 1.0f, 1.0f};
+  if (formula != -1)
+    w = kFormulas[formula >= 0 && formula < 8 ? formula : 0];
+  red = w.red;
+  green = w.green;
+  blue = w.blue;
 }
 
 void applyLightAdjustmentInPlace(PixelView pixels, float LightAdjustment) {
@@ -363,24 +366,29 @@ bool prepareBlend(const PixelView& image, PixelBuffer& source, PixelBuffer& ligh
 void blendIntoHost(const BlendJob& job, const PixelView& host) {
   if (!host.valid())
     return;
-  const int64_t lastX = std::min<int64_t>(job.width, int64_t(host.width) - job.destX);
-  const int64_t lastY = std::min<int64_t>(job.height, int64_t(host.height) - job.destY);
-  if (lastX <= 0 || lastY <= 0)
+  const int64_t width = std::min<int64_t>(job.width, int64_t(host.width) - job.destX);
+  const int64_t height = std::min<int64_t>(job.height, int64_t(host.height) - job.destY);
+  if (width <= 0 || height <= 0)
     return;
-  std::vector<uint8_t*> rows(static_cast<size_t>(lastY));
-  for (int64_t y = 0; y < lastY; ++y)
-    rows[size_t(y)] =
-        host.storedRow(int32_t(host.height - 1 - (job.destY + y))) + size_t(job.destX) * 4;
-  // A host that is the source picture itself keeps the picture's row order.
-  dispatchBlend<true>(job, rows.data(), 0, int32_t(lastX), 0, int32_t(lastY),
-                      host.bits != job.source.bits);
+  uint8_t* top = host.storedRow(host.height - 1 - job.destY) + size_t(job.destX) * 4;
+  const uint8_t* hostEnd = host.bits + size_t(host.width) * size_t(host.height) * 4;
+  const PixelView& src = job.source;
+  const uint8_t* srcEnd = src.bits + size_t(src.width) * size_t(src.height) * 4;
+  const bool overlap = host.bits < srcEnd && src.bits < hostEnd;
+  blendRows(job, rowsOf(job, top, -ptrdiff_t(host.width) * 4, int32_t(width), int32_t(height)),
+            true, overlap);
+}
+
+void blendIntoDevice(const BlendJob& job, uint8_t* topRow, ptrdiff_t rowStep, int32_t width,
+                     int32_t height) {
+  blendRows(job, rowsOf(job, topRow, rowStep, width, height), false, false);
 }
 
 void blendIntoDevice(const BlendJob& job, uint8_t* bits, int32_t rowBytes) {
-  std::vector<uint8_t*> rows(static_cast<size_t>(job.height));
-  for (int32_t y = 0; y < job.height; ++y)
-    rows[size_t(y)] = bits + size_t(job.height - 1 - y) * size_t(rowBytes);
-  dispatchBlend<false>(job, rows.data(), 0, job.width, 0, job.height, true);
+  if (job.width <= 0 || job.height <= 0)
+    return;
+  blendIntoDevice(job, bits + size_t(job.height - 1) * size_t(rowBytes), -ptrdiff_t(rowBytes),
+                  job.width, job.height);
 }
 
 bool blendToHost(const PixelView& image, PixelBuffer& source, int32_t SrcX, int32_t SrcY,

@@ -4,6 +4,7 @@
 //
 // `image` is always the source picture (its own bits, width and height). Coordinates in the
 // arguments are top-down; buffers store their rows bottom-up.
+#include <cstddef>
 #include <cstdint>
 
 #include "imaging/dib/pixel_buffer.h"
@@ -59,10 +60,13 @@ bool prepareBlend(const PixelView& image, PixelBuffer& source, PixelBuffer& ligh
                   BlendJob& job);
 
 // The pixel loops: into a host image (32-bit premultiplied, pixels outside it skipped) or into a
-// bottom-up 32-bit copy of a device's job.width x job.height pixels with rows of `rowBytes`,
-// whose colour bytes alone are blended.
+// device's 32-bit pixels, whose colour bytes alone are blended: a bottom-up copy of its
+// job.width x job.height pixels with rows of `rowBytes`, or its own pixels from the rectangle's
+// top left, the next row `rowStep` bytes on, width x height of them inside the device.
 void blendIntoHost(const BlendJob& job, const PixelView& host);
 void blendIntoDevice(const BlendJob& job, uint8_t* bits, int32_t rowBytes);
+void blendIntoDevice(const BlendJob& job, uint8_t* topRow, ptrdiff_t rowStep, int32_t width,
+                     int32_t height);
 
 // Blend into a host image; releases `source`. True when something was in range to draw.
 bool blendToHost(const PixelView& image, PixelBuffer& source, int32_t SrcX, int32_t SrcY,

@@ -55,10 +55,11 @@ bool AlphaBlend(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, i
   }
   const std::uint32_t k = blend.SourceConstantAlpha;
   const bool perPixel = blend.AlphaFormat == AC_SRC_ALPHA;
+  const RowBlend perPixelBlend(BlendRule::Layer, k);
   auto blendLine = [&](std::uint32_t* out, const std::uint32_t* in, int count) {
     if (perPixel) {
-      blendRow(BlendRule::Layer, reinterpret_cast<const std::uint8_t*>(in),
-               reinterpret_cast<std::uint8_t*>(out), count, k);
+      perPixelBlend.row(reinterpret_cast<const std::uint8_t*>(in),
+                        reinterpret_cast<std::uint8_t*>(out), count);
     } else {
       for (int i = 0; i < count; ++i)
         out[i] = mix(in[i], out[i], k);
@@ -66,15 +67,23 @@ bool AlphaBlend(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, i
   };
   if (ws == w && hs == h) {
     // Unscaled: destination pixel (x + i, y + j) reads source pixel (xs + i, ys + j), which
-    // lies inside the source; only the destination clips. Rows are taken in the order they
-    // lie in memory, which keeps the processor's prefetch streaming.
+    // lies inside the source; only the destination clips.
     const int first = int(std::max<std::int64_t>(0, -std::int64_t(x)));
     const int last = int(std::min<std::int64_t>(w, std::int64_t(ds.width) - x));
     const int top = int(std::max<std::int64_t>(0, -std::int64_t(y)));
     const int bottom = int(std::min<std::int64_t>(h, std::int64_t(ds.height) - y));
-    for (int n = 0; first < last && n < bottom - top; ++n) {
-      const int j = ds.bottomUp ? bottom - 1 - n : top + n;
-      blendLine(ds.pixels(y + j) + (x + first), ss.pixels(ys + j) + (xs + first), last - first);
+    if (first < last && top < bottom) {
+      auto* out = reinterpret_cast<std::uint8_t*>(ds.pixels(y + top) + (x + first));
+      const auto* in = reinterpret_cast<const std::uint8_t*>(ss.pixels(ys + top) + (xs + first));
+      const std::ptrdiff_t outStep = ds.bottomUp ? -ds.stride : ds.stride;
+      const std::ptrdiff_t inStep = ss.bottomUp ? -ss.stride : ss.stride;
+      if (perPixel) {
+        perPixelBlend.rows(in, inStep, out, outStep, last - first, bottom - top);
+      } else {
+        for (int j = top; j < bottom; ++j, out += outStep, in += inStep)
+          blendLine(reinterpret_cast<std::uint32_t*>(out),
+                    reinterpret_cast<const std::uint32_t*>(in), last - first);
+      }
     }
   } else {
     // Scaled: each row's samples are gathered first; destination columns come out contiguous

@@ -1,10 +1,12 @@
 #include "platform/gdi/blend_row.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_raii.h"
+#include "support/section_dc.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -148,35 +150,14 @@ TEST(BlendRow, ScalarFormsGiveTheWorkedValues) {
   }
 }
 
-// A bottom-up 32-bpp section on its own memory DC, as the image suite draws from.
-struct Section {
-  win::UniqueBitmap bitmap;
-  win::UniqueDC dc;
-  win::HGDIOBJ previous = 0;
-  std::uint8_t* bits = nullptr;
-  int width;
-  Section(int w, int h) : width(w) {
-    win::BITMAPINFO info;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = h;
-    info.bmiHeader.biBitCount = 32;
-    void* p = nullptr;
-    bitmap.reset(win::CreateDIBSection(0, &info, win::DIB_RGB_COLORS, &p));
-    bits = static_cast<std::uint8_t*>(p);
-    dc.reset(win::CreateCompatibleDC(0));
-    previous = win::SelectObject(dc.get(), bitmap.get());
-  }
-  ~Section() { win::SelectObject(dc.get(), previous); }
-  // Pixel (x, y) counted from the top.
-  std::uint8_t* at(int x, int y, int h) { return bits + (std::size_t(h - 1 - y) * width + x) * 4; }
-};
+using test_support::SectionDc;
 
 // An unscaled AlphaBlend hanging over every edge of the destination blends exactly the pixels
 // that overlap, each by the one-pixel rule, and leaves the rest.
 TEST(BlendRow, UnscaledAlphaBlendClipsToTheDestination) {
   constexpr int kSrcW = 23, kSrcH = 9, kDstW = 14, kDstH = 6;
   std::mt19937 random(5);
-  Section src(kSrcW, kSrcH), dst(kDstW, kDstH);
+  SectionDc src(kSrcW, kSrcH), dst(kDstW, kDstH);
   for (int i = 0; i < kSrcW * kSrcH * 4; ++i)
     src.bits[i] = std::uint8_t(random());
   for (int i = 0; i < kDstW * kDstH * 4; ++i)
@@ -199,12 +180,52 @@ TEST(BlendRow, UnscaledAlphaBlendClipsToTheDestination) {
                           before.begin() + (std::size_t(kDstH - 1 - y) * kDstW + x) * 4 + 4);
           const int i = x - p.x, j = y - p.y;
           if (i >= 0 && i < p.w && j >= 0 && j < p.h)
-            win::blendRowUsing(BlendIsa::Scalar, BlendRule::Layer,
-                               src.at(p.xs + i, p.ys + j, kSrcH), expected.data(), 1, opacity);
-          const std::uint8_t* got = dst.at(x, y, kDstH);
+            win::blendRowUsing(BlendIsa::Scalar, BlendRule::Layer, src.at(p.xs + i, p.ys + j),
+                               expected.data(), 1, opacity);
+          const std::uint8_t* got = dst.at(x, y);
           ASSERT_EQ(Pixels(got, got + 4), expected) << x << "," << y << " opacity " << opacity;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Rows laid out every way a drawing meets them (one run without gaps, gaps, bottom-up, the two
+// pictures in opposite orders) give, blended as a whole, what each row blended alone gives.
+TEST(BlendRow, RowsBlendLikeEachRowAlone) {
+  constexpr int kWidth = 21, kRows = 7;
+  struct Layout {
+    int srcStride, dstStride; // in pixels; negative: each row lies below the one before it
+  } layouts[] = {{kWidth, kWidth},
+                 {-kWidth, -kWidth},
+                 {kWidth + 3, kWidth},
+                 {-kWidth, kWidth + 5},
+                 {kWidth, -kWidth - 1}};
+  std::mt19937 random(23);
+  for (const Layout& l : layouts)
+    for (BlendRule rule : kRules)
+      for (std::uint32_t opacity : {255u, 127u}) {
+        const int srcSpan = std::abs(l.srcStride), dstSpan = std::abs(l.dstStride);
+        Pixels src = sourceOf(Pattern::Blocks, srcSpan * kRows, random);
+        Pixels dst(std::size_t(dstSpan) * kRows * 4);
+        for (std::uint8_t& b : dst)
+          b = std::uint8_t(random());
+        Pixels expected = dst;
+        // The first row of each picture: at its start, or at its end for rows going downward.
+        const std::size_t srcFirst = l.srcStride < 0 ? std::size_t(srcSpan) * (kRows - 1) * 4 : 0;
+        const std::size_t dstFirst = l.dstStride < 0 ? std::size_t(dstSpan) * (kRows - 1) * 4 : 0;
+        for (int r = 0; r < kRows; ++r)
+          win::blendRowUsing(
+              BlendIsa::Scalar, rule, src.data() + srcFirst + std::ptrdiff_t(r) * l.srcStride * 4,
+              expected.data() + dstFirst + std::ptrdiff_t(r) * l.dstStride * 4, kWidth, opacity);
+        win::RowBlend(rule, opacity)
+            .rows(src.data() + srcFirst, std::ptrdiff_t(l.srcStride) * 4, dst.data() + dstFirst,
+                  std::ptrdiff_t(l.dstStride) * 4, kWidth, kRows);
+        ASSERT_EQ(dst, expected) << "rule " << int(rule) << " opacity " << opacity << " strides "
+                                 << l.srcStride << " " << l.dstStride;
+      }
 }
 
 } // namespace

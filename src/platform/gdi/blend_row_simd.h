@@ -1,0 +1,381 @@
+#pragma once
+// The row blend written once over the vector width: 16 bytes (SSE2) or 32 (AVX2), with the
+// one-pixel forms for the ends of a row and for reference. Included only by blend_row.cpp and
+// blend_row_avx2.cpp, each building it for its own instruction set: everything here has internal
+// linkage, so no code built for AVX2 can be shared with a caller on a processor without it.
+//
+// Each pixel stays in its 32-bit lane: blue and red are worked in the 16-bit halves of one
+// vector, green and alpha in those of another, so no lane shuffles are needed. Every product of
+// two bytes fits 16 bits.
+#include <emmintrin.h>
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/gdi/blend_row.h"
+
+namespace win {
+namespace {
+
+// ---- One pixel at a time: the reference, and the ends of a row --------------------------------
+
+// v / 255 to the nearest (v never lies halfway, 255 being odd).
+inline std::uint32_t divide255Rounded(std::uint32_t v) {
+  return (v + 127) / 255;
+}
+
+// v / 255 truncated, exact for v <= 130558; every use limits the result to 255.
+inline std::uint32_t divide255Truncated(std::uint32_t v) {
+  return (v * 0x8081u) >> 23;
+}
+
+inline std::uint32_t limit255(std::uint32_t v) {
+  return std::min<std::uint32_t>(v, 255);
+}
+
+inline void layerPixel(const std::uint8_t* s, std::uint8_t* d, std::uint32_t k) {
+  std::uint32_t sc[4] = {s[0], s[1], s[2], s[3]};
+  if (k != 255)
+    for (std::uint32_t& c : sc)
+      c = divide255Rounded(c * k);
+  // An opaque source leaves nothing of the destination and a zero one all of it: the formula
+  // gives both.
+  const std::uint32_t left = 255 - sc[3];
+  for (int c = 0; c < 4; ++c)
+    d[c] = std::uint8_t(limit255(sc[c] + divide255Rounded(d[c] * left)));
+}
+
+inline void enginePixel(const std::uint8_t* s, std::uint8_t* d, std::uint32_t o, int bytes) {
+  const std::uint32_t a = s[3];
+  if (a == 0)
+    return;
+  if (o == 255) {
+    const std::uint32_t t = 255 - a;
+    for (int c = 0; c < bytes; ++c)
+      d[c] = std::uint8_t(limit255(divide255Truncated(d[c] * t) + s[c]));
+  } else {
+    const std::uint32_t t = 255 - divide255Truncated(a * o);
+    for (int c = 0; c < bytes; ++c)
+      d[c] = std::uint8_t(limit255(divide255Truncated(d[c] * t + s[c] * o)));
+  }
+}
+
+template <BlendRule kRule>
+void scalarRow(const std::uint8_t* src, std::uint8_t* dst, int count, std::uint32_t opacity) {
+  for (int i = 0; i < count; ++i, src += 4, dst += 4) {
+    if constexpr (kRule == BlendRule::Layer)
+      layerPixel(src, dst, opacity);
+    else
+      enginePixel(src, dst, opacity, kRule == BlendRule::EngineHost ? 4 : 3);
+  }
+}
+
+// ---- Vector operations, one definition for both widths ----------------------------------------
+
+template <int kBytes> struct Vec;
+template <> struct Vec<16> { __m128i raw; };
+template <> struct Vec<32> { __m256i raw; };
+
+template <int N> inline Vec<N> load(const std::uint8_t* p) {
+  if constexpr (N == 32)
+    return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))};
+  else
+    return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))};
+}
+template <int N> inline void store(std::uint8_t* p, Vec<N> v) {
+  if constexpr (N == 32)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v.raw);
+  else
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v.raw);
+}
+template <int N> inline Vec<N> splat16(std::uint32_t v) {
+  if constexpr (N == 32)
+    return {_mm256_set1_epi16(short(v))};
+  else
+    return {_mm_set1_epi16(short(v))};
+}
+template <int N> inline Vec<N> splat32(std::uint32_t v) {
+  if constexpr (N == 32)
+    return {_mm256_set1_epi32(int(v))};
+  else
+    return {_mm_set1_epi32(int(v))};
+}
+template <int N> inline Vec<N> operator&(Vec<N> a, Vec<N> b) {
+  if constexpr (N == 32)
+    return {_mm256_and_si256(a.raw, b.raw)};
+  else
+    return {_mm_and_si128(a.raw, b.raw)};
+}
+template <int N> inline Vec<N> operator|(Vec<N> a, Vec<N> b) {
+  if constexpr (N == 32)
+    return {_mm256_or_si256(a.raw, b.raw)};
+  else
+    return {_mm_or_si128(a.raw, b.raw)};
+}
+// v with the bits of `mask` cleared.
+template <int N> inline Vec<N> clearBits(Vec<N> mask, Vec<N> v) {
+  if constexpr (N == 32)
+    return {_mm256_andnot_si256(mask.raw, v.raw)};
+  else
+    return {_mm_andnot_si128(mask.raw, v.raw)};
+}
+// Shifts of the 16-bit (kLane 16) or 32-bit (kLane 32) lanes.
+template <int kLane, int n, int N> inline Vec<N> shiftRight(Vec<N> v) {
+  if constexpr (N == 32)
+    return {kLane == 16 ? _mm256_srli_epi16(v.raw, n) : _mm256_srli_epi32(v.raw, n)};
+  else
+    return {kLane == 16 ? _mm_srli_epi16(v.raw, n) : _mm_srli_epi32(v.raw, n)};
+}
+template <int kLane, int n, int N> inline Vec<N> shiftLeft(Vec<N> v) {
+  if constexpr (N == 32)
+    return {kLane == 16 ? _mm256_slli_epi16(v.raw, n) : _mm256_slli_epi32(v.raw, n)};
+  else
+    return {kLane == 16 ? _mm_slli_epi16(v.raw, n) : _mm_slli_epi32(v.raw, n)};
+}
+template <int N> inline Vec<N> mul16(Vec<N> a, Vec<N> b) {
+  if constexpr (N == 32)
+    return {_mm256_mullo_epi16(a.raw, b.raw)};
+  else
+    return {_mm_mullo_epi16(a.raw, b.raw)};
+}
+template <int N> inline Vec<N> mulHigh16(Vec<N> a, Vec<N> b) {
+  if constexpr (N == 32)
+    return {_mm256_mulhi_epu16(a.raw, b.raw)};
+  else
+    return {_mm_mulhi_epu16(a.raw, b.raw)};
+}
+template <int N> inline Vec<N> add16(Vec<N> a, Vec<N> b) {
+  if constexpr (N == 32)
+    return {_mm256_add_epi16(a.raw, b.raw)};
+  else
+    return {_mm_add_epi16(a.raw, b.raw)};
+}
+template <int N> inline Vec<N> sub16(Vec<N> a, Vec<N> b) {
+  if constexpr (N == 32)
+    return {_mm256_sub_epi16(a.raw, b.raw)};
+  else
+    return {_mm_sub_epi16(a.raw, b.raw)};
+}
+template <int N> inline Vec<N> addSat16(Vec<N> a, Vec<N> b) {
+  if constexpr (N == 32)
+    return {_mm256_adds_epu16(a.raw, b.raw)};
+  else
+    return {_mm_adds_epu16(a.raw, b.raw)};
+}
+template <int N> inline Vec<N> addSatBytes(Vec<N> a, Vec<N> b) {
+  if constexpr (N == 32)
+    return {_mm256_adds_epu8(a.raw, b.raw)};
+  else
+    return {_mm_adds_epu8(a.raw, b.raw)};
+}
+// Signed: every value compared here lies below 32768.
+template <int N> inline Vec<N> min16(Vec<N> a, Vec<N> b) {
+  if constexpr (N == 32)
+    return {_mm256_min_epi16(a.raw, b.raw)};
+  else
+    return {_mm_min_epi16(a.raw, b.raw)};
+}
+// All ones in each 32-bit lane that is zero.
+template <int N> inline Vec<N> zeroLanes(Vec<N> v) {
+  if constexpr (N == 32)
+    return {_mm256_cmpeq_epi32(v.raw, _mm256_setzero_si256())};
+  else
+    return {_mm_cmpeq_epi32(v.raw, _mm_setzero_si128())};
+}
+
+// ---- Pixel helpers ----------------------------------------------------------------------------
+
+template <int N> inline Vec<N> alphaBytes() {
+  return splat32<N>(0xFF000000u);
+}
+
+// What a group's alphas have in common, tested on the whole group at once.
+enum class Coverage { Mixed, Transparent, Opaque };
+template <int N> inline Coverage coverageOf(Vec<N> s) {
+  if constexpr (N == 32) {
+    // One test answers both: no alpha bit set (transparent), every one set (opaque), or neither.
+    const __m256i alpha = alphaBytes<N>().raw;
+    if (_mm256_testnzc_si256(s.raw, alpha))
+      return Coverage::Mixed;
+    return _mm256_testz_si256(s.raw, alpha) ? Coverage::Transparent : Coverage::Opaque;
+  } else {
+    const __m128i alpha = _mm_and_si128(s.raw, alphaBytes<N>().raw);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBytes<N>().raw)) == 0xFFFF)
+      return Coverage::Opaque;
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF
+               ? Coverage::Transparent
+               : Coverage::Mixed;
+  }
+}
+template <int N> inline bool allZero(Vec<N> v) {
+  if constexpr (N == 32)
+    return _mm256_testz_si256(v.raw, v.raw) != 0;
+  else
+    return _mm_movemask_epi8(zeroLanes(v).raw) == 0xFFFF;
+}
+
+// Each pixel's alpha in both 16-bit halves of its lane.
+template <int N> inline Vec<N> alpha16(Vec<N> v) {
+  if constexpr (N == 32) {
+    const __m256i pick =
+        _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1,
+                         7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
+    return {_mm256_shuffle_epi8(v.raw, pick)};
+  } else {
+    const Vec<N> alpha = shiftRight<32, 24>(v);
+    return alpha | shiftLeft<32, 16>(alpha);
+  }
+}
+
+// `out` with the fourth byte of each pixel taken from `d`.
+template <int N> inline Vec<N> withAlphaOf(Vec<N> out, Vec<N> d) {
+  if constexpr (N == 32)
+    return {_mm256_blendv_epi8(out.raw, d.raw, alphaBytes<N>().raw)};
+  else
+    return clearBits(alphaBytes<N>(), out) | (d & alphaBytes<N>());
+}
+
+// round(v / 255) for v <= 65407 (never halfway, 255 being odd).
+template <int N> inline Vec<N> divide255Rounded(Vec<N> v) {
+  return mulHigh16(add16(v, splat16<N>(128)), splat16<N>(257));
+}
+
+// v / 255 truncated, for any 16-bit v.
+template <int N> inline Vec<N> divide255Truncated(Vec<N> v) {
+  return shiftRight<16, 7>(mulHigh16(v, splat16<N>(0x8081)));
+}
+
+// Blue and red; green and alpha: each byte in the low half of a 16-bit lane.
+template <int N> inline Vec<N> blueRed(Vec<N> v) {
+  return v & splat32<N>(0x00FF00FFu);
+}
+template <int N> inline Vec<N> greenAlpha(Vec<N> v) {
+  return shiftRight<16, 8>(v);
+}
+// The two halves back into pixels; each 16-bit value must be at most 255.
+template <int N> inline Vec<N> joinBytes(Vec<N> blueRed, Vec<N> greenAlpha) {
+  return blueRed | shiftLeft<16, 8>(greenAlpha);
+}
+
+// Each byte times k16 (a factor in every 16-bit lane), divided by 255 rounded or truncated.
+template <bool kRounded, int N> inline Vec<N> scaleBytes(Vec<N> v, Vec<N> k16) {
+  const auto divide = [](Vec<N> x) {
+    return kRounded ? divide255Rounded(x) : divide255Truncated(x);
+  };
+  return joinBytes(divide(mul16(blueRed(v), k16)), divide(mul16(greenAlpha(v), k16)));
+}
+
+// ---- Whole groups -----------------------------------------------------------------------------
+
+// The layer's rule: the source (scaled first unless the opacity is full) plus the destination
+// times what the source leaves, rounded; the sum limited to 255. Returns the pixels done.
+template <int N, bool kFull>
+int layerGroups(const std::uint8_t* src, std::uint8_t* dst, int count, std::uint32_t opacity) {
+  constexpr int kPixels = N / 4;
+  const Vec<N> k16 = splat16<N>(opacity);
+  const Vec<N> full16 = splat16<N>(255);
+  int i = 0;
+  for (; i + kPixels <= count; i += kPixels) {
+    Vec<N> s = load<N>(src + i * 4);
+    const Coverage coverage = coverageOf(s);
+    if (kFull && coverage == Coverage::Opaque) {
+      store(dst + i * 4, s);
+      continue;
+    }
+    if (coverage == Coverage::Transparent && allZero(s))
+      continue; // nothing of the source: the destination stays
+    if constexpr (!kFull)
+      s = scaleBytes<true>(s, k16);
+    const Vec<N> d = load<N>(dst + i * 4);
+    store(dst + i * 4, addSatBytes(s, scaleBytes<true>(d, sub16(full16, alpha16(s)))));
+  }
+  return i;
+}
+
+// The engine's rule, quotients truncated; a transparent source pixel changes nothing.
+template <int N, bool kFull, bool kKeepDestAlpha>
+int engineGroups(const std::uint8_t* src, std::uint8_t* dst, int count, std::uint32_t opacity) {
+  constexpr int kPixels = N / 4;
+  const Vec<N> o16 = splat16<N>(opacity);
+  const Vec<N> full16 = splat16<N>(255);
+  int i = 0;
+  for (; i + kPixels <= count; i += kPixels) {
+    const Vec<N> s = load<N>(src + i * 4);
+    const Coverage coverage = coverageOf(s);
+    if (coverage == Coverage::Transparent)
+      continue;
+    const Vec<N> d = load<N>(dst + i * 4);
+    Vec<N> out = s;
+    if (!kFull || coverage != Coverage::Opaque) {
+      const Vec<N> a16 = alpha16(s);
+      const Vec<N> shown = clearBits(zeroLanes(a16), s);
+      if constexpr (kFull) {
+        out = addSatBytes(shown, scaleBytes<false>(d, sub16(full16, a16)));
+      } else {
+        const Vec<N> left = sub16(full16, divide255Truncated(mul16(a16, o16)));
+        // (D x t + S x o) \ 255 limited to 255; a sum past 16 bits saturates, and its quotient,
+        // 257, is limited to 255 as the exact one would be.
+        const auto blendHalf = [&](Vec<N> s16, Vec<N> d16) {
+          return min16(divide255Truncated(addSat16(mul16(d16, left), mul16(s16, o16))), full16);
+        };
+        out = joinBytes(blendHalf(blueRed(shown), blueRed(d)),
+                        blendHalf(greenAlpha(shown), greenAlpha(d)));
+      }
+    }
+    if constexpr (kKeepDestAlpha)
+      out = withAlphaOf(out, d);
+    store(dst + i * 4, out);
+  }
+  return i;
+}
+
+template <int N, BlendRule kRule, bool kFull>
+int blendGroups(const std::uint8_t* src, std::uint8_t* dst, int count, std::uint32_t opacity) {
+  if constexpr (kRule == BlendRule::Layer)
+    return layerGroups<N, kFull>(src, dst, count, opacity);
+  else
+    return engineGroups<N, kFull, kRule == BlendRule::EngineDevice>(src, dst, count, opacity);
+}
+
+// ---- Whole rows -------------------------------------------------------------------------------
+
+// Groups of kWide bytes with the ends of the row in 16-byte groups and single pixels. The wide
+// stores start at a destination aligned to their size, so none of them splits a cache line.
+template <int kWide, BlendRule kRule, bool kFull>
+void simdRow(const std::uint8_t* src, std::uint8_t* dst, int count, std::uint32_t opacity) {
+  const auto end = [&](int n) {
+    const int done = blendGroups<16, kRule, kFull>(src, dst, n, opacity);
+    scalarRow<kRule>(src + done * 4, dst + done * 4, n - done, opacity);
+    src += n * 4;
+    dst += n * 4;
+    count -= n;
+  };
+  const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(dst);
+  if (address % 4 == 0)
+    end(std::min(count, int((kWide - address % kWide) % kWide / 4)));
+  if constexpr (kWide > 16) {
+    const int done = blendGroups<kWide, kRule, kFull>(src, dst, count, opacity);
+    src += done * 4;
+    dst += done * 4;
+    count -= done;
+  }
+  end(count);
+}
+
+template <int kWide> BlendRowFunction simdRowFor(BlendRule rule, bool full) {
+  switch (rule) {
+  case BlendRule::Layer:
+    return full ? simdRow<kWide, BlendRule::Layer, true> : simdRow<kWide, BlendRule::Layer, false>;
+  case BlendRule::EngineHost:
+    return full ? simdRow<kWide, BlendRule::EngineHost, true>
+                : simdRow<kWide, BlendRule::EngineHost, false>;
+  case BlendRule::EngineDevice:
+    return full ? simdRow<kWide, BlendRule::EngineDevice, true>
+                : simdRow<kWide, BlendRule::EngineDevice, false>;
+  }
+  return nullptr;
+}
+
+} // namespace
+} // namespace win
