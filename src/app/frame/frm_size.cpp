@@ -30,25 +30,12 @@ win::HookHandle mouseHook(win::HWND hwnd, MouseHandler down, MouseHandler move, 
       hwnd, {.before = {},
              .after = [down, move, up](win::LRESULT&, win::HWND, win::UINT msg, win::WPARAM wp,
                                        win::LPARAM lp) {
-               const MouseHandler* handler = nullptr;
-               switch (msg) {
-               case win::WM_LBUTTONDOWN:
-               case win::WM_RBUTTONDOWN:
-               case win::WM_MBUTTONDOWN:
-                 handler = &down;
-                 break;
-               case win::WM_MOUSEMOVE:
-                 handler = &move;
-                 break;
-               case win::WM_LBUTTONUP:
-               case win::WM_RBUTTONUP:
-               case win::WM_MBUTTONUP:
-                 handler = &up;
-                 break;
-               default:
-                 return;
-               }
-               if (!*handler)
+               const forms::MouseEvent event = forms::mouseEventOf(msg);
+               const MouseHandler* handler = event == forms::MouseEvent::Down   ? &down
+                                             : event == forms::MouseEvent::Move ? &move
+                                             : event == forms::MouseEvent::Up   ? &up
+                                                                                : nullptr;
+               if (!handler || !*handler)
                  return;
                const forms::MouseArgs a = forms::mouseArgs(msg, wp);
                (*handler)(a.Button, a.Shift, win::GET_X_LPARAM(lp), win::GET_Y_LPARAM(lp));

@@ -37,6 +37,23 @@ int buttonOf(win::UINT message, win::WPARAM keyBits) {
 
 } // namespace
 
+MouseEvent mouseEventOf(win::UINT message) {
+  switch (message) {
+  case win::WM_LBUTTONDOWN:
+  case win::WM_RBUTTONDOWN:
+  case win::WM_MBUTTONDOWN:
+    return MouseEvent::Down;
+  case win::WM_MOUSEMOVE:
+    return MouseEvent::Move;
+  case win::WM_LBUTTONUP:
+  case win::WM_RBUTTONUP:
+  case win::WM_MBUTTONUP:
+    return MouseEvent::Up;
+  default:
+    return MouseEvent::None;
+  }
+}
+
 MouseArgs mouseArgs(win::UINT message, win::WPARAM keyBits, bool altDown) {
   const int shift = ((keyBits & win::MK_SHIFT) ? kShiftMask : 0) |
                     ((keyBits & win::MK_CONTROL) ? kCtrlMask : 0) | (altDown ? kAltMask : 0);

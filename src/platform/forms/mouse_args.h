@@ -5,6 +5,10 @@
 
 namespace forms {
 
+// The runtime's mouse event a window message raises (a double click raises none of them).
+enum class MouseEvent { None, Down, Move, Up };
+MouseEvent mouseEventOf(win::UINT message);
+
 struct MouseArgs {
   int Button = 0;
   int Shift = 0;

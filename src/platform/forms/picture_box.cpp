@@ -11,6 +11,7 @@
 #include <QPainter>
 
 namespace forms {
+
 void PictureBox::createWindow(HWND container, const DesignBlock& design) {
   PropertyBag bag(design.properties);
   backColor_ = bag.ReadProperty(u"BackColor", win::kButtonFaceColor);
@@ -18,40 +19,28 @@ void PictureBox::createWindow(HWND container, const DesignBlock& design) {
   win::CreateParams p = childWindowParams(container);
   p.procedure = win::makeWindowProc(
       [this](HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) -> win::LRESULT {
+        const MouseEvent event = mouseEventOf(m);
+        if (event == MouseEvent::None) {
+          if (m == win::WM_SIZE)
+            paint();
+          return detail::routeCommonMessages(h, m, w, l);
+        }
+        const MouseArgs a = mouseArgs(m, w);
         const float x = float(pixelsToTwips(win::GET_X_LPARAM(l)));
         const float y = float(pixelsToTwips(win::GET_Y_LPARAM(l)));
-        switch (m) {
-        case win::WM_SIZE:
-          paint();
-          break;
-        case win::WM_MOUSEMOVE: {
-          const MouseArgs a = mouseArgs(m, w);
-          raiseEvent(MouseMove, a.Button, a.Shift, x, y);
-          return 0;
-        }
-        case win::WM_LBUTTONDOWN:
-        case win::WM_RBUTTONDOWN:
-        case win::WM_MBUTTONDOWN: {
+        if (event == MouseEvent::Down) {
           pressed_ = m == win::WM_LBUTTONDOWN;
-          const MouseArgs a = mouseArgs(m, w);
           raiseEvent(MouseDown, a.Button, a.Shift, x, y);
-          return 0;
-        }
-        case win::WM_LBUTTONUP:
-        case win::WM_RBUTTONUP:
-        case win::WM_MBUTTONUP: {
-          const MouseArgs a = mouseArgs(m, w);
+        } else if (event == MouseEvent::Move) {
+          raiseEvent(MouseMove, a.Button, a.Shift, x, y);
+        } else {
           raiseEvent(MouseUp, a.Button, a.Shift, x, y);
           if (m == win::WM_LBUTTONUP && pressed_) {
             pressed_ = false;
             raiseEvent(Click);
           }
-          return 0;
         }
-        default:
-          break;
-        }
-        return detail::routeCommonMessages(h, m, w, l);
+        return 0;
       });
   setWindow(win::CreateWindowEx(p));
   paint();

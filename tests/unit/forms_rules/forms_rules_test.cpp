@@ -50,6 +50,19 @@ TEST(MouseArgs, KeyStatesBecomeButtonAndShift) {
   }
 }
 
+TEST(MouseArgs, MessagesRaiseTheirEvent) {
+  using forms::MouseEvent;
+  const std::pair<win::UINT, MouseEvent> cases[] = {
+      {win::WM_LBUTTONDOWN, MouseEvent::Down}, {win::WM_RBUTTONDOWN, MouseEvent::Down},
+      {win::WM_MBUTTONDOWN, MouseEvent::Down}, {win::WM_MOUSEMOVE, MouseEvent::Move},
+      {win::WM_LBUTTONUP, MouseEvent::Up},     {win::WM_RBUTTONUP, MouseEvent::Up},
+      {win::WM_MBUTTONUP, MouseEvent::Up},     {win::WM_LBUTTONDBLCLK, MouseEvent::None},
+      {win::WM_KEYDOWN, MouseEvent::None},
+  };
+  for (const auto& [message, event] : cases)
+    EXPECT_EQ(forms::mouseEventOf(message), event) << message;
+}
+
 TEST(HexDigit, ValuesOfTheSixteenDigitsInEitherCaseAndNothingElse) {
   const std::u16string_view lower = u"0123456789abcdef", upper = u"0123456789ABCDEF";
   for (size_t i = 0; i < lower.size(); ++i) {
