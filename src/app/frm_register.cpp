@@ -1,9 +1,9 @@
 #include "app/frm_register.h"
-#include "app/box_titles.h"
 
 #include "app/frm_test_sms.h"
 #include "app/main_window.h"
 #include "app/service/request_layer.h"
+#include "app/window_common.h"
 #include "controls/controls.h"
 #include "platform/forms/msgbox.h"
 
@@ -20,18 +20,11 @@ frmregister::frmregister() : Form(u"frmregister") {
 }
 
 void frmregister::cmdRegister_Click() {
-  if (Text1.Text().empty()) {
-    MsgBox(u"Логин не введен.", vbCritical, kErrorTitle);
+  if (!CheckFilled({{Text1.Text(), u"Логин не введен."},
+                    {Text2.Text(), u"Пароль не введен."},
+                    {Text4.Text(), u"E-Mail не введен."}},
+                   kErrorTitle))
     return;
-  }
-  if (Text2.Text().empty()) {
-    MsgBox(u"Пароль не введен.", vbCritical, kErrorTitle);
-    return;
-  }
-  if (Text4.Text().empty()) {
-    MsgBox(u"E-Mail не введен.", vbCritical, kErrorTitle);
-    return;
-  }
   if (Text2.Text() != Text3.Text()) {
     MsgBox(u"Пароли не совпадают.", vbCritical, kErrorTitle);
     return;

@@ -10,7 +10,6 @@
 namespace app {
 
 using forms::MsgBox;
-using forms::vbCritical;
 using forms::vbInformation;
 
 frmTestSMS::frmTestSMS() : Form(u"frmTestSMS") {
@@ -22,15 +21,10 @@ frmTestSMS::frmTestSMS() : Form(u"frmTestSMS") {
 
 void frmTestSMS::cmdSend_Click() {
   // The recipient is checked first here, unlike the main window.
-  if (Text4.Text().empty()) {
-    MsgBox(u"Получатель не введен.", vbCritical, kAttentionTitle);
-    return;
-  }
-  if (Text3.Text().empty()) {
-    MsgBox(u"Отправитель не введен.", vbCritical, kAttentionTitle);
-    return;
-  }
-  if (!CheckLoggedIn())
+  if (!CheckFilled(
+          {{Text4.Text(), u"Получатель не введен."}, {Text3.Text(), u"Отправитель не введен."}},
+          kAttentionTitle) ||
+      !CheckLoggedIn())
     return;
   cmdSend.Enabled(false);
   const std::u16string answer = ServiceRequest(

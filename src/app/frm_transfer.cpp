@@ -9,7 +9,6 @@
 namespace app {
 
 using forms::MsgBox;
-using forms::vbCritical;
 using forms::vbInformation;
 
 frmTransfer::frmTransfer() : Form(u"frmTransfer") {
@@ -18,23 +17,18 @@ frmTransfer::frmTransfer() : Form(u"frmTransfer") {
   cmdUnload.Click = [this] { cmdUnload_Click(); };
 }
 
+bool frmTransfer::ownAccountFilled() {
+  return CheckFilled(
+      {{txtLogin.Text(), u"Введите Ваш логин"}, {txtPassword.Text(), u"Введите Ваш пароль"}},
+      kAttentionTitle);
+}
+
 void frmTransfer::cmdTransfer_Click() {
-  if (txtLogin.Text().empty()) {
-    MsgBox(u"Введите Ваш логин", vbCritical, kAttentionTitle);
+  if (!ownAccountFilled() ||
+      !CheckFilled({{txtReceiver.Text(), u"Логин получателя не введен"},
+                    {txtCount.Text(), u"Укажите количество передаваемых СМС"}},
+                   kAttentionTitle))
     return;
-  }
-  if (txtPassword.Text().empty()) {
-    MsgBox(u"Введите Ваш пароль", vbCritical, kAttentionTitle);
-    return;
-  }
-  if (txtReceiver.Text().empty()) {
-    MsgBox(u"Логин получателя не введен", vbCritical, kAttentionTitle);
-    return;
-  }
-  if (txtCount.Text().empty()) {
-    MsgBox(u"Укажите количество передаваемых СМС", vbCritical, kAttentionTitle);
-    return;
-  }
   cmdTransfer.Enabled(false);
   // The service takes the paying account from this second user/password pair; the main
   // window's pair comes first under the same keys.
@@ -50,14 +44,8 @@ void frmTransfer::cmdTransfer_Click() {
 }
 
 void frmTransfer::cmdBalance_Click() {
-  if (txtLogin.Text().empty()) {
-    MsgBox(u"Введите Ваш логин", vbCritical, kAttentionTitle);
+  if (!ownAccountFilled())
     return;
-  }
-  if (txtPassword.Text().empty()) {
-    MsgBox(u"Введите Ваш пароль", vbCritical, kAttentionTitle);
-    return;
-  }
   cmdBalance.Enabled(false);
   const std::u16string params = u"&user=" + UrlEncode(ToUtf8(txtLogin.Text())) + u"&password=" +
                                 UrlEncode(txtPassword.Text());

@@ -20,6 +20,9 @@ public:
   controls::AeroButton cmdUnload{this, u"cmdUnload"};
 
 private:
+  // The login and password of the account the credits come from are both filled in (else says
+  // which is missing).
+  bool ownAccountFilled();
   void cmdTransfer_Click();
   void cmdBalance_Click();
   void cmdUnload_Click();

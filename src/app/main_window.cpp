@@ -141,11 +141,9 @@ void FrmMain2::putToday() {
 void FrmMain2::cmdLogin_Click() {
   cmdLogin.Enabled(false);
   if (cmdLogin.Caption() == kLoggedOutCaption) {
-    if (txtLogin.Text().empty()) {
-      MsgBox(u"Логин не введен!", vbCritical, kAttentionTitle);
-    } else if (txtPassword.Text().empty()) {
-      MsgBox(u"Пароль не введен!", vbCritical, kAttentionTitle);
-    } else {
+    if (CheckFilled(
+            {{txtLogin.Text(), u"Логин не введен!"}, {txtPassword.Text(), u"Пароль не введен!"}},
+            kAttentionTitle)) {
       const std::u16string code = ResultCodeOf(ServiceRequest(u"balance", u"", true));
       ShowResultCode(code);
       if (code == u"1") {
@@ -215,18 +213,11 @@ void FrmMain2::cmdBalance_Click() {
 
 void FrmMain2::cmdSave_Click() {
   const std::u16string sender = txtSender.Text();
-  if (sender.empty()) {
-    MsgBox(u"Отправитель не введен", vbCritical, kErrorTitle);
+  if (!CheckFilled({{sender, u"Отправитель не введен"},
+                    {txtRecipient.Text(), u"Получатель не введен"},
+                    {txtMessage.Text(), u"Сообщение не введено"}},
+                   kErrorTitle))
     return;
-  }
-  if (txtRecipient.Text().empty()) {
-    MsgBox(u"Получатель не введен", vbCritical, kErrorTitle);
-    return;
-  }
-  if (txtMessage.Text().empty()) {
-    MsgBox(u"Сообщение не введено", vbCritical, kErrorTitle);
-    return;
-  }
   // The sender text names the file: only a plain name in the program's folder is used.
   if (!isPlainFileName(sender)) {
     MsgBox(u"Текст отправителя «" + sender +

@@ -1,6 +1,7 @@
 #include "app/main_window_rules.h"
 
 #include "platform/codepage/codepage.h"
+#include "platform/text/ascii.h"
 
 #include <cmath>
 #include <cstdio>
@@ -19,17 +20,7 @@ std::u16string numberText(double value) {
 }
 
 bool isBlockedSender(std::u16string_view text) {
-  constexpr std::u16string_view kBlocked = u"korvane";
-  if (text.size() != kBlocked.size())
-    return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char16_t c = text[i];
-    if (c >= u'A' && c <= u'Z')
-      c = char16_t(c + 32);
-    if (c != kBlocked[i])
-      return false;
-  }
-  return true;
+  return win::equalsIgnoringAsciiCase(text, u"korvane");
 }
 
 bool isPlainFileName(std::u16string_view name) {

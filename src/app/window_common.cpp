@@ -21,6 +21,16 @@ bool CheckLoggedIn() {
   return false;
 }
 
+bool CheckFilled(std::initializer_list<RequiredText> fields, std::u16string_view title) {
+  for (const RequiredText& field : fields) {
+    if (field.text.empty()) {
+      forms::MsgBox(std::u16string(field.whenEmpty), forms::vbCritical, std::u16string(title));
+      return false;
+    }
+  }
+  return true;
+}
+
 bool OpenWebLink(const std::u16string& url) {
   if (!win::shell::isWebLink(url))
     return false;

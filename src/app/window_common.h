@@ -1,8 +1,10 @@
 #pragma once
-// Small pieces the secondary windows share: the login test, numbers written back as text, links
-// handed to the shell, and the report of a local file that could not be written.
+// Small pieces the windows share: the login test, the check of boxes that must be filled in,
+// links handed to the shell, and the report of a local file that could not be written.
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "app/box_titles.h"
 #include "app/files/text_lines_file.h"
@@ -13,6 +15,15 @@ namespace app {
 bool LoggedIn();
 // Shows "Вы не вошли!" when not logged in; true when logged in.
 bool CheckLoggedIn();
+
+// A box the user must fill in: what it holds and the text that says it is empty.
+struct RequiredText {
+  std::u16string text;
+  std::u16string_view whenEmpty;
+};
+// Shows the critical box of the first empty text, under `title`, in the order given; true when
+// none is empty.
+bool CheckFilled(std::initializer_list<RequiredText> fields, std::u16string_view title);
 
 // Hands a web link to the shell; when the desktop cannot open it, says so with the address, so
 // the user can open it by hand. True when it opened; false (and nothing shown) for a non-web link.

@@ -4,6 +4,7 @@
 #include "app/frame/proc.h"
 #include "app/main_window.h"
 #include "platform/forms/app.h"
+#include "platform/forms/mouse_args.h"
 #include "platform/forms/msgbox.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/window/cursor_resource.h"
@@ -21,50 +22,24 @@ namespace {
 constexpr int vbLeftButton = 1;
 constexpr int vbRightButton = 2;
 
-// The reported button state of a mouse message, as the window's events give it.
-int buttonsOf(win::WPARAM keys) {
-  return (keys & win::MK_LBUTTON ? 1 : 0) | (keys & win::MK_RBUTTON ? 2 : 0) |
-         (keys & win::MK_MBUTTON ? 4 : 0);
-}
-int shiftOf(win::WPARAM keys) {
-  return (keys & win::MK_SHIFT ? 1 : 0) | (keys & win::MK_CONTROL ? 2 : 0);
-}
-
 using MouseHandler = std::function<void(int Button, int Shift, int X, int Y)>;
 
 // Hands a window's mouse messages to the frame's handlers, after the window's own handling.
 win::HookHandle mouseHook(win::HWND hwnd, MouseHandler down, MouseHandler move, MouseHandler up) {
-  return win::addMessageHook(hwnd,
-                             {.before = {},
-                              .after = [down, move, up](win::LRESULT&, win::HWND, win::UINT msg,
-                                                        win::WPARAM wp, win::LPARAM lp) {
-                                const int x = win::GET_X_LPARAM(lp), y = win::GET_Y_LPARAM(lp);
-                                const int shift = shiftOf(wp);
-                                switch (msg) {
-                                case win::WM_LBUTTONDOWN:
-                                  if (down)
-                                    down(vbLeftButton, shift, x, y);
-                                  break;
-                                case win::WM_RBUTTONDOWN:
-                                  if (down)
-                                    down(vbRightButton, shift, x, y);
-                                  break;
-                                case win::WM_MOUSEMOVE:
-                                  if (move)
-                                    move(buttonsOf(wp), shift, x, y);
-                                  break;
-                                case win::WM_LBUTTONUP:
-                                  if (up)
-                                    up(vbLeftButton, shift, x, y);
-                                  break;
-                                case win::WM_RBUTTONUP:
-                                  if (up)
-                                    up(vbRightButton, shift, x, y);
-                                  break;
-                                default:
-                                  break;
-                                }
-                              }});
+  return win::addMessageHook(
+      hwnd, {.before = {},
+             .after = [down, move, up](win::LRESULT&, win::HWND, win::UINT msg, win::WPARAM wp,
+                                       win::LPARAM lp) {
+               const forms::MouseEvent event = forms::mouseEventOf(msg);
+               const MouseHandler* handler = event == forms::MouseEvent::Down   ? &down
+                                             : event == forms::MouseEvent::Move ? &move
+                                             : event == forms::MouseEvent::Up   ? &up
+                                                                                : nullptr;
+               if (!handler || !*handler)
+                 return;
+               const forms::MouseArgs a = forms::mouseArgs(msg, wp);
+               (*handler)(a.Button, a.Shift, win::GET_X_LPARAM(lp), win::GET_Y_LPARAM(lp));
+             }});
 }
 
 int nearest(double v) {

@@ -1,24 +1,16 @@
 #include "app/frame/get_p.h"
 
+#include "platform/text/ascii.h"
+
 namespace app {
 namespace {
-
-int hexDigit(char16_t c) {
-  if (c >= u'0' && c <= u'9')
-    return c - u'0';
-  if (c >= u'A' && c <= u'F')
-    return c - u'A' + 10;
-  if (c >= u'a' && c <= u'f')
-    return c - u'a' + 10;
-  return -1;
-}
 
 // The channel at a zero-based offset of the name; 0 unless both digits are there and valid.
 int channel(const std::u16string& name, size_t at) {
   if (name.size() < at + 2)
     return 0;
-  const int hi = hexDigit(name[at]);
-  const int lo = hexDigit(name[at + 1]);
+  const int hi = win::hexDigitValue(name[at]);
+  const int lo = win::hexDigitValue(name[at + 1]);
   return hi < 0 || lo < 0 ? 0 : hi * 16 + lo;
 }
 

@@ -1,5 +1,7 @@
 #include "app/service/request_layer.h"
 
+#include "platform/forms/numeric.h"
+
 #include <cfloat>
 #include <clocale>
 #include <cmath>
@@ -14,16 +16,6 @@ bool isBlank(char16_t c) {
 }
 bool isDigit(char16_t c) {
   return c >= u'0' && c <= u'9';
-}
-
-int hexDigit(char16_t c) {
-  if (isDigit(c))
-    return c - u'0';
-  if (c >= u'A' && c <= u'F')
-    return c - u'A' + 10;
-  if (c >= u'a' && c <= u'f')
-    return c - u'a' + 10;
-  return -1;
 }
 
 double finite(double v) {
@@ -48,19 +40,18 @@ double LeadingNumber(const std::u16string& text) {
     if (!isBlank(c))
       s.push_back(c);
 
-  size_t i = 0;
-  if (s.size() >= 2 && s[0] == u'&' &&
-      (s[1] == u'H' || s[1] == u'h' || s[1] == u'O' || s[1] == u'o')) {
-    const int base = (s[1] == u'H' || s[1] == u'h') ? 16 : 8;
+  if (const auto number = forms::radixNumber(s)) {
     double v = 0;
-    for (i = 2; i < s.size(); ++i) {
-      int d = hexDigit(s[i]);
-      if (d < 0 || d >= base)
+    for (char16_t c : number->digits) {
+      const int d = forms::digitValue(c, number->base);
+      if (d < 0)
         break;
-      v = v * base + d;
+      v = v * number->base + d;
     }
     return finite(v);
   }
+
+  size_t i = 0;
 
   std::string ascii;
   if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))

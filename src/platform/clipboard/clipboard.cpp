@@ -2,8 +2,8 @@
 
 #include "platform/clipboard/drop_files.h"
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/gdi_raii.h"
 #include "platform/ole/data_object.h"
+#include "platform/ole/image_picture.h"
 #include "platform/ole/mime_data.h"
 
 #include <QClipboard>
@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QMimeData>
 #include <QUrl>
-#include <cstring>
 
 namespace win {
 namespace {
@@ -100,24 +99,7 @@ PicturePtr clipboardPicture() {
   if (!cb)
     return nullptr;
   const QImage image = cb->image().convertToFormat(QImage::Format_ARGB32);
-  if (image.isNull())
-    return nullptr;
-  BITMAPINFO info;
-  info.bmiHeader.biWidth = image.width();
-  info.bmiHeader.biHeight = image.height();
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  UniqueBitmap bitmap(CreateDIBSection(0, &info, DIB_RGB_COLORS, &bits));
-  if (!bitmap)
-    return nullptr;
-  const std::size_t row = std::size_t(image.width()) * 4;
-  for (int y = 0; y < image.height(); ++y)
-    std::memcpy(static_cast<std::uint8_t*>(bits) + std::size_t(image.height() - 1 - y) * row,
-                image.constScanLine(y), row);
-  PICTDESC desc;
-  desc.picType = PICTYPE_BITMAP;
-  desc.handle = bitmap.release();
-  return OleCreatePictureIndirect(desc, true);
+  return image.isNull() ? nullptr : bitmapPictureOf(image);
 }
 
 } // namespace win

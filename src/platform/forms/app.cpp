@@ -76,12 +76,6 @@ std::u16string AppObject::Path() const {
                                                   : exe.substr(0, std::max<size_t>(slash, 1)));
 }
 
-std::u16string AppObject::EXEName() const {
-  std::string exe = executablePath();
-  const size_t slash = exe.rfind('/');
-  return win::fromUtf8(slash == std::string::npos ? exe : exe.substr(slash + 1));
-}
-
 std::u16string AppObject::Title() const {
   return state().title;
 }

@@ -8,7 +8,6 @@ class AppObject {
 public:
   // The folder of the program's executable, without a trailing separator.
   std::u16string Path() const;
-  std::u16string EXEName() const;
   std::u16string Title() const;
   void Title(const std::u16string& title);
   // True when another copy of the program runs for this user: a lock on a per-user lock file,

@@ -8,18 +8,11 @@ namespace forms {
 void CommandButton::createWindow(HWND container, const DesignBlock& design) {
   PropertyBag bag(design.properties);
   caption_ = bag.ReadProperty(u"Caption", Name());
-  win::CreateParams p;
+  win::CreateParams p = childWindowParams(container, win::WS_TABSTOP | win::BS_PUSHBUTTON);
   p.className = u"BUTTON";
   p.text = caption_;
-  p.style = win::WS_CHILD | win::WS_TABSTOP | win::BS_PUSHBUTTON;
-  const RECT r = pixelRect();
-  p.x = r.left;
-  p.y = r.top;
-  p.width = r.width();
-  p.height = r.height();
-  p.parent = container;
   setWindow(win::CreateWindowEx(p));
-  win::setWindowFont(hWnd(), bag.ReadProperty(u"Font", Parent().font()).spec());
+  win::setWindowFont(hWnd(), readFont(bag).spec());
 }
 
 void CommandButton::onCommand(int code) {

@@ -1,6 +1,7 @@
 #include "platform/forms/control.h"
 
 #include "platform/forms/form.h"
+#include "platform/forms/property_bag.h"
 
 #include <cmath>
 #include <unordered_map>
@@ -109,6 +110,22 @@ void Control::destroyWindow() {
 RECT Control::pixelRect() const {
   const int x = twipsToPixels(left_), y = twipsToPixels(top_);
   return {x, y, x + twipsToPixels(width_), y + twipsToPixels(height_)};
+}
+
+win::CreateParams Control::childWindowParams(HWND container, std::uint32_t style) const {
+  win::CreateParams p;
+  p.style = win::WS_CHILD | style;
+  const RECT r = pixelRect();
+  p.x = r.left;
+  p.y = r.top;
+  p.width = r.width();
+  p.height = r.height();
+  p.parent = container;
+  return p;
+}
+
+Font Control::readFont(const PropertyBag& bag) const {
+  return bag.ReadProperty(u"Font", Parent().font());
 }
 
 void Control::Move(int left, int top, int width, int height) {

@@ -11,6 +11,8 @@ namespace forms {
 
 class Form;
 class ConstituentHost;
+class PropertyBag;
+struct Font;
 namespace detail {
 // What every window of the runtime does with the messages of its children (control
 // notifications, timers) before the default.
@@ -98,6 +100,11 @@ protected:
   void setWindowless() { windowless_ = true; }
   // Pixels of the stored place, inside the container.
   RECT pixelRect() const;
+  // What every control's window starts from: a child of `container` at the stored place, with
+  // WS_CHILD and `style`; the caller adds its class, text and procedure.
+  win::CreateParams childWindowParams(HWND container, std::uint32_t style = 0) const;
+  // The design's "Font", or the form's font when the design gives none.
+  Font readFont(const PropertyBag& bag) const;
 
 private:
   friend class Form;

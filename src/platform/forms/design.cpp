@@ -1,7 +1,9 @@
 #include "platform/forms/design.h"
 
 #include "platform/codepage/codepage.h"
+#include "platform/forms/numeric.h"
 #include "platform/resources/resources.h"
+#include "platform/text/ascii.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -21,21 +23,6 @@ std::u16string trim(std::u16string_view s) {
   while (b > a && isBlank(s[b - 1]))
     --b;
   return std::u16string(s.substr(a, b - a));
-}
-
-bool equalsNoCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i], y = b[i];
-    if (x >= u'A' && x <= u'Z')
-      x = char16_t(x + 32);
-    if (y >= u'A' && y <= u'Z')
-      y = char16_t(y + 32);
-    if (x != y)
-      return false;
-  }
-  return true;
 }
 
 [[noreturn]] void fail(int line, const std::string& what) {
@@ -88,7 +75,7 @@ std::vector<std::u16string> splitWords(const std::u16string& s) {
 
 const DesignValue* DesignBlock::find(std::u16string_view key) const {
   for (const auto& [k, v] : properties)
-    if (equalsNoCase(k, key))
+    if (win::equalsIgnoringAsciiCase(k, key))
       return &v;
   return nullptr;
 }
@@ -109,7 +96,7 @@ DesignBlock parseDesign(std::string_view utf8Text) {
     if (line.empty() || line[0] == u'#' || line[0] == u'\'')
       continue;
     const auto words = splitWords(line);
-    if (equalsNoCase(words[0], u"Begin")) {
+    if (win::equalsIgnoringAsciiCase(words[0], u"Begin")) {
       if (words.size() != 3)
         fail(lineNo, "Begin needs a type and a name");
       if (root)
@@ -121,7 +108,7 @@ DesignBlock parseDesign(std::string_view utf8Text) {
       stack.push_back(std::move(b));
       continue;
     }
-    if (words.size() == 1 && equalsNoCase(words[0], u"End")) {
+    if (words.size() == 1 && win::equalsIgnoringAsciiCase(words[0], u"End")) {
       if (stack.empty())
         fail(lineNo, "End without Begin");
       DesignBlock done = std::move(stack.back());
@@ -181,19 +168,20 @@ std::string formatDesign(const DesignBlock& block, int indent) {
 std::optional<std::int32_t> designLong(const DesignValue& v) {
   if (v.quoted)
     return std::nullopt;
-  std::string s = win::toUtf8(v.text);
-  if (s.size() > 2 && (s[0] == '&') && (s[1] == 'H' || s[1] == 'h')) {
-    std::string digits = s.substr(2);
-    if (!digits.empty() && digits.back() == '&')
-      digits.pop_back();
-    if (digits.empty() || digits.size() > 8)
+  if (const auto number = radixNumber(v.text); number && number->base == 16) {
+    // Colours and flags: up to eight digits, the 32 bits as they stand.
+    if (number->digits.empty() || number->digits.size() > 8)
       return std::nullopt;
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(digits.c_str(), &end, 16);
-    if (*end)
-      return std::nullopt;
-    return std::int32_t(std::uint32_t(value));
+    std::uint32_t value = 0;
+    for (char16_t c : number->digits) {
+      const int d = digitValue(c, 16);
+      if (d < 0)
+        return std::nullopt;
+      value = value * 16 + std::uint32_t(d);
+    }
+    return std::int32_t(value);
   }
+  const std::string s = win::toUtf8(v.text);
   char* end = nullptr;
   const long long value = std::strtoll(s.c_str(), &end, 10);
   if (s.empty() || *end || value < INT32_MIN || value > UINT32_MAX)
@@ -217,9 +205,9 @@ std::optional<double> designDouble(const DesignValue& v) {
 std::optional<bool> designBool(const DesignValue& v) {
   if (v.quoted)
     return std::nullopt;
-  if (equalsNoCase(v.text, u"True") || v.text == u"-1" || v.text == u"1")
+  if (win::equalsIgnoringAsciiCase(v.text, u"True") || v.text == u"-1" || v.text == u"1")
     return true;
-  if (equalsNoCase(v.text, u"False") || v.text == u"0")
+  if (win::equalsIgnoringAsciiCase(v.text, u"False") || v.text == u"0")
     return false;
   return std::nullopt;
 }

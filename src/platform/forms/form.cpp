@@ -8,6 +8,7 @@
 #include "platform/gdi/system_colors.h"
 #include "platform/qt/qt_font.h"
 #include "platform/shell/shell.h"
+#include "platform/text/ascii.h"
 #include "platform/window/application.h"
 #include "platform/window/backend.h"
 
@@ -23,17 +24,6 @@ namespace {
 std::vector<Form*>& loadedForms() {
   static std::vector<Form*> forms;
   return forms;
-}
-
-bool sameName(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto low = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-    if (low(a[i]) != low(b[i]))
-      return false;
-  }
-  return true;
 }
 
 int designInt(const DesignBlock& d, std::u16string_view key, int def) {
@@ -156,10 +146,10 @@ void Form::createControls(const DesignBlock& block, Control* container, HWND con
     const int index = designInt(child, u"Index", -1);
     Control* c = nullptr;
     for (Control* m : members_)
-      if (sameName(m->name_, child.name) && m->index_ == index)
+      if (win::equalsIgnoringAsciiCase(m->name_, child.name) && m->index_ == index)
         c = m;
     if (c) {
-      if (!sameName(c->typeName(), child.type))
+      if (!win::equalsIgnoringAsciiCase(c->typeName(), child.type))
         throw std::logic_error("design line " + std::to_string(child.line) + ": " +
                                win::toUtf8(child.name) + " is a " + win::toUtf8(c->typeName()));
     } else {
@@ -327,10 +317,10 @@ void Form::Move(int left, int top, int width, int height) {
 
 Control* Form::findControl(std::u16string_view name, int index) const {
   for (Control* c : loadedControls_)
-    if (sameName(c->name_, name) && c->index_ == index)
+    if (win::equalsIgnoringAsciiCase(c->name_, name) && c->index_ == index)
       return c;
   for (Control* c : members_)
-    if (sameName(c->name_, name) && c->index_ == index)
+    if (win::equalsIgnoringAsciiCase(c->name_, name) && c->index_ == index)
       return c;
   return nullptr;
 }
@@ -411,22 +401,15 @@ std::map<std::u16string, Form& (*)()>& formTypes() {
   static std::map<std::u16string, Form& (*)()> map;
   return map;
 }
-std::u16string lowerName(std::u16string_view s) {
-  std::u16string out(s);
-  for (auto& c : out)
-    if (c >= u'A' && c <= u'Z')
-      c = char16_t(c + 32);
-  return out;
-}
 } // namespace
 
 bool registerFormType(const std::u16string& name, Form& (*instanceOf)()) {
-  formTypes()[lowerName(name)] = instanceOf;
+  formTypes()[win::lowerAscii(name)] = instanceOf;
   return true;
 }
 
 Form* formByName(std::u16string_view name) {
-  auto it = formTypes().find(lowerName(name));
+  auto it = formTypes().find(win::lowerAscii(name));
   return it == formTypes().end() ? nullptr : &it->second();
 }
 

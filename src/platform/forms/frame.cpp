@@ -14,15 +14,8 @@ void Frame::createWindow(HWND container, const DesignBlock& design) {
   backColor_ = bag.ReadProperty(u"BackColor", win::kButtonFaceColor);
   foreColor_ = bag.ReadProperty(u"ForeColor", win::kButtonTextColor);
   borderStyle_ = bag.ReadProperty(u"BorderStyle", std::int32_t(1));
-  font_ = bag.ReadProperty(u"Font", Parent().font());
-  win::CreateParams p;
-  p.style = win::WS_CHILD;
-  const RECT r = pixelRect();
-  p.x = r.left;
-  p.y = r.top;
-  p.width = r.width();
-  p.height = r.height();
-  p.parent = container;
+  font_ = readFont(bag);
+  win::CreateParams p = childWindowParams(container);
   p.procedure = win::makeWindowProc(
       [this](HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) -> win::LRESULT {
         if (m == win::WM_SIZE)

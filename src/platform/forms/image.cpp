@@ -13,14 +13,7 @@ void Image::createWindow(HWND container, const DesignBlock& design) {
   stretch_ = bag.ReadProperty(u"Stretch", false);
   // 99, the custom pointer, is the hand this program's designs give it.
   const int pointer = bag.ReadProperty(u"MousePointer", std::int32_t(0));
-  win::CreateParams p;
-  p.style = win::WS_CHILD;
-  const RECT r = pixelRect();
-  p.x = r.left;
-  p.y = r.top;
-  p.width = r.width();
-  p.height = r.height();
-  p.parent = container;
+  win::CreateParams p = childWindowParams(container);
   p.procedure = win::makeWindowProc(
       [this](HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) -> win::LRESULT {
         if (m == win::WM_SIZE)

@@ -13,17 +13,10 @@ void Label::createWindow(HWND container, const DesignBlock& design) {
   foreColor_ = bag.ReadProperty(u"ForeColor", win::kButtonTextColor);
   backColor_ = bag.ReadProperty(u"BackColor", win::kButtonFaceColor);
   backStyle_ = bag.ReadProperty(u"BackStyle", std::int32_t(1));
-  font_ = bag.ReadProperty(u"Font", Parent().font());
-  win::CreateParams p;
+  font_ = readFont(bag);
+  win::CreateParams p = childWindowParams(container);
   p.className = u"STATIC";
   p.text = caption_;
-  p.style = win::WS_CHILD;
-  const RECT r = pixelRect();
-  p.x = r.left;
-  p.y = r.top;
-  p.width = r.width();
-  p.height = r.height();
-  p.parent = container;
   p.procedure = win::makeWindowProc(
       [this](HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) -> win::LRESULT {
         if (m == win::WM_LBUTTONDOWN)

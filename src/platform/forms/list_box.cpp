@@ -11,17 +11,11 @@ namespace forms {
 void ListBox::createWindow(HWND container, const DesignBlock& design) {
   PropertyBag bag(design.properties);
   sorted_ = bag.ReadProperty(u"Sorted", false);
-  win::CreateParams p;
+  win::CreateParams p = childWindowParams(container, win::WS_TABSTOP | win::WS_VSCROLL |
+                                                         (sorted_ ? win::LBS_SORT : 0));
   p.className = u"LISTBOX";
-  p.style = win::WS_CHILD | win::WS_TABSTOP | win::WS_VSCROLL | (sorted_ ? win::LBS_SORT : 0);
-  const RECT r = pixelRect();
-  p.x = r.left;
-  p.y = r.top;
-  p.width = r.width();
-  p.height = r.height();
-  p.parent = container;
   setWindow(win::CreateWindowEx(p));
-  win::setWindowFont(hWnd(), bag.ReadProperty(u"Font", Parent().font()).spec());
+  win::setWindowFont(hWnd(), readFont(bag).spec());
   win::setWindowColors(hWnd(), bag.ReadProperty(u"ForeColor", win::kWindowTextColor),
                        bag.ReadProperty(u"BackColor", win::kWindowBackgroundColor), true);
   newIndex_ = -1;

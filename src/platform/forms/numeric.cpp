@@ -1,22 +1,38 @@
 #include "platform/forms/numeric.h"
 
+#include "platform/text/ascii.h"
+
+#include <algorithm>
+
 namespace forms {
 namespace {
 
 bool isDigit(char16_t c) {
   return c >= u'0' && c <= u'9';
 }
-bool isHex(char16_t c) {
-  return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-bool isOctal(char16_t c) {
-  return c >= u'0' && c <= u'7';
-}
 bool isBlank(char16_t c) {
   return c == u' ' || c == u'\t';
 }
 
 } // namespace
+
+std::optional<RadixNumber> radixNumber(std::u16string_view text) {
+  if (text.size() < 2 || text[0] != u'&')
+    return std::nullopt;
+  const char16_t kind = text[1];
+  const int base = (kind == u'H' || kind == u'h') ? 16 : (kind == u'O' || kind == u'o') ? 8 : 0;
+  if (base == 0)
+    return std::nullopt;
+  std::u16string_view digits = text.substr(2);
+  if (!digits.empty() && digits.back() == u'&')
+    digits.remove_suffix(1);
+  return RadixNumber{base, digits};
+}
+
+int digitValue(char16_t c, int base) {
+  const int d = win::hexDigitValue(c);
+  return d < base ? d : -1;
+}
 
 bool IsNumeric(std::u16string_view s) {
   while (!s.empty() && isBlank(s.front()))
@@ -25,19 +41,11 @@ bool IsNumeric(std::u16string_view s) {
     s.remove_suffix(1);
   if (s.empty())
     return false;
-  if (s.size() >= 2 && s[0] == u'&') {
-    const char16_t kind = s[1];
-    std::u16string_view digits = s.substr(2);
-    if (!digits.empty() && digits.back() == u'&')
-      digits.remove_suffix(1);
-    if (digits.empty())
-      return false;
-    for (char16_t c : digits)
-      if (!((kind == u'H' || kind == u'h')   ? isHex(c)
-            : (kind == u'O' || kind == u'o') ? isOctal(c)
-                                             : false))
-        return false;
-    return true;
+  if (s.front() == u'&') {
+    const auto number = radixNumber(s);
+    return number && !number->digits.empty() &&
+           std::all_of(number->digits.begin(), number->digits.end(),
+                       [&](char16_t c) { return digitValue(c, number->base) >= 0; });
   }
   size_t i = 0;
   auto skipBlanks = [&] {

@@ -1,6 +1,7 @@
 #include "platform/forms/picture_box.h"
 
 #include "platform/forms/form.h"
+#include "platform/forms/mouse_args.h"
 #include "platform/forms/property_bag.h"
 #include "platform/forms/routing.h"
 #include "platform/forms/surface_paint.h"
@@ -10,69 +11,36 @@
 #include <QPainter>
 
 namespace forms {
-namespace {
-
-int buttonOf(win::WPARAM bits) {
-  return ((bits & win::MK_LBUTTON) ? 1 : 0) | ((bits & win::MK_RBUTTON) ? 2 : 0) |
-         ((bits & win::MK_MBUTTON) ? 4 : 0);
-}
-
-int shiftOf(win::WPARAM bits) {
-  return ((bits & win::MK_SHIFT) ? 1 : 0) | ((bits & win::MK_CONTROL) ? 2 : 0);
-}
-
-} // namespace
 
 void PictureBox::createWindow(HWND container, const DesignBlock& design) {
   PropertyBag bag(design.properties);
   backColor_ = bag.ReadProperty(u"BackColor", win::kButtonFaceColor);
   picture_ = bag.ReadProperty(u"Picture", Picture());
-  win::CreateParams p;
-  p.style = win::WS_CHILD;
-  const RECT r = pixelRect();
-  p.x = r.left;
-  p.y = r.top;
-  p.width = r.width();
-  p.height = r.height();
-  p.parent = container;
+  win::CreateParams p = childWindowParams(container);
   p.procedure = win::makeWindowProc(
       [this](HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) -> win::LRESULT {
+        const MouseEvent event = mouseEventOf(m);
+        if (event == MouseEvent::None) {
+          if (m == win::WM_SIZE)
+            paint();
+          return detail::routeCommonMessages(h, m, w, l);
+        }
+        const MouseArgs a = mouseArgs(m, w);
         const float x = float(pixelsToTwips(win::GET_X_LPARAM(l)));
         const float y = float(pixelsToTwips(win::GET_Y_LPARAM(l)));
-        switch (m) {
-        case win::WM_SIZE:
-          paint();
-          break;
-        case win::WM_MOUSEMOVE:
-          raiseEvent(MouseMove, buttonOf(w), shiftOf(w), x, y);
-          return 0;
-        case win::WM_LBUTTONDOWN:
-        case win::WM_RBUTTONDOWN:
-        case win::WM_MBUTTONDOWN:
+        if (event == MouseEvent::Down) {
           pressed_ = m == win::WM_LBUTTONDOWN;
-          raiseEvent(MouseDown,
-                     m == win::WM_LBUTTONDOWN   ? 1
-                     : m == win::WM_RBUTTONDOWN ? 2
-                                                : 4,
-                     shiftOf(w), x, y);
-          return 0;
-        case win::WM_LBUTTONUP:
-        case win::WM_RBUTTONUP:
-        case win::WM_MBUTTONUP:
-          raiseEvent(MouseUp,
-                     m == win::WM_LBUTTONUP   ? 1
-                     : m == win::WM_RBUTTONUP ? 2
-                                              : 4,
-                     shiftOf(w), x, y);
+          raiseEvent(MouseDown, a.Button, a.Shift, x, y);
+        } else if (event == MouseEvent::Move) {
+          raiseEvent(MouseMove, a.Button, a.Shift, x, y);
+        } else {
+          raiseEvent(MouseUp, a.Button, a.Shift, x, y);
           if (m == win::WM_LBUTTONUP && pressed_) {
             pressed_ = false;
             raiseEvent(Click);
           }
-          return 0;
-        default:
-          break;
         }
-        return detail::routeCommonMessages(h, m, w, l);
+        return 0;
       });
   setWindow(win::CreateWindowEx(p));
   paint();

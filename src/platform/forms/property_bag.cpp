@@ -1,23 +1,13 @@
 #include "platform/forms/property_bag.h"
 
 #include "platform/codepage/codepage.h"
+#include "platform/text/ascii.h"
 
 #include <cmath>
 #include <cstdio>
 
 namespace forms {
 namespace {
-
-bool sameKey(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto low = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-    if (low(a[i]) != low(b[i]))
-      return false;
-  }
-  return true;
-}
 
 DesignValue numberValue(double v) {
   char buf[64];
@@ -29,18 +19,19 @@ DesignValue numberValue(double v) {
 
 const DesignValue* PropertyBag::find(std::u16string_view key) const {
   for (const auto& [k, v] : values_)
-    if (sameKey(k, key))
+    if (win::equalsIgnoringAsciiCase(k, key))
       return &v;
   return nullptr;
 }
 
 void PropertyBag::erase(std::u16string_view key) {
-  std::erase_if(values_, [&](const auto& kv) { return sameKey(kv.first, key); });
+  std::erase_if(values_,
+                [&](const auto& kv) { return win::equalsIgnoringAsciiCase(kv.first, key); });
 }
 
 void PropertyBag::WriteProperty(std::u16string_view key, const DesignValue& value) {
   for (auto& [k, v] : values_)
-    if (sameKey(k, key)) {
+    if (win::equalsIgnoringAsciiCase(k, key)) {
       v = value;
       return;
     }

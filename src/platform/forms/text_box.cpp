@@ -1,24 +1,12 @@
 #include "platform/forms/text_box.h"
 
 #include "platform/forms/form.h"
+#include "platform/forms/mouse_args.h"
 #include "platform/forms/property_bag.h"
 #include "platform/forms/routing.h"
 #include "platform/gdi/system_colors.h"
 
-#include <QGuiApplication>
-
 namespace forms {
-namespace {
-
-int keyShift() {
-  if (!QGuiApplication::instance())
-    return 0;
-  const auto mods = QGuiApplication::queryKeyboardModifiers();
-  return ((mods & Qt::ShiftModifier) ? 1 : 0) | ((mods & Qt::ControlModifier) ? 2 : 0) |
-         ((mods & Qt::AltModifier) ? 4 : 0);
-}
-
-} // namespace
 
 void TextBox::createWindow(HWND container, const DesignBlock& design) {
   PropertyBag bag(design.properties);
@@ -30,10 +18,9 @@ void TextBox::createWindow(HWND container, const DesignBlock& design) {
   foreColor_ = bag.ReadProperty(u"ForeColor", win::kWindowTextColor);
   backColor_ = bag.ReadProperty(u"BackColor", win::kWindowBackgroundColor);
   const int scrollBars = bag.ReadProperty(u"ScrollBars", std::int32_t(0));
-  win::CreateParams p;
+  win::CreateParams p = childWindowParams(container, win::WS_TABSTOP | win::ES_AUTOHSCROLL);
   p.className = u"EDIT";
   p.text = text_;
-  p.style = win::WS_CHILD | win::WS_TABSTOP | win::ES_AUTOHSCROLL;
   if (multiLine_) {
     p.style |= win::ES_MULTILINE | win::ES_AUTOVSCROLL;
     if (scrollBars & 1)
@@ -43,16 +30,10 @@ void TextBox::createWindow(HWND container, const DesignBlock& design) {
   }
   if (locked_)
     p.style |= win::ES_READONLY;
-  const RECT r = pixelRect();
-  p.x = r.left;
-  p.y = r.top;
-  p.width = r.width();
-  p.height = r.height();
-  p.parent = container;
   p.procedure = win::makeWindowProc(
       [this](HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) { return windowProc(h, m, w, l); });
   setWindow(win::CreateWindowEx(p));
-  win::setWindowFont(hWnd(), bag.ReadProperty(u"Font", Parent().font()).spec());
+  win::setWindowFont(hWnd(), readFont(bag).spec());
   win::setWindowColors(hWnd(), foreColor_, backColor_, true);
   if (!passwordChar_.empty())
     win::SendMessage(hWnd(), win::EM_SETPASSWORDCHAR, passwordChar_[0], 0);
@@ -76,14 +57,14 @@ win::LRESULT TextBox::windowProc(HWND h, win::UINT m, win::WPARAM w, win::LPARAM
   }
   case win::WM_KEYDOWN: {
     int code = int(w);
-    raiseEvent(KeyDown, code, keyShift());
+    raiseEvent(KeyDown, code, keyShiftState());
     if (code == 0)
       return 0;
     break;
   }
   case win::WM_KEYUP: {
     int code = int(w);
-    raiseEvent(KeyUp, code, keyShift());
+    raiseEvent(KeyUp, code, keyShiftState());
     if (code == 0)
       return 0;
     break;

@@ -2,47 +2,15 @@
 
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"
+#include "platform/forms/mouse_args.h"
 #include "platform/forms/routing.h"
 #include "platform/window/cursor_resource.h"
 
 #include <QChar>
-#include <QGuiApplication>
 
 #include <algorithm>
 
 namespace forms {
-namespace {
-
-int shiftState(win::WPARAM keyBits) {
-  int shift = 0;
-  if (keyBits & win::MK_SHIFT)
-    shift |= 1;
-  if (keyBits & win::MK_CONTROL)
-    shift |= 2;
-  if (QGuiApplication::instance() && (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier))
-    shift |= 4;
-  return shift;
-}
-
-int keyShiftState() {
-  if (!QGuiApplication::instance())
-    return 0;
-  const auto mods = QGuiApplication::queryKeyboardModifiers();
-  return ((mods & Qt::ShiftModifier) ? 1 : 0) | ((mods & Qt::ControlModifier) ? 2 : 0) |
-         ((mods & Qt::AltModifier) ? 4 : 0);
-}
-
-int heldButton(win::WPARAM bits) {
-  if (bits & win::MK_LBUTTON)
-    return 1;
-  if (bits & win::MK_RBUTTON)
-    return 2;
-  if (bits & win::MK_MBUTTON)
-    return 4;
-  return 0;
-}
-
-} // namespace
 
 AmbientProperties UserControl::Ambient() const {
   AmbientProperties a;
@@ -94,14 +62,7 @@ void UserControl::AccessKeys(const std::u16string& keys) {
 }
 
 void UserControl::createWindow(HWND container, const DesignBlock& design) {
-  win::CreateParams p;
-  const RECT r = pixelRect();
-  p.x = r.left;
-  p.y = r.top;
-  p.width = r.width();
-  p.height = r.height();
-  p.parent = container;
-  p.style = win::WS_CHILD | (canGetFocus_ ? win::WS_TABSTOP : 0);
+  win::CreateParams p = childWindowParams(container, canGetFocus_ ? win::WS_TABSTOP : 0);
   p.procedure = win::makeWindowProc(
       [this](HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) { return windowProc(h, m, w, l); });
   setWindow(win::CreateWindowEx(p));
@@ -150,23 +111,25 @@ win::LRESULT UserControl::windowProc(HWND h, win::UINT msg, win::WPARAM wp, win:
   case win::WM_LBUTTONDOWN:
   case win::WM_RBUTTONDOWN:
   case win::WM_MBUTTONDOWN: {
-    const int button = msg == win::WM_LBUTTONDOWN ? 1 : msg == win::WM_RBUTTONDOWN ? 2 : 4;
-    if (button == 1)
+    const MouseArgs a = mouseArgs(msg, wp);
+    if (msg == win::WM_LBUTTONDOWN)
       leftDown_ = true;
     if (canGetFocus_ && win::GetFocus() != h)
       win::SetFocus(h);
-    UserControl_MouseDown(button, shiftState(wp), x, y);
+    UserControl_MouseDown(a.Button, a.Shift, x, y);
     break;
   }
-  case win::WM_MOUSEMOVE:
-    UserControl_MouseMove(heldButton(wp), shiftState(wp), x, y);
+  case win::WM_MOUSEMOVE: {
+    const MouseArgs a = mouseArgs(msg, wp);
+    UserControl_MouseMove(a.Button, a.Shift, x, y);
     break;
+  }
   case win::WM_LBUTTONUP:
   case win::WM_RBUTTONUP:
   case win::WM_MBUTTONUP: {
-    const int button = msg == win::WM_LBUTTONUP ? 1 : msg == win::WM_RBUTTONUP ? 2 : 4;
-    UserControl_MouseUp(button, shiftState(wp), x, y);
-    if (button == 1 && leftDown_) {
+    const MouseArgs a = mouseArgs(msg, wp);
+    UserControl_MouseUp(a.Button, a.Shift, x, y);
+    if (msg == win::WM_LBUTTONUP && leftDown_) {
       leftDown_ = false;
       const RECT c = win::GetClientRect(h);
       if (x >= 0 && y >= 0 && x < c.right && y < c.bottom)

@@ -4,6 +4,7 @@
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/gdi_raii.h"
 #include "platform/gdi/icon.h"
+#include "platform/ole/image_picture.h"
 #include "platform/ole/picture_data_check.h"
 
 #include <QBuffer>
@@ -135,6 +136,11 @@ PicturePtr OleLoadPicture(std::string_view bytes) {
   if (!indexed)
     image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
                                                           : QImage::Format_RGB32);
+  return bitmapPictureOf(image);
+}
+
+PicturePtr bitmapPictureOf(const QImage& image) {
+  const bool indexed = image.format() == QImage::Format_Indexed8 && image.colorCount() <= 256;
   BITMAPINFO info;
   info.bmiHeader.biWidth = image.width();
   info.bmiHeader.biHeight = image.height();

@@ -35,13 +35,4 @@ std::optional<std::string> loadResource(std::string_view type, std::string_view 
   return std::nullopt;
 }
 
-std::vector<std::string> resourceNames(std::string_view type) {
-  std::vector<std::string> names;
-  const QString folder = typeFolder(type);
-  if (!folder.isEmpty())
-    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files, QDir::Name))
-      names.push_back(info.completeBaseName().toStdString());
-  return names;
-}
-
 } // namespace win

@@ -4,13 +4,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace win {
 
 // The resource's bytes, or nothing when the program has no such resource.
 std::optional<std::string> loadResource(std::string_view type, std::string_view name);
-// Names (without extension, as stored) of every resource of a type.
-std::vector<std::string> resourceNames(std::string_view type);
 
 } // namespace win

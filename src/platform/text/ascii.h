@@ -13,4 +13,7 @@ std::u16string lowerAscii(std::u16string_view text);
 // True when both read the same once ASCII letters are lower-cased.
 bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b);
 
+// 0..15 for '0'-'9', 'A'-'F' and 'a'-'f'; -1 for every other unit.
+int hexDigitValue(char16_t c);
+
 } // namespace win
