@@ -1,6 +1,6 @@
 #pragma once
 // Inside the layer: what a window needs from the toolkit that shows it. The dispatch logic in
-// window.cpp talks only to these interfaces; qt_bridge.cpp implements them over Qt.
+// window.cpp talks only to these interfaces; qt_backend.cpp and the peers implement them over Qt.
 #include "platform/window/window.h"
 
 #include <exception>
