@@ -46,6 +46,7 @@ struct WindowRecord {
   std::vector<HWND> children;
   std::vector<TimerEntry> timers;
   WindowSurface surface;
+  WindowSideState side;
   std::unique_ptr<Peer> peer;
 };
 
@@ -165,6 +166,22 @@ void setBackend(std::unique_ptr<Backend> b) {
 Peer* peerOf(HWND hwnd) {
   auto w = find(hwnd);
   return w ? w->peer.get() : nullptr;
+}
+
+WindowSideState* sideState(HWND hwnd) {
+  auto w = find(hwnd);
+  return w ? &w->side : nullptr;
+}
+
+SideStateCount sideStateCount() {
+  SideStateCount count;
+  for (const auto& [hwnd, w] : state().windows) {
+    count.regions += w->side.region.has_value();
+    count.layers += w->side.layer != nullptr;
+    count.cursors += w->side.cursor != 0;
+  }
+  count.liveLayerStates = LayerState::live();
+  return count;
 }
 
 void noteGeometry(HWND hwnd, int x, int y, int width, int height) {
@@ -306,6 +323,8 @@ bool DestroyWindow(HWND hwnd) {
   std::erase_if(state().posted, [hwnd](const detail::PostedMessage& m) { return m.hwnd == hwnd; });
   state().windows.erase(hwnd);
   w->peer.reset();
+  // A running dispatch may still hold the record: its side state goes now all the same.
+  w->side = {};
   return true;
 }
 
@@ -816,7 +835,11 @@ HCURSOR SetCursor(HCURSOR cursor) {
 }
 
 void setWindowCursor(HWND hwnd, HCURSOR cursor) {
-  if (auto w = find(hwnd); w && w->peer)
+  auto w = find(hwnd);
+  if (!w)
+    return;
+  w->side.cursor = cursor;
+  if (w->peer)
     w->peer->setCursor(cursor);
 }
 
