@@ -4,7 +4,6 @@
 #include "platform/qt/cursor_qt.h"
 #include "platform/qt/virtual_keys.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 
 #include <cstdint>
@@ -52,7 +51,9 @@ void QtPeer::setText(const std::u16string& text) {
 }
 
 void QtPeer::raise() {
-  if (QGuiApplication::platformName() != "offscreen") // it cannot stack windows
+  // Stacking means something for a shown top-level window only; a hidden one is stacked when
+  // it is shown (ShowWindow raises what it owns).
+  if (widget_->isWindow() && widget_->isVisible())
     widget_->raise();
   widget_->activateWindow();
 }
