@@ -33,7 +33,7 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
     until grep -q "^MapNotify" "$events"; do
       if ! kill -0 $watcher 2>/dev/null || [ "$(date +%s%N)" -gt $deadline ]; then
         kill $pid $watcher 2>/dev/null || true
-        echo "no window mapped within 30 s" >&2
+        echo "no window mapped within 30 s" >&2; cat "$work/xev.err" >&2
         exit 1
       fi
       sleep 0.001

@@ -1,5 +1,5 @@
 #pragma once
-// Inside the layer: the Qt cursor of a cursor handle that the bridge's own table lacks.
+// Inside the layer: the Qt cursor of a cursor handle (nullopt: the window's default).
 #include "platform/window/types.h"
 
 #include <QCursor>

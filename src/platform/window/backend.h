@@ -1,11 +1,14 @@
 #pragma once
 // Inside the layer: what a window needs from the toolkit that shows it. The dispatch logic in
-// window.cpp talks only to these interfaces; qt_bridge.cpp implements them over Qt.
+// window.cpp talks only to these interfaces; qt_backend.cpp and the peers implement them over Qt.
+#include "platform/gdi/region_shape.h"
 #include "platform/window/window.h"
 
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace win::detail {
 
@@ -56,6 +59,37 @@ Backend& backend();
 void setBackend(std::unique_ptr<Backend> backend);
 
 Peer* peerOf(HWND hwnd);
+
+// What a layered window keeps besides its record's fields (the shown image, its overlay).
+class LayerState {
+public:
+  LayerState() { ++live_; }
+  LayerState(const LayerState&) = delete;
+  LayerState& operator=(const LayerState&) = delete;
+  virtual ~LayerState() { --live_; }
+  static std::size_t live() { return live_; }
+
+private:
+  inline static std::size_t live_ = 0;
+};
+// State other parts of the layer keep for one window: held in its record and dropped when the
+// window is destroyed, so nothing outlives it.
+struct WindowSideState {
+  std::optional<RegionShape> region; // SetWindowRgn
+  std::unique_ptr<LayerState> layer; // WS_EX_LAYERED
+  HCURSOR cursor = 0;                // setWindowCursor
+};
+// nullptr for a window that does not exist.
+WindowSideState* sideState(HWND hwnd);
+// How many windows hold each kind of side state, and how many layer states exist at all (a
+// test sees that destroying a window leaves none behind).
+struct SideStateCount {
+  std::size_t regions = 0;
+  std::size_t layers = 0;
+  std::size_t cursors = 0;
+  std::size_t liveLayerStates = 0;
+};
+SideStateCount sideStateCount();
 // Called by the bridge when the toolkit changed a window on its own (the user resized it).
 void noteGeometry(HWND hwnd, int x, int y, int width, int height);
 void noteVisible(HWND hwnd, bool visible);

@@ -111,6 +111,14 @@ namespace detail {
 
 std::optional<QCursor> qtCursorFor(HCURSOR cursor) {
   switch (cursor) {
+  case IDC_ARROW:
+    return QCursor(Qt::ArrowCursor);
+  case IDC_IBEAM:
+    return QCursor(Qt::IBeamCursor);
+  case IDC_WAIT:
+    return QCursor(Qt::WaitCursor);
+  case IDC_HAND:
+    return QCursor(Qt::PointingHandCursor);
   case IDC_SIZENWSE:
     return QCursor(Qt::SizeFDiagCursor);
   case IDC_SIZENESW:

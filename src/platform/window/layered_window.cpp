@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <dlfcn.h>
-#include <map>
+#include <memory>
 #include <optional>
 
 namespace win {
@@ -27,22 +27,18 @@ namespace {
 
 class LayerOverlay;
 
-struct Layer {
+// Kept in the window's record: goes, with its overlay, when the window is destroyed.
+struct Layer final : detail::LayerState {
+  ~Layer() override;
   LayerImage image;
   QPointer<LayerOverlay> overlay;
   QRegion mask;
   bool masked = false;
-  HookHandle destroyHook;
 };
 
-std::map<HWND, Layer>& layers() {
-  static std::map<HWND, Layer> all;
-  return all;
-}
-
 Layer* findLayer(HWND hwnd) {
-  auto it = layers().find(hwnd);
-  return it == layers().end() ? nullptr : &it->second;
+  detail::WindowSideState* side = detail::sideState(hwnd);
+  return side ? static_cast<Layer*>(side->layer.get()) : nullptr;
 }
 
 // The topmost child of a layered window: it replaces whatever the window and its children
@@ -72,6 +68,11 @@ protected:
 private:
   HWND hwnd_;
 };
+
+Layer::~Layer() {
+  if (overlay)
+    overlay->deleteLater(); // it may be painting
+}
 
 // Per-pixel alpha needs a compositing manager; on X11 one owns the selection _NET_WM_CM_S0.
 // libxcb comes with Qt's X11 platform, so it is looked up rather than linked.
@@ -168,20 +169,12 @@ protected:
 };
 
 void makeLayered(HWND hwnd) {
-  Layer& layer = layers()[hwnd];
-  if (!layer.destroyHook)
-    layer.destroyHook =
-        addMessageHook(hwnd, {.before =
-                                  [](bool&, LRESULT&, HWND h, UINT& msg, WPARAM&, LPARAM&) {
-                                    if (msg == WM_DESTROY)
-                                      if (Layer* l = findLayer(h); l && l->overlay)
-                                        l->overlay->deleteLater();
-                                  },
-                              .after =
-                                  [](LRESULT&, HWND h, UINT msg, WPARAM, LPARAM) {
-                                    if (msg == WM_DESTROY)
-                                      layers().erase(h); // the hook goes with its entry
-                                  }});
+  detail::WindowSideState* side = detail::sideState(hwnd);
+  if (!side)
+    return;
+  if (!side->layer)
+    side->layer = std::make_unique<Layer>();
+  Layer& layer = *static_cast<Layer*>(side->layer.get());
   QWidget* w = detail::qtWidget(hwnd);
   if (!w || !w->isWindow())
     return;

@@ -46,6 +46,7 @@ struct WindowRecord {
   std::vector<HWND> children;
   std::vector<TimerEntry> timers;
   WindowSurface surface;
+  WindowSideState side;
   std::unique_ptr<Peer> peer;
 };
 
@@ -100,6 +101,8 @@ std::shared_ptr<WindowRecord> find(HWND hwnd) {
   return it == w.end() ? nullptr : it->second;
 }
 
+// The pixels come when someone asks for the surface (windowSurface): a window created at one
+// size and placed at another before it is drawn, or never drawn, fills no buffer it drops.
 void resizeSurface(WindowRecord& w) {
   const int width = std::max(0, w.rect.width());
   const int height = std::max(0, w.rect.height());
@@ -108,13 +111,22 @@ void resizeSurface(WindowRecord& w) {
   WindowSurface resized;
   resized.width = width;
   resized.height = height;
-  resized.pixels.assign(size_t(width) * size_t(height), 0);
-  // Keep what was drawn where it still fits, so a resize does not flash.
-  for (int y = 0; y < std::min(height, w.surface.height); ++y)
-    std::copy_n(w.surface.pixels.begin() + size_t(y) * size_t(w.surface.width),
-                std::min(width, w.surface.width),
-                resized.pixels.begin() + size_t(y) * size_t(width));
+  if (!w.surface.pixels.empty()) {
+    resized.pixels.assign(size_t(width) * size_t(height), 0);
+    // Keep what was drawn where it still fits, so a resize does not flash.
+    for (int y = 0; y < std::min(height, w.surface.height); ++y)
+      std::copy_n(w.surface.pixels.begin() + size_t(y) * size_t(w.surface.width),
+                  std::min(width, w.surface.width),
+                  resized.pixels.begin() + size_t(y) * size_t(width));
+  }
   w.surface = std::move(resized);
+}
+
+WindowSurface& materializedSurface(WindowRecord& w) {
+  const size_t count = size_t(w.surface.width) * size_t(w.surface.height);
+  if (w.surface.pixels.size() != count)
+    w.surface.pixels.assign(count, 0);
+  return w.surface;
 }
 
 void purgeRemovedHooks(WindowRecord& w) {
@@ -134,22 +146,27 @@ LRESULT deliver(const std::shared_ptr<WindowRecord>& w, UINT msg, WPARAM wParam,
         purgeRemovedHooks(w);
     }
   } depth(*w);
-  // Hooks added while this message runs see only later messages.
-  const std::vector<std::shared_ptr<HookEntry>> hooks = w->hooks;
+  // Hooks added while this message runs see only later messages: they go after the first
+  // `count`. Nothing is erased from the list while a dispatch of the window runs (removal only
+  // marks), so the indexes hold without copying the list for every message.
+  const std::size_t count = w->hooks.size();
   const HWND hwnd = w->hwnd;
   LRESULT result = 0;
-  for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) {
-    if ((*it)->removed || !(*it)->hook.before)
+  for (std::size_t i = count; i-- > 0;) {
+    const std::shared_ptr<HookEntry> h = w->hooks[i];
+    if (h->removed || !h->hook.before)
       continue;
     bool handled = false;
-    (*it)->hook.before(handled, result, hwnd, msg, wParam, lParam);
+    h->hook.before(handled, result, hwnd, msg, wParam, lParam);
     if (handled)
       return result;
   }
   result = CallWindowProc(w->procedure, hwnd, msg, wParam, lParam);
-  for (const auto& h : hooks)
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::shared_ptr<HookEntry> h = w->hooks[i];
     if (!h->removed && h->hook.after)
       h->hook.after(result, hwnd, msg, wParam, lParam);
+  }
   return result;
 }
 
@@ -165,6 +182,22 @@ void setBackend(std::unique_ptr<Backend> b) {
 Peer* peerOf(HWND hwnd) {
   auto w = find(hwnd);
   return w ? w->peer.get() : nullptr;
+}
+
+WindowSideState* sideState(HWND hwnd) {
+  auto w = find(hwnd);
+  return w ? &w->side : nullptr;
+}
+
+SideStateCount sideStateCount() {
+  SideStateCount count;
+  for (const auto& [hwnd, w] : state().windows) {
+    count.regions += w->side.region.has_value();
+    count.layers += w->side.layer != nullptr;
+    count.cursors += w->side.cursor != 0;
+  }
+  count.liveLayerStates = LayerState::live();
+  return count;
 }
 
 void noteGeometry(HWND hwnd, int x, int y, int width, int height) {
@@ -306,6 +339,8 @@ bool DestroyWindow(HWND hwnd) {
   std::erase_if(state().posted, [hwnd](const detail::PostedMessage& m) { return m.hwnd == hwnd; });
   state().windows.erase(hwnd);
   w->peer.reset();
+  // A running dispatch may still hold the record: its side state goes now all the same.
+  w->side = {};
   return true;
 }
 
@@ -816,7 +851,11 @@ HCURSOR SetCursor(HCURSOR cursor) {
 }
 
 void setWindowCursor(HWND hwnd, HCURSOR cursor) {
-  if (auto w = find(hwnd); w && w->peer)
+  auto w = find(hwnd);
+  if (!w)
+    return;
+  w->side.cursor = cursor;
+  if (w->peer)
     w->peer->setCursor(cursor);
 }
 
@@ -842,7 +881,7 @@ RECT workArea() {
 
 WindowSurface* windowSurface(HWND hwnd) {
   auto w = find(hwnd);
-  return w ? &w->surface : nullptr;
+  return w ? &detail::materializedSurface(*w) : nullptr;
 }
 
 } // namespace win

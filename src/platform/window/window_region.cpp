@@ -1,30 +1,18 @@
 #include "platform/window/window_region.h"
 
 #include "platform/gdi/window_dc.h"
+#include "platform/window/backend.h"
 #include "platform/window/window.h"
 
-#include <map>
 #include <optional>
 
 namespace win {
 
 namespace {
 
-std::map<HWND, RegionShape>& regions() {
-  static std::map<HWND, RegionShape> all;
-  return all;
-}
-
 const RegionShape* regionOf(HWND hwnd) {
-  auto& all = regions();
-  auto it = all.find(hwnd);
-  if (it == all.end())
-    return nullptr;
-  if (!IsWindow(hwnd)) {
-    all.erase(it);
-    return nullptr;
-  }
-  return &it->second;
+  const detail::WindowSideState* side = detail::sideState(hwnd);
+  return side && side->region ? &*side->region : nullptr;
 }
 
 // Clears what lies outside the window's region.
@@ -71,15 +59,12 @@ private:
 } // namespace
 
 bool SetWindowRgn(HWND hwnd, HRGN region, bool redraw) {
-  if (!IsWindow(hwnd))
+  detail::WindowSideState* side = detail::sideState(hwnd);
+  if (!side)
     return false;
-  std::optional<RegionShape> shape = regionShape(region);
+  side->region = regionShape(region);
   if (region)
     DeleteObject(region);
-  if (shape)
-    regions()[hwnd] = std::move(*shape);
-  else
-    regions().erase(hwnd);
   if (WindowSurface* s = windowSurface(hwnd))
     applyRegion(hwnd, *s);
   if (redraw)

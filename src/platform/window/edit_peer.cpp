@@ -1,0 +1,226 @@
+// The "EDIT" class: a single-line field (QLineEdit) or, with ES_MULTILINE, a multi-line one
+// (QPlainTextEdit). Text and positions cross in the platform's form, line breaks as CR LF.
+#include "platform/qt/qt_peer.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+namespace win::detail {
+namespace {
+
+// Positions of a multi-line field count a line break as CR LF.
+int toCrLf(const QString& plain, int pos) {
+  int extra = 0;
+  for (int i = 0; i < pos && i < plain.size(); ++i)
+    if (plain[i] == '\n')
+      ++extra;
+  return pos + extra;
+}
+
+int fromCrLf(const QString& plain, int pos) {
+  int units = 0;
+  int i = 0;
+  for (; i < plain.size() && units < pos; ++i)
+    units += plain[i] == '\n' ? 2 : 1;
+  return i;
+}
+
+// On the platform an edit field inside a disabled window keeps its own look (only its input
+// stops); Qt would grey it with its parent. The field's colours while disabled through a parent
+// are its active ones; disabled itself, it greys as usual.
+class KeepLookWhenParentDisabled final : public QObject {
+public:
+  explicit KeepLookWhenParentDisabled(QWidget* field) : QObject(field), field_(field) {}
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == field_ && e->type() == QEvent::EnabledChange && !applying_) {
+      applying_ = true;
+      const bool inherited = !field_->isEnabled() && !field_->testAttribute(Qt::WA_ForceDisabled);
+      QPalette pal = field_->palette();
+      if (inherited && !saved_) {
+        saved_ = pal;
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+          const auto r = QPalette::ColorRole(role);
+          pal.setColor(QPalette::Disabled, r, pal.color(QPalette::Active, r));
+        }
+        field_->setPalette(pal);
+      } else if (!inherited && saved_) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+          const auto r = QPalette::ColorRole(role);
+          pal.setColor(QPalette::Disabled, r, saved_->color(QPalette::Disabled, r));
+        }
+        saved_.reset();
+        field_->setPalette(pal);
+      }
+      applying_ = false;
+    }
+    return false;
+  }
+
+private:
+  QWidget* field_;
+  std::optional<QPalette> saved_;
+  bool applying_ = false;
+};
+
+QString plainFromCrLf(const std::u16string& t) {
+  QString s = QString::fromStdU16String(t);
+  s.replace("\r\n", "\n");
+  s.replace('\r', '\n');
+  return s;
+}
+
+std::u16string crLfFromPlain(QString s) {
+  s.replace('\n', "\r\n");
+  return s.toStdU16String();
+}
+
+BridgedWidget multiLineField(HWND hwnd, const CreateParams& p, QWidget* parent) {
+  auto* e = new ScrollBridge<QPlainTextEdit>(hwnd, parent);
+  e->setPlainText(plainFromCrLf(p.text));
+  e->setFrameShape(QFrame::NoFrame);
+  // Lines wrap unless the field scrolls sideways.
+  e->setLineWrapMode((p.style & WS_HSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+  e->setVerticalScrollBarPolicy((p.style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn
+                                                       : Qt::ScrollBarAsNeeded);
+  e->setHorizontalScrollBarPolicy((p.style & WS_HSCROLL) ? Qt::ScrollBarAlwaysOn
+                                                         : Qt::ScrollBarAlwaysOff);
+  e->setTabChangesFocus(true);
+  QObject::connect(e, &QPlainTextEdit::textChanged, e, [hwnd] { notifyParent(hwnd, EN_CHANGE); });
+  return bridged(e);
+}
+
+BridgedWidget singleLineField(HWND hwnd, const CreateParams& p, QWidget* parent) {
+  auto* e = new Bridge<QLineEdit>(hwnd, parent);
+  e->setText(QString::fromStdU16String(p.text));
+  e->setFrame(false);
+  if (p.style & ES_PASSWORD)
+    e->setEchoMode(QLineEdit::Password);
+  QObject::connect(e, &QLineEdit::textChanged, e, [hwnd] { notifyParent(hwnd, EN_CHANGE); });
+  return bridged(e);
+}
+
+class EditPeer final : public QtPeer {
+public:
+  EditPeer(HWND hwnd, const CreateParams& p, QWidget* parent)
+      : QtPeer((p.style & ES_MULTILINE) ? multiLineField(hwnd, p, parent)
+                                        : singleLineField(hwnd, p, parent)),
+        line_(qobject_cast<QLineEdit*>(widget_.data())),
+        plain_(qobject_cast<QPlainTextEdit*>(widget_.data())) {
+    if (p.style & ES_READONLY)
+      setReadOnly(true);
+    widget_->setFocusPolicy(Qt::StrongFocus);
+    widget_->installEventFilter(new KeepLookWhenParentDisabled(widget_));
+  }
+  bool ownsText() const override { return true; }
+  std::u16string text() const override {
+    if (line_)
+      return line_->text().toStdU16String();
+    if (plain_)
+      return crLfFromPlain(plain_->toPlainText());
+    return {};
+  }
+  void setText(const std::u16string& t) override {
+    if (line_ && line_->text().toStdU16String() != t)
+      line_->setText(QString::fromStdU16String(t));
+    else if (plain_ && crLfFromPlain(plain_->toPlainText()) != t)
+      plain_->setPlainText(plainFromCrLf(t));
+  }
+  LRESULT classDefault(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    switch (msg) {
+    case WM_CHAR:
+    case WM_KEYDOWN:
+      return deliverKey(msg, wParam);
+    case EM_SETPASSWORDCHAR:
+      if (line_) {
+        line_->setEchoMode(wParam ? QLineEdit::Password : QLineEdit::Normal);
+        line_->setStyleSheet(
+            wParam ? QString("QLineEdit { lineedit-password-character: %1; }").arg(int(wParam))
+                   : QString());
+      }
+      return 0;
+    case EM_LIMITTEXT:
+      if (line_)
+        line_->setMaxLength(wParam ? int(wParam) : 32767);
+      return 0;
+    case EM_SETREADONLY:
+      setReadOnly(wParam != 0);
+      return 1;
+    case EM_GETSEL: {
+      auto [start, end] = selection();
+      return LRESULT(std::uint32_t(start) | (std::uint32_t(end) << 16));
+    }
+    case EM_SETSEL:
+      setSelection(int(wParam), int(lParam));
+      return 0;
+    case EM_REPLACESEL:
+      if (lParam)
+        replaceSelection(*reinterpret_cast<const std::u16string*>(lParam));
+      return 0;
+    default:
+      return 0;
+    }
+  }
+
+private:
+  void setReadOnly(bool r) {
+    if (line_)
+      line_->setReadOnly(r);
+    if (plain_)
+      plain_->setReadOnly(r);
+  }
+  std::pair<int, int> selection() const {
+    if (line_) {
+      if (line_->hasSelectedText()) {
+        const int s = line_->selectionStart();
+        return {s, s + int(line_->selectedText().size())};
+      }
+      return {line_->cursorPosition(), line_->cursorPosition()};
+    }
+    const QTextCursor c = plain_->textCursor();
+    const QString text = plain_->toPlainText();
+    return {toCrLf(text, c.selectionStart()), toCrLf(text, c.selectionEnd())};
+  }
+  void setSelection(int start, int end) {
+    if (line_) {
+      const int n = int(line_->text().size());
+      start = std::clamp(start, 0, n);
+      end = end < 0 ? n : std::clamp(end, 0, n);
+      line_->setSelection(start, end - start);
+      if (start == end)
+        line_->setCursorPosition(start);
+      return;
+    }
+    const QString text = plain_->toPlainText();
+    QTextCursor c = plain_->textCursor();
+    const int n = int(text.size());
+    c.setPosition(std::clamp(fromCrLf(text, start), 0, n));
+    c.setPosition(end < 0 ? n : std::clamp(fromCrLf(text, end), 0, n), QTextCursor::KeepAnchor);
+    plain_->setTextCursor(c);
+  }
+  void replaceSelection(const std::u16string& t) {
+    if (line_) {
+      // insert() honours the maximum length, as the platform's field does
+      line_->insert(QString::fromStdU16String(t));
+      return;
+    }
+    plain_->textCursor().insertText(plainFromCrLf(t));
+  }
+
+  QPointer<QLineEdit> line_;
+  QPointer<QPlainTextEdit> plain_;
+};
+
+} // namespace
+
+std::unique_ptr<QtPeer> makeEditPeer(HWND hwnd, const CreateParams& p, QWidget* parent) {
+  return std::make_unique<EditPeer>(hwnd, p, parent);
+}
+
+} // namespace win::detail

@@ -1,0 +1,131 @@
+// The backend over Qt: peers by class name, timers, the posted-message queue's wake-up, the
+// screen, the cursor, focus and activation.
+#include "platform/qt/qt_peer.h"
+#include "platform/window/application.h"
+#include "platform/window/qt_widget.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+#include <map>
+
+namespace win {
+namespace detail {
+namespace {
+
+QtPeer* qtPeerOf(HWND hwnd) {
+  return dynamic_cast<QtPeer*>(peerOf(hwnd));
+}
+
+std::unique_ptr<QtPeer> makePeer(HWND hwnd, const CreateParams& p, QWidget* parent) {
+  const std::u16string cls = QString::fromStdU16String(p.className).toUpper().toStdU16String();
+  if (cls == u"EDIT")
+    return makeEditPeer(hwnd, p, parent);
+  if (cls == u"BUTTON")
+    return makeButtonPeer(hwnd, p, parent);
+  if (cls == u"STATIC")
+    return makeStaticPeer(hwnd, p, parent);
+  if (cls == u"LISTBOX")
+    return makeListPeer(hwnd, p, parent);
+  return makePlainPeer(hwnd, p, parent);
+}
+
+class QtBackend final : public Backend {
+public:
+  std::unique_ptr<Peer> createPeer(HWND hwnd, const CreateParams& p) override {
+    QWidget* parent = nullptr;
+    if (QtPeer* pp = qtPeerOf(p.parent ? p.parent : p.owner))
+      parent = pp->widget();
+    std::unique_ptr<QtPeer> peer = makePeer(hwnd, p, parent);
+    QWidget* w = peer->widget();
+    if (!p.parent) {
+      Qt::WindowFlags flags = Qt::Window;
+      if (!(p.style & WS_CAPTION))
+        flags |= Qt::FramelessWindowHint;
+      if (p.exStyle & WS_EX_TOOLWINDOW)
+        flags |= Qt::Tool;
+      w->setWindowFlags(flags);
+      w->setWindowTitle(QString::fromStdU16String(p.text));
+    }
+    w->hide();
+    return peer;
+  }
+  int startTimer(unsigned ms, std::function<void()> onTimeout) override {
+    auto* t = new QTimer(qApp);
+    t->setInterval(int(ms));
+    QObject::connect(t, &QTimer::timeout, t, std::move(onTimeout));
+    t->start();
+    timers_[++lastTimer_] = t;
+    return lastTimer_;
+  }
+  void stopTimer(int timer) override {
+    auto it = timers_.find(timer);
+    if (it == timers_.end())
+      return;
+    if (it->second) {
+      it->second->stop();
+      it->second->deleteLater(); // it may be inside its own timeout
+    }
+    timers_.erase(it);
+  }
+  void schedulePostedMessages() override {
+    QMetaObject::invokeMethod(
+        qApp, [] { dispatchPostedMessages(); }, Qt::QueuedConnection);
+  }
+  POINT cursorPos() const override {
+    const QPoint p = QCursor::pos();
+    return {p.x(), p.y()};
+  }
+  RECT screenRect() const override {
+    const QRect r = QGuiApplication::primaryScreen()->geometry();
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  }
+  RECT workArea() const override {
+    const QRect r = QGuiApplication::primaryScreen()->availableGeometry();
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  }
+  HWND windowAt(POINT p) const override {
+    return hwndOfWidget(QApplication::widgetAt(QPoint(p.x, p.y)));
+  }
+  HWND focusWindow() const override { return hwndOfWidget(QApplication::focusWidget()); }
+  HWND activeWindow() const override { return hwndOfWidget(QApplication::activeWindow()); }
+  void activate(HWND hwnd) override {
+    if (QtPeer* pp = qtPeerOf(hwnd); pp && pp->widget())
+      pp->widget()->activateWindow();
+  }
+
+private:
+  std::map<int, QPointer<QTimer>> timers_;
+  int lastTimer_ = 0;
+};
+
+} // namespace
+} // namespace detail
+
+QWidget* widgetOfWindow(HWND hwnd) {
+  detail::QtPeer* pp = detail::qtPeerOf(hwnd);
+  return pp ? pp->widget() : nullptr;
+}
+
+void useQt() {
+  if (usingQt())
+    return;
+  if (!QApplication::instance()) {
+    static int argc = 1;
+    static char name[] = "sms-client";
+    static char* argv[] = {name, nullptr};
+    // Outlives every window: it is never destroyed, so no widget ever outlives it.
+    auto* app = new QApplication(argc, argv);
+    app->setQuitOnLastWindowClosed(false);
+  }
+  detail::setBackend(std::make_unique<detail::QtBackend>());
+}
+
+bool usingQt() {
+  return dynamic_cast<detail::QtBackend*>(&detail::backend()) != nullptr;
+}
+
+} // namespace win

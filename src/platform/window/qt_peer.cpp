@@ -1,0 +1,112 @@
+// What every window shown by a widget does alike: place, show, enable, focus, stack, cursor.
+#include "platform/qt/qt_peer.h"
+
+#include "platform/qt/cursor_qt.h"
+#include "platform/qt/virtual_keys.h"
+
+#include <QKeyEvent>
+
+#include <cstdint>
+#include <utility>
+
+namespace win::detail {
+
+QtPeer::~QtPeer() {
+  if (widget_) {
+    bridge_->hwnd = 0;
+    widget_->hide();
+    widget_->deleteLater(); // it may be inside its own event handler
+  }
+}
+
+void QtPeer::setVisible(bool visible) {
+  if (visible && widget_->isWindow() && widget_->isMinimized())
+    widget_->showNormal();
+  else
+    widget_->setVisible(visible);
+}
+
+void QtPeer::setEnabled(bool enabled) {
+  if (!enabled) {
+    // The platform keeps the focus where it was while a handler disables and enables its own
+    // button; Qt would pass it on to the next control. So it is parked, then given back.
+    QWidget* focused = widget_->window()->focusWidget();
+    if (focused && (focused == widget_ || widget_->isAncestorOf(focused))) {
+      parkedFocus_ = focused;
+      focused->clearFocus();
+    }
+    widget_->setEnabled(false);
+    return;
+  }
+  widget_->setEnabled(true);
+  QPointer<QWidget> parked = std::exchange(parkedFocus_, nullptr);
+  // Given back only when nothing else took the focus meanwhile.
+  if (parked && parked->isEnabled() && !widget_->window()->focusWidget())
+    parked->setFocus(Qt::OtherFocusReason);
+}
+
+void QtPeer::setText(const std::u16string& text) {
+  if (widget_->isWindow())
+    widget_->setWindowTitle(QString::fromStdU16String(text));
+}
+
+void QtPeer::raise() {
+  // Stacking means something for a shown top-level window only; a hidden one is stacked when
+  // it is shown (ShowWindow raises what it owns).
+  if (widget_->isWindow() && widget_->isVisible())
+    widget_->raise();
+  widget_->activateWindow();
+}
+
+void QtPeer::setCursor(HCURSOR cursor) {
+  if (const auto shape = qtCursorFor(cursor))
+    widget_->setCursor(*shape);
+  else
+    widget_->unsetCursor();
+}
+
+void QtPeer::setOwner(Peer* owner) {
+  auto* o = dynamic_cast<QtPeer*>(owner);
+  const bool shown = widget_->isVisible();
+  // An owned window stays above its owner (transient for it) and has no taskbar entry of
+  // its own, as owned windows on the original platform.
+  Qt::WindowFlags flags = widget_->windowFlags() | Qt::Window;
+  flags.setFlag(Qt::Tool, o != nullptr);
+  widget_->setParent(o ? o->widget() : nullptr, flags);
+  if (shown)
+    widget_->show();
+}
+
+POINT QtPeer::mapToScreen(POINT p) const {
+  const QPoint g = widget_->mapToGlobal(QPoint(p.x, p.y));
+  return {g.x(), g.y()};
+}
+
+LRESULT QtPeer::deliverKey(UINT msg, WPARAM wParam) {
+  if (msg == WM_CHAR) {
+    const char16_t c = char16_t(wParam);
+    QKeyEvent synth(QEvent::KeyPress,
+                    c == 8    ? Qt::Key_Backspace
+                    : c == 13 ? Qt::Key_Return
+                              : Qt::Key_unknown,
+                    Qt::NoModifier, QString(QChar(c)));
+    bridge_->baseEvent(&synth);
+  } else if (msg == WM_KEYDOWN) {
+    QKeyEvent synth(QEvent::KeyPress, qtKeyFromVirtualKey(int(wParam)), Qt::NoModifier);
+    bridge_->baseEvent(&synth);
+  }
+  return 0;
+}
+
+void notifyParent(HWND hwnd, int code) {
+  const HWND parent = GetParent(hwnd);
+  if (!parent)
+    return;
+  try {
+    SendMessage(parent, WM_COMMAND, WPARAM(std::uint32_t(code) << 16), LPARAM(hwnd));
+  } catch (...) {
+    reportEscapedError("a control notification");
+  }
+}
+
+} // namespace win::detail

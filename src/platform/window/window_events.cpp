@@ -1,0 +1,81 @@
+// What happens to a window as a whole: focus, size and place, paint, close, activation and the
+// mouse leaving it.
+#include "platform/qt/event_translation.h"
+
+namespace win::detail {
+
+bool takeMouseLeave(HWND hwnd);
+
+bool translateFocus(EventContext& c, QEvent* e) {
+  ToolkitEvent ev{c.hwnd, e->type() == QEvent::FocusIn ? WM_SETFOCUS : WM_KILLFOCUS, false, e};
+  runChain(ev, 0, 0);
+  return c.passOn(e);
+}
+
+// Only changes the window's record does not know yet are reported: a move or resize asked for
+// by code was told already.
+bool translateGeometry(EventContext& c, QEvent* e) {
+  const QRect g = c.self->geometry();
+  const RECT r = GetClientRect(c.hwnd);
+  const RECT w = GetWindowRect(c.hwnd);
+  if (e->type() == QEvent::Resize && (r.width() != g.width() || r.height() != g.height())) {
+    POINT origin{w.left, w.top};
+    if (HWND parent = GetParent(c.hwnd))
+      ScreenToClient(parent, origin);
+    const bool topLevel = c.self->isWindow();
+    noteGeometry(c.hwnd, topLevel ? g.x() : origin.x, topLevel ? g.y() : origin.y, g.width(),
+                 g.height());
+    ToolkitEvent ev{c.hwnd, WM_SIZE, false, e};
+    runChain(ev, c.self->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED,
+             MAKELPARAM(g.width(), g.height()));
+  } else if (e->type() == QEvent::Move && c.self->isWindow() &&
+             (w.left != g.x() || w.top != g.y())) {
+    noteGeometry(c.hwnd, g.x(), g.y(), g.width(), g.height());
+    ToolkitEvent ev{c.hwnd, WM_MOVE, false, e};
+    runChain(ev, 0, MAKELPARAM(g.x(), g.y()));
+  }
+  return c.passOn(e);
+}
+
+bool translatePaint(EventContext& c, QEvent* e) {
+  ToolkitEvent ev{c.hwnd, WM_PAINT, false, e};
+  runChain(ev, 0, 0);
+  return c.passOn(e); // the widget always shows its surface
+}
+
+// The window manager's close: the window goes only when the chain lets WM_CLOSE through.
+bool translateClose(EventContext& c, QEvent* e) {
+  e->ignore();
+  ToolkitEvent ev{c.hwnd, WM_CLOSE, false, e};
+  runChain(ev, 0, 0);
+  if (!c.gone() && ev.defaultReached)
+    DestroyWindow(c.hwnd);
+  return true;
+}
+
+bool translateActivation(EventContext& c, QEvent* e) {
+  if (!c.self->isWindow())
+    return c.bridge->baseEvent(e);
+  const bool active = e->type() == QEvent::WindowActivate;
+  ToolkitEvent nc{c.hwnd, WM_NCACTIVATE, false, e};
+  runChain(nc, active ? 1 : 0, 0);
+  if (c.gone())
+    return true;
+  ToolkitEvent ev{c.hwnd, WM_ACTIVATE, false, e};
+  runChain(ev, active ? WA_ACTIVE : WA_INACTIVE, 0);
+  return c.passOn(e);
+}
+
+// One WM_MOUSELEAVE per TrackMouseLeave.
+bool translateLeave(EventContext& c, QEvent* e) {
+  if (takeMouseLeave(c.hwnd)) {
+    try {
+      SendMessage(c.hwnd, WM_MOUSELEAVE, 0, 0);
+    } catch (...) {
+      reportEscapedError("a window message");
+    }
+  }
+  return c.passOn(e);
+}
+
+} // namespace win::detail
