@@ -239,8 +239,6 @@ bool DeflateDecoder::storedBlock() {
   const std::uint32_t len = in_[pos] | (std::uint32_t(in_[pos + 1]) << 8);
   const std::uint32_t nlen = in_[pos + 2] | (std::uint32_t(in_[pos + 3]) << 8);
   pos += 4;
-  inPos_ = pos;
-  readAhead_ = std::uint64_t(pos) * 8;
   if (len != (nlen ^ 0xFFFFu))
     return false;
   if (pos + len > in_.size())

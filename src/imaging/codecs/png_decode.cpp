@@ -1,6 +1,8 @@
 // Decompression, row filters and pixel conversion of the PNG reader.
 #include "imaging/codecs/png_reader.h"
 
+#include "imaging/codecs/png_filters.h"
+
 #include "imaging/dib/c32bpp_dib.h"
 
 #include <algorithm>
@@ -48,45 +50,49 @@ std::uint8_t paeth(int a, int b, int c) {
 
 } // namespace
 
-bool cPNGparser::DecodeImageData() {
+PngResult cPNGparser::DecodeImageData() {
+  if (!state_.haveHeader || state_.rawSize <= 0)
+    return PngResult::noHeader;
   const std::int64_t needed = CalcRawSize(false);
-  if (!haveHeader_ || rawSize_ <= 0 || needed <= 0 ||
-      needed > kMaxInflateRatio * (std::int64_t(idatBytes_) + 2))
-    return false;
+  if (needed <= 0 || needed > kMaxInflateRatio * (std::int64_t(state_.idatBytes) + 2))
+    return PngResult::dataTooShort;
   PrepareDefaultPalette();
+  c32bppDIB& host = *state_.host;
   // Rows go into the picture as they are inflated, so the whole inflated data never exist at
   // once; a failure later on empties the host again.
-  host_->InitializeDIB(width_, height_);
-  if (!host_->BitsPointer()) {
-    host_->DestroyDIB();
-    return false;
+  host.InitializeDIB(state_.width, state_.height);
+  if (!host.BitsPointer()) {
+    host.DestroyDIB();
+    return PngResult::outOfMemory;
   }
   const std::vector<PassRows> passes = nonEmptyPasses();
-  Outcome outcome = Outcome::zlibFailed;
+  PngResult result = PngResult::decompressionFailed;
   try {
+    // Whatever zlib cannot decompress, the built-in decoder gets its turn at.
     if (zlib_.found())
-      outcome = inflateWithZlib(passes, needed);
-    if (outcome == Outcome::zlibFailed)
-      outcome = inflateBuiltIn(passes, needed);
+      result = inflateWithZlib(passes, needed);
+    if (result == PngResult::decompressionFailed)
+      result = inflateBuiltIn(passes, needed);
   } catch (const std::bad_alloc&) {
-    outcome = Outcome::refused;
+    result = PngResult::outOfMemory;
   }
-  if (outcome != Outcome::decoded) {
-    host_->DestroyDIB();
-    return false;
+  if (result != PngResult::decoded) {
+    host.DestroyDIB();
+    return result;
   }
-  host_->SetAlpha(colorType_ == 4 || colorType_ == 6 || transKey_ != -1);
-  host_->SetImageType(10);
-  return true;
+  host.SetAlpha(state_.colorType == kColourGreyAlpha || state_.colorType == kColourRgba ||
+                state_.transKey != -1);
+  host.SetImageType(kImageTypePng);
+  return PngResult::decoded;
 }
 
 std::vector<cPNGparser::PassRows> cPNGparser::nonEmptyPasses() const {
   std::vector<PassRows> passes;
-  if (interlace_ == 0) {
-    passes.push_back({7, height_, GetRowBytes(width_)});
+  if (state_.interlace == 0) {
+    passes.push_back({kWholeImagePass, state_.height, GetRowBytes(state_.width)});
     return passes;
   }
-  for (int p = 0; p < 7; ++p)
+  for (int p = 0; p < kAdam7Passes; ++p)
     if (passColumns(p) && passRows(p))
       passes.push_back({p, passRows(p), GetRowBytes(passColumns(p))});
   return passes;
@@ -95,13 +101,12 @@ std::vector<cPNGparser::PassRows> cPNGparser::nonEmptyPasses() const {
 // zlib's stream interface, fed chunk by chunk, writing a window of rows at a time. It decides as
 // uncompress over the joined data would: success only at the end of the stream, within the
 // expected raw size and the data given.
-cPNGparser::Outcome cPNGparser::inflateWithZlib(const std::vector<PassRows>& passes,
-                                                std::int64_t needed) {
+PngResult cPNGparser::inflateWithZlib(const std::vector<PassRows>& passes, std::int64_t needed) {
   ZlibInflateStream inflater(zlib_);
   if (!inflater.begun())
-    return Outcome::zlibFailed;
+    return PngResult::decompressionFailed;
   ZlibBinding::ZStream& z = inflater.stream();
-  const std::size_t widest = std::size_t(GetRowBytes(width_)) + 1;
+  const std::size_t widest = std::size_t(GetRowBytes(state_.width)) + 1;
   const std::size_t windowRows = std::max<std::size_t>(1, (std::size_t(1) << 18) / widest);
   // The row above the window, then the window.
   const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>((windowRows + 1) * widest);
@@ -118,9 +123,9 @@ cPNGparser::Outcome cPNGparser::inflateWithZlib(const std::vector<PassRows>& pas
   };
   startWindow();
   for (;;) {
-    if (z.avail_in == 0 && piece < idat_.size()) {
-      z.next_in = idat_[piece].data();
-      z.avail_in = static_cast<unsigned int>(idat_[piece].size());
+    if (z.avail_in == 0 && piece < state_.idat.size()) {
+      z.next_in = state_.idat[piece].data();
+      z.avail_in = static_cast<unsigned int>(state_.idat[piece].size());
       ++piece;
     }
     if (passIndex < passes.size()) {
@@ -130,18 +135,18 @@ cPNGparser::Outcome cPNGparser::inflateWithZlib(const std::vector<PassRows>& pas
     } else {
       // Past the rows: what remains up to the raw size is counted and dropped; one byte more
       // means the data hold more than the picture.
-      const std::uint64_t room = std::uint64_t(rawSize_) + 1 - z.total_out;
+      const std::uint64_t room = std::uint64_t(state_.rawSize) + 1 - z.total_out;
       z.next_out = window;
       z.avail_out = static_cast<unsigned int>(std::min<std::uint64_t>(room, windowRows * widest));
     }
     const unsigned int inBefore = z.avail_in, outBefore = z.avail_out;
     const int status = inflater.step();
     if (status < 0 && status != ZlibBinding::kBufError)
-      return Outcome::zlibFailed;
+      return PngResult::decompressionFailed;
     if (status != 0 && status != ZlibBinding::kStreamEnd && status != ZlibBinding::kBufError)
-      return Outcome::zlibFailed; // a preset dictionary
-    if (z.total_out > std::uint64_t(rawSize_))
-      return Outcome::zlibFailed;
+      return PngResult::decompressionFailed; // a preset dictionary
+    if (z.total_out > std::uint64_t(state_.rawSize))
+      return PngResult::decompressionFailed;
     if (passIndex < passes.size()) {
       const PassRows& pass = passes[passIndex];
       const std::size_t stride = std::size_t(pass.rowBytes) + 1;
@@ -150,8 +155,9 @@ cPNGparser::Outcome cPNGparser::inflateWithZlib(const std::vector<PassRows>& pas
         std::uint8_t* r = window + done * stride;
         const std::int32_t j = row + std::int32_t(done);
         const std::uint8_t* prior = j == 0 ? nullptr : (done == 0 ? above : r - stride) + 1;
-        if (!decodeRow(pass, j, r, prior))
-          return Outcome::refused;
+        if (const PngResult rowResult = decodeRow(pass, j, r, prior);
+            rowResult != PngResult::decoded)
+          return rowResult;
       }
       if (done == rowsInWindow) {
         row += std::int32_t(done);
@@ -164,63 +170,65 @@ cPNGparser::Outcome cPNGparser::inflateWithZlib(const std::vector<PassRows>& pas
       }
     }
     if (status == ZlibBinding::kStreamEnd)
-      return std::int64_t(z.total_out) < needed ? Outcome::refused : Outcome::decoded;
+      return std::int64_t(z.total_out) < needed ? PngResult::dataTooShort : PngResult::decoded;
     const bool progress = z.avail_in != inBefore || z.avail_out != outBefore;
-    if (!progress && (z.avail_in == 0 && piece == idat_.size()))
-      return Outcome::zlibFailed; // the data end before the stream does
+    if (!progress && (z.avail_in == 0 && piece == state_.idat.size()))
+      return PngResult::decompressionFailed; // the data end before the stream does
     if (!progress && status == ZlibBinding::kBufError && z.avail_in != 0)
-      return Outcome::zlibFailed;
+      return PngResult::decompressionFailed;
   }
 }
 
 // The built-in decoder takes the joined data whole and inflates every row before any is undone.
-cPNGparser::Outcome cPNGparser::inflateBuiltIn(const std::vector<PassRows>& passes,
-                                               std::int64_t needed) {
-  const std::size_t rawSize = std::size_t(rawSize_);
+PngResult cPNGparser::inflateBuiltIn(const std::vector<PassRows>& passes, std::int64_t needed) {
+  const std::size_t rawSize = std::size_t(state_.rawSize);
   const auto raw = std::make_unique_for_overwrite<std::uint8_t[]>(rawSize);
   {
     // Only the gathered bytes: a truncated stream must run out, not read on into zeros.
-    const auto joined = std::make_unique_for_overwrite<std::uint8_t[]>(idatBytes_);
+    const auto joined = std::make_unique_for_overwrite<std::uint8_t[]>(state_.idatBytes);
     std::size_t at = 0;
-    for (const auto& piece : idat_) {
+    for (const auto& piece : state_.idat) {
       std::memcpy(joined.get() + at, piece.data(), piece.size());
       at += piece.size();
     }
-    if (!Inflate(std::span(raw.get(), rawSize), std::span(joined.get(), idatBytes_),
-                 std::int32_t(rawSize_), false) ||
-        inflater_.outputPosition() < needed)
-      return Outcome::refused;
+    if (!Inflate(std::span(raw.get(), rawSize), std::span(joined.get(), state_.idatBytes),
+                 std::int32_t(state_.rawSize), false))
+      return PngResult::decompressionFailed;
+    if (inflater_.outputPosition() < needed)
+      return PngResult::dataTooShort;
   }
   // Each pass in place, its rows one stride apart.
   std::uint8_t* at = raw.get();
   for (const PassRows& pass : passes) {
     const std::size_t stride = std::size_t(pass.rowBytes) + 1;
     for (std::int32_t j = 0; j < pass.rows; ++j, at += stride)
-      if (!decodeRow(pass, j, at, j ? at - stride + 1 : nullptr))
-        return Outcome::refused;
+      if (const PngResult rowResult = decodeRow(pass, j, at, j ? at - stride + 1 : nullptr);
+          rowResult != PngResult::decoded)
+        return rowResult;
   }
-  return Outcome::decoded;
+  return PngResult::decoded;
 }
 
 void cPNGparser::PrepareDefaultPalette() {
-  if ((colorType_ != 0 && colorType_ != 3) || !palette_.empty())
+  if ((state_.colorType != kColourGrey && state_.colorType != kColourPalette) ||
+      !state_.palette.empty())
     return;
-  palette_.assign(768, 0);
-  if (colorType_ == 0 && depth_ < 16) {
-    const int top = powers_[depth_ < 8 ? depth_ : 8] - 1;
+  state_.palette.assign(768, 0);
+  if (state_.colorType == kColourGrey && state_.depth < 16) {
+    const int top = (1 << state_.depth) - 1;
     for (int i = 1; i <= top; ++i)
-      std::memset(&palette_[std::size_t(i) * 3], (255 / top) * i, 3);
-  } else if (colorType_ == 3 && depth_ == 1) {
-    std::memset(&palette_[3], 255, 3);
+      std::memset(&state_.palette[std::size_t(i) * 3], (255 / top) * i, 3);
+  } else if (state_.colorType == kColourPalette && state_.depth == 1) {
+    std::memset(&state_.palette[3], 255, 3);
   }
 }
 
 bool cPNGparser::unfilterRow(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* prior,
                              std::int64_t n, std::int32_t step) {
   switch (filter) {
-  case 0:
+  case kFilterNone:
     return true;
-  case 1:
+  case kFilterSub:
     if (step == 4) {
       // Four bytes at a time, each added on its own.
       std::uint32_t left = 0;
@@ -238,7 +246,7 @@ bool cPNGparser::unfilterRow(std::uint8_t filter, std::uint8_t* row, const std::
     for (std::int64_t i = step; i < n; ++i)
       row[i] = std::uint8_t(row[i] + row[i - step]);
     return true;
-  case 2:
+  case kFilterUp:
     if (prior) {
       std::int64_t i = 0;
       for (; i + 4 <= n; i += 4) {
@@ -252,7 +260,7 @@ bool cPNGparser::unfilterRow(std::uint8_t filter, std::uint8_t* row, const std::
         row[i] = std::uint8_t(row[i] + prior[i]);
     }
     return true;
-  case 3:
+  case kFilterAverage:
     if (!prior) {
       for (std::int64_t i = step; i < n; ++i)
         row[i] = std::uint8_t(row[i] + row[i - step] / 2);
@@ -263,7 +271,7 @@ bool cPNGparser::unfilterRow(std::uint8_t filter, std::uint8_t* row, const std::
     for (std::int64_t i = step; i < n; ++i)
       row[i] = std::uint8_t(row[i] + (row[i - step] + prior[i]) / 2);
     return true;
-  case 4:
+  case kFilterPaeth:
     if (!prior) { // Paeth of (a, 0, 0) is a
       for (std::int64_t i = step; i < n; ++i)
         row[i] = std::uint8_t(row[i] + row[i - step]);
@@ -279,33 +287,37 @@ bool cPNGparser::unfilterRow(std::uint8_t filter, std::uint8_t* row, const std::
   }
 }
 
-bool cPNGparser::decodeRow(const PassRows& pass, std::int32_t j, std::uint8_t* row,
-                           const std::uint8_t* prior) {
+PngResult cPNGparser::decodeRow(const PassRows& pass, std::int32_t j, std::uint8_t* row,
+                                const std::uint8_t* prior) {
   std::int32_t bpp = 0, step = 0;
   GetPixelGeometry(bpp, step);
   // An unknown filter leaves the row of a plain image as it is, and fails an interlaced one.
-  if (!unfilterRow(row[0], row + 1, prior, pass.rowBytes, step) && interlace_ != 0)
-    return false;
-  const Pass& p = passes_[std::size_t(pass.pass)];
+  if (!unfilterRow(row[0], row + 1, prior, pass.rowBytes, step) && state_.interlace != 0)
+    return PngResult::unknownFilter;
+  const Pass& p = kPasses[std::size_t(pass.pass)];
   const std::int32_t columns = passColumns(pass.pass);
   const std::int32_t y = p.startRow + j * p.rowStep;
-  if (depth_ == 16)
-    return ConvertDeep16(row + 1, p, columns, y);
-  if (colorType_ == 2 || colorType_ == 4 || colorType_ == 6)
-    return ConvertTrueColor8(row + 1, p, columns, y);
-  return ConvertPaletteGray(row + 1, p, columns, y);
+  if (state_.depth == 16)
+    ConvertDeep16(row + 1, p, columns, y);
+  else if (state_.colorType == kColourRgb || state_.colorType == kColourGreyAlpha ||
+           state_.colorType == kColourRgba)
+    ConvertTrueColor8(row + 1, p, columns, y);
+  else if (!ConvertPaletteGray(row + 1, p, columns, y))
+    return PngResult::paletteIndexOutOfRange;
+  return PngResult::decoded;
 }
 
 std::uint8_t* cPNGparser::dibPixel(std::int32_t x, std::int32_t y) const {
-  return host_->BitsPointer() + (std::size_t(height_ - 1 - y) * std::size_t(width_) + x) * 4;
+  return state_.host->BitsPointer() +
+         (std::size_t(state_.height - 1 - y) * std::size_t(state_.width) + x) * 4;
 }
 
 bool cPNGparser::ConvertTrueColor8(const std::uint8_t* row, const Pass& p, std::int32_t columns,
                                    std::int32_t y) {
   std::uint8_t* px = dibPixel(p.startCol, y);
   const std::ptrdiff_t next = std::ptrdiff_t(p.colStep) * 4;
-  switch (colorType_) {
-  case 6:
+  switch (state_.colorType) {
+  case kColourRgba:
     for (std::int32_t k = 0; k < columns; ++k, row += 4, px += next) {
       std::uint32_t v;
       std::memcpy(&v, row, 4);
@@ -319,14 +331,14 @@ bool cPNGparser::ConvertTrueColor8(const std::uint8_t* row, const Pass& p, std::
       }
     }
     break;
-  case 4:
+  case kColourGreyAlpha:
     for (std::int32_t k = 0; k < columns; ++k, row += 2, px += next)
       store(px, row[0], row[0], row[0], row[1]);
     break;
   default: {
-    const std::uint32_t kr = (transKey_ >> 16) & 0xFF, kg = (transKey_ >> 8) & 0xFF,
-                        kb = transKey_ & 0xFF;
-    const bool keyed = transKey_ != -1;
+    const std::uint32_t kr = (state_.transKey >> 16) & 0xFF, kg = (state_.transKey >> 8) & 0xFF,
+                        kb = state_.transKey & 0xFF;
+    const bool keyed = state_.transKey != -1;
     for (std::int32_t k = 0; k < columns; ++k, row += 3, px += next) {
       const bool clear = keyed && row[0] == kr && row[1] == kg && row[2] == kb;
       store(px, row[0], row[1], row[2], clear ? 0 : 255);
@@ -339,8 +351,8 @@ bool cPNGparser::ConvertTrueColor8(const std::uint8_t* row, const Pass& p, std::
 
 bool cPNGparser::ConvertPaletteGray(const std::uint8_t* row, const Pass& p, std::int32_t columns,
                                     std::int32_t y) {
-  const std::int32_t depth = depth_;
-  const std::uint32_t sampleMask = std::uint32_t(powers_[std::size_t(depth)] - 1);
+  const std::int32_t depth = state_.depth;
+  const std::uint32_t sampleMask = (1u << depth) - 1;
   std::uint8_t* px = dibPixel(p.startCol, y);
   const std::ptrdiff_t next = std::ptrdiff_t(p.colStep) * 4;
   for (std::int32_t k = 0; k < columns; ++k, px += next) {
@@ -348,20 +360,21 @@ bool cPNGparser::ConvertPaletteGray(const std::uint8_t* row, const Pass& p, std:
     const std::uint32_t sample =
         (std::uint32_t(row[bit >> 3]) >> (8 - depth - int(bit & 7))) & sampleMask;
     const std::size_t entry = std::size_t(sample) * 3;
-    if (entry + 2 >= palette_.size())
+    if (entry + 2 >= state_.palette.size())
       return false; // an index beyond the palette
-    if (colorType_ == 3) {
+    if (state_.colorType == kColourPalette) {
       int alpha = 255;
-      if (transKey_ != -1) {
+      if (state_.transKey != -1) {
         alpha = trnsByte(sample);
         if (alpha < 0)
           alpha = 255;
       }
-      store(px, palette_[entry], palette_[entry + 1], palette_[entry + 2], std::uint32_t(alpha));
-    } else if (transKey_ != -1 && std::int32_t(sample) == transKey_) {
+      store(px, state_.palette[entry], state_.palette[entry + 1], state_.palette[entry + 2],
+            std::uint32_t(alpha));
+    } else if (state_.transKey != -1 && std::int32_t(sample) == state_.transKey) {
       store(px, 0, 0, 0, 0);
     } else {
-      const std::uint8_t grey = palette_[entry];
+      const std::uint8_t grey = state_.palette[entry];
       store(px, grey, grey, grey, 255);
     }
   }
@@ -372,24 +385,24 @@ bool cPNGparser::ConvertDeep16(const std::uint8_t* row, const Pass& p, std::int3
                                std::int32_t y) {
   std::int32_t bpp = 0, step = 0;
   GetPixelGeometry(bpp, step);
-  const bool keyed = transKey_ != -1;
+  const bool keyed = state_.transKey != -1;
   std::uint8_t* px = dibPixel(p.startCol, y);
   const std::ptrdiff_t next = std::ptrdiff_t(p.colStep) * 4;
   for (std::int32_t k = 0; k < columns; ++k, row += step, px += next) {
-    switch (colorType_) {
-    case 6:
+    switch (state_.colorType) {
+    case kColourRgba:
       store(px, row[0], row[2], row[4], row[6]);
       break;
-    case 2: {
+    case kColourRgb: {
       const bool clear =
           keyed && row[0] == trnsByte(0) && row[2] == trnsByte(2) && row[4] == trnsByte(4);
       store(px, row[0], row[2], row[4], clear ? 0 : 255);
       break;
     }
-    case 4:
+    case kColourGreyAlpha:
       store(px, row[0], row[0], row[0], row[2]);
       break;
-    case 0: {
+    case kColourGrey: {
       const bool clear = keyed && row[0] == trnsByte(0);
       store(px, row[0], row[0], row[0], clear ? 0 : 255);
       break;
