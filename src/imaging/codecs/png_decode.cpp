@@ -98,6 +98,79 @@ std::vector<cPNGparser::PassRows> cPNGparser::nonEmptyPasses() const {
   return passes;
 }
 
+// Inflated bytes, in whatever pieces they come, into rows: each row is undone and converted as
+// soon as it is whole, a window of rows at a time, the row above the window kept for the filters.
+class cPNGparser::RowAssembler {
+public:
+  RowAssembler(cPNGparser& reader, const std::vector<PassRows>& passes)
+      : reader_(reader), passes_(passes),
+        widest_(std::size_t(reader.GetRowBytes(reader.state_.width)) + 1),
+        windowRows_(std::max<std::size_t>(1, kWindowBytes / widest_)),
+        buffer_(std::make_unique_for_overwrite<std::uint8_t[]>((windowRows_ + 1) * widest_)) {
+    startWindow();
+  }
+
+  // Where the next inflated bytes go: what the current window still lacks; past the last row,
+  // scratch room whose bytes are dropped.
+  std::span<std::uint8_t> room() const {
+    if (allRows())
+      return {window(), windowRows_ * widest_};
+    return {window() + filled_, rowsInWindow_ * stride() - filled_};
+  }
+
+  // n bytes were written at room(): every row they complete is undone and converted.
+  PngResult commit(std::size_t n) {
+    if (allRows())
+      return PngResult::decoded;
+    const PassRows& pass = passes_[passIndex_];
+    const std::size_t stride = this->stride();
+    filled_ += n;
+    for (; (done_ + 1) * stride <= filled_; ++done_) {
+      std::uint8_t* r = window() + done_ * stride;
+      const std::int32_t j = row_ + std::int32_t(done_);
+      const std::uint8_t* prior = j == 0 ? nullptr : (done_ == 0 ? above() : r - stride) + 1;
+      if (const PngResult result = reader_.decodeRow(pass, j, r, prior);
+          result != PngResult::decoded)
+        return result;
+    }
+    if (done_ == rowsInWindow_) {
+      row_ += std::int32_t(done_);
+      std::memcpy(above(), window() + (done_ - 1) * stride, stride);
+      if (row_ == pass.rows) {
+        ++passIndex_;
+        row_ = 0;
+      }
+      startWindow();
+    }
+    return PngResult::decoded;
+  }
+
+  bool allRows() const { return passIndex_ == passes_.size(); }
+
+private:
+  // About this much inflated data is undone at a time, while it is still in the cache.
+  static constexpr std::size_t kWindowBytes = std::size_t(1) << 18;
+
+  std::uint8_t* above() const { return buffer_.get(); }
+  std::uint8_t* window() const { return buffer_.get() + widest_; }
+  std::size_t stride() const { return std::size_t(passes_[passIndex_].rowBytes) + 1; }
+  void startWindow() {
+    filled_ = done_ = 0;
+    rowsInWindow_ = allRows() ? 0
+                              : std::min<std::size_t>(windowRows_,
+                                                      std::size_t(passes_[passIndex_].rows - row_));
+  }
+
+  cPNGparser& reader_;
+  const std::vector<PassRows>& passes_;
+  const std::size_t widest_;
+  const std::size_t windowRows_;
+  const std::unique_ptr<std::uint8_t[]> buffer_; // the row above the window, then the window
+  std::size_t passIndex_ = 0;
+  std::int32_t row_ = 0; // of the current pass, at the window's first row
+  std::size_t filled_ = 0, done_ = 0, rowsInWindow_ = 0;
+};
+
 // zlib's stream interface, fed chunk by chunk, writing a window of rows at a time. It decides as
 // uncompress over the joined data would: success only at the end of the stream, within the
 // expected raw size and the data given.
@@ -106,39 +179,21 @@ PngResult cPNGparser::inflateWithZlib(const std::vector<PassRows>& passes, std::
   if (!inflater.begun())
     return PngResult::decompressionFailed;
   ZlibBinding::ZStream& z = inflater.stream();
-  const std::size_t widest = std::size_t(GetRowBytes(state_.width)) + 1;
-  const std::size_t windowRows = std::max<std::size_t>(1, (std::size_t(1) << 18) / widest);
-  // The row above the window, then the window.
-  const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>((windowRows + 1) * widest);
-  std::uint8_t* const above = buffer.get();
-  std::uint8_t* const window = above + widest;
-  std::size_t passIndex = 0, piece = 0, filled = 0, done = 0, rowsInWindow = 0;
-  std::int32_t row = 0; // of the current pass, at the window's first row
-  auto startWindow = [&] {
-    filled = done = 0;
-    rowsInWindow =
-        passIndex < passes.size()
-            ? std::min<std::size_t>(windowRows, std::size_t(passes[passIndex].rows - row))
-            : 0;
-  };
-  startWindow();
+  RowAssembler rows(*this, passes);
+  const auto& idat = state_.idat;
+  std::size_t piece = 0;
   for (;;) {
-    if (z.avail_in == 0 && piece < state_.idat.size()) {
-      z.next_in = state_.idat[piece].data();
-      z.avail_in = static_cast<unsigned int>(state_.idat[piece].size());
+    if (z.avail_in == 0 && piece < idat.size()) {
+      z.next_in = idat[piece].data();
+      z.avail_in = static_cast<unsigned int>(idat[piece].size());
       ++piece;
     }
-    if (passIndex < passes.size()) {
-      const std::size_t stride = std::size_t(passes[passIndex].rowBytes) + 1;
-      z.next_out = window + filled;
-      z.avail_out = static_cast<unsigned int>(rowsInWindow * stride - filled);
-    } else {
-      // Past the rows: what remains up to the raw size is counted and dropped; one byte more
-      // means the data hold more than the picture.
-      const std::uint64_t room = std::uint64_t(state_.rawSize) + 1 - z.total_out;
-      z.next_out = window;
-      z.avail_out = static_cast<unsigned int>(std::min<std::uint64_t>(room, windowRows * widest));
-    }
+    // Past the rows, what remains up to the raw size is counted and dropped; one byte more means
+    // the data hold more than the picture.
+    const std::span<std::uint8_t> room = rows.room();
+    z.next_out = room.data();
+    z.avail_out = static_cast<unsigned int>(
+        std::min<std::uint64_t>(room.size(), std::uint64_t(state_.rawSize) + 1 - z.total_out));
     const unsigned int inBefore = z.avail_in, outBefore = z.avail_out;
     const int status = inflater.step();
     if (status < 0 && status != ZlibBinding::kBufError)
@@ -147,65 +202,44 @@ PngResult cPNGparser::inflateWithZlib(const std::vector<PassRows>& passes, std::
       return PngResult::decompressionFailed; // a preset dictionary
     if (z.total_out > std::uint64_t(state_.rawSize))
       return PngResult::decompressionFailed;
-    if (passIndex < passes.size()) {
-      const PassRows& pass = passes[passIndex];
-      const std::size_t stride = std::size_t(pass.rowBytes) + 1;
-      filled += outBefore - z.avail_out;
-      for (; (done + 1) * stride <= filled; ++done) {
-        std::uint8_t* r = window + done * stride;
-        const std::int32_t j = row + std::int32_t(done);
-        const std::uint8_t* prior = j == 0 ? nullptr : (done == 0 ? above : r - stride) + 1;
-        if (const PngResult rowResult = decodeRow(pass, j, r, prior);
-            rowResult != PngResult::decoded)
-          return rowResult;
-      }
-      if (done == rowsInWindow) {
-        row += std::int32_t(done);
-        std::memcpy(above, window + (done - 1) * stride, stride);
-        if (row == pass.rows) {
-          ++passIndex;
-          row = 0;
-        }
-        startWindow();
-      }
-    }
+    if (const PngResult result = rows.commit(outBefore - z.avail_out); result != PngResult::decoded)
+      return result;
     if (status == ZlibBinding::kStreamEnd)
       return std::int64_t(z.total_out) < needed ? PngResult::dataTooShort : PngResult::decoded;
     const bool progress = z.avail_in != inBefore || z.avail_out != outBefore;
-    if (!progress && (z.avail_in == 0 && piece == state_.idat.size()))
+    if (!progress && (z.avail_in == 0 && piece == idat.size()))
       return PngResult::decompressionFailed; // the data end before the stream does
     if (!progress && status == ZlibBinding::kBufError && z.avail_in != 0)
       return PngResult::decompressionFailed;
   }
 }
 
-// The built-in decoder takes the joined data whole and inflates every row before any is undone.
+// The built-in decoder over the chunks where they lie, handing its output to the rows as it goes:
+// only a window of history is held, never the whole inflated data.
 PngResult cPNGparser::inflateBuiltIn(const std::vector<PassRows>& passes, std::int64_t needed) {
-  const std::size_t rawSize = std::size_t(state_.rawSize);
-  const auto raw = std::make_unique_for_overwrite<std::uint8_t[]>(rawSize);
-  {
-    // Only the gathered bytes: a truncated stream must run out, not read on into zeros.
-    const auto joined = std::make_unique_for_overwrite<std::uint8_t[]>(state_.idatBytes);
-    std::size_t at = 0;
-    for (const auto& piece : state_.idat) {
-      std::memcpy(joined.get() + at, piece.data(), piece.size());
-      at += piece.size();
+  struct Feed : InflateSink {
+    explicit Feed(RowAssembler& rows) : rows(rows) {}
+    bool take(std::span<const std::uint8_t> bytes) override {
+      while (!bytes.empty() && !rows.allRows()) {
+        const std::span<std::uint8_t> room = rows.room();
+        const std::size_t n = std::min(room.size(), bytes.size());
+        std::memcpy(room.data(), bytes.data(), n);
+        bytes = bytes.subspan(n);
+        failure = rows.commit(n);
+        if (failure != PngResult::decoded)
+          return false;
+      }
+      return true; // bytes past the rows: the decoder's limit bounds them
     }
-    if (!Inflate(std::span(raw.get(), rawSize), std::span(joined.get(), state_.idatBytes),
-                 std::int32_t(state_.rawSize), false))
-      return PngResult::decompressionFailed;
-    if (inflater_.outputPosition() < needed)
-      return PngResult::dataTooShort;
-  }
-  // Each pass in place, its rows one stride apart.
-  std::uint8_t* at = raw.get();
-  for (const PassRows& pass : passes) {
-    const std::size_t stride = std::size_t(pass.rowBytes) + 1;
-    for (std::int32_t j = 0; j < pass.rows; ++j, at += stride)
-      if (const PngResult rowResult = decodeRow(pass, j, at, j ? at - stride + 1 : nullptr);
-          rowResult != PngResult::decoded)
-        return rowResult;
-  }
+    RowAssembler& rows;
+    PngResult failure = PngResult::decoded;
+  };
+  RowAssembler rows(*this, passes);
+  Feed feed(rows);
+  if (!inflater_.InflatePieces(state_.idat, state_.rawSize, std::int32_t(state_.rawSize), feed))
+    return feed.failure != PngResult::decoded ? feed.failure : PngResult::decompressionFailed;
+  if (inflater_.outputPosition() < needed)
+    return PngResult::dataTooShort;
   return PngResult::decoded;
 }
 

@@ -109,6 +109,26 @@ TEST(PngStreaming, ChunkBoundariesFallAnywhere) {
   }
 }
 
+// The built-in decoder reads the chunks where they lie: the stream cut once at every offset, or
+// into chunks of one byte each, gives the picture of the stream whole, plain or interlaced.
+TEST(PngStreaming, BuiltInDecoderTakesEveryChunkBoundary) {
+  std::mt19937 rng(8);
+  for (bool interlaced : {false, true}) {
+    SCOPED_TRACE(interlaced ? "interlaced" : "plain");
+    const Bytes header = ihdr(23, 11, 8, 6, interlaced);
+    const Bytes z = zlibOf(filteredData(23, 11, interlaced, rng));
+    const Picture whole = load(pngWithCuts(header, z, {}), true);
+    ASSERT_TRUE(whole.present);
+    std::vector<std::size_t> everyByte;
+    for (std::size_t at = 1; at < z.size(); ++at) {
+      SCOPED_TRACE(at);
+      EXPECT_TRUE(load(pngWithCuts(header, z, {at}), false) == whole);
+      everyByte.push_back(at);
+    }
+    EXPECT_TRUE(load(pngWithCuts(header, z, everyByte), false) == whole);
+  }
+}
+
 // What zlib refuses but the built-in decoder takes (a wrong Adler-32, a window smaller than the
 // distances used), and what both refuse (data that run past the rows), decided as before.
 TEST(PngStreaming, ZlibFailuresLateInTheStream) {
