@@ -2,6 +2,7 @@
 #include "imaging/codecs/png_reader.h"
 
 #include "imaging/codecs/png_filters.h"
+#include "imaging/codecs/png_row_kernels.h"
 
 #include "imaging/dib/c32bpp_dib.h"
 
@@ -16,37 +17,6 @@ namespace {
 // DEFLATE turns n bytes into at most about 1032 n; more expected output than that cannot come
 // from the data, so it is refused before anything that size is allocated.
 constexpr std::int64_t kMaxInflateRatio = 1032;
-
-inline void store(std::uint8_t* px, std::uint32_t r, std::uint32_t g, std::uint32_t b,
-                  std::uint32_t a) {
-  px[3] = std::uint8_t(a);
-  if (a == 0) {
-    px[0] = px[1] = px[2] = 0; // the host's bits may not be fresh
-    return;
-  }
-  if (a == 255) {
-    px[0] = std::uint8_t(b);
-    px[1] = std::uint8_t(g);
-    px[2] = std::uint8_t(r);
-    return;
-  }
-  px[0] = std::uint8_t(b * a / 255);
-  px[1] = std::uint8_t(g * a / 255);
-  px[2] = std::uint8_t(r * a / 255);
-}
-
-// Bytewise sum of two words, each byte modulo 256.
-inline std::uint32_t addBytes(std::uint32_t x, std::uint32_t y) {
-  return ((x & 0x7F7F7F7Fu) + (y & 0x7F7F7F7Fu)) ^ ((x ^ y) & 0x80808080u);
-}
-
-std::uint8_t paeth(int a, int b, int c) {
-  const int p = a + b - c;
-  const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-  if (pa <= pb && pa <= pc)
-    return std::uint8_t(a);
-  return std::uint8_t(pb <= pc ? b : c);
-}
 
 } // namespace
 
@@ -263,58 +233,16 @@ bool cPNGparser::unfilterRow(std::uint8_t filter, std::uint8_t* row, const std::
   case kFilterNone:
     return true;
   case kFilterSub:
-    if (step == 4) {
-      // Four bytes at a time, each added on its own.
-      std::uint32_t left = 0;
-      std::int64_t i = 0;
-      for (; i + 4 <= n; i += 4) {
-        std::uint32_t x;
-        std::memcpy(&x, row + i, 4);
-        left = addBytes(x, left);
-        std::memcpy(row + i, &left, 4);
-      }
-      for (; i < n; ++i)
-        row[i] = std::uint8_t(row[i] + (i >= 4 ? row[i - 4] : 0));
-      return true;
-    }
-    for (std::int64_t i = step; i < n; ++i)
-      row[i] = std::uint8_t(row[i] + row[i - step]);
+    unfilterSub(row, n, step);
     return true;
   case kFilterUp:
-    if (prior) {
-      std::int64_t i = 0;
-      for (; i + 4 <= n; i += 4) {
-        std::uint32_t x, b;
-        std::memcpy(&x, row + i, 4);
-        std::memcpy(&b, prior + i, 4);
-        x = addBytes(x, b);
-        std::memcpy(row + i, &x, 4);
-      }
-      for (; i < n; ++i)
-        row[i] = std::uint8_t(row[i] + prior[i]);
-    }
+    unfilterUp(row, prior, n);
     return true;
   case kFilterAverage:
-    if (!prior) {
-      for (std::int64_t i = step; i < n; ++i)
-        row[i] = std::uint8_t(row[i] + row[i - step] / 2);
-      return true;
-    }
-    for (std::int64_t i = 0; i < std::min<std::int64_t>(step, n); ++i)
-      row[i] = std::uint8_t(row[i] + prior[i] / 2);
-    for (std::int64_t i = step; i < n; ++i)
-      row[i] = std::uint8_t(row[i] + (row[i - step] + prior[i]) / 2);
+    unfilterAverage(row, prior, n, step);
     return true;
   case kFilterPaeth:
-    if (!prior) { // Paeth of (a, 0, 0) is a
-      for (std::int64_t i = step; i < n; ++i)
-        row[i] = std::uint8_t(row[i] + row[i - step]);
-      return true;
-    }
-    for (std::int64_t i = 0; i < std::min<std::int64_t>(step, n); ++i)
-      row[i] = std::uint8_t(row[i] + prior[i]); // Paeth of (0, b, 0) is b
-    for (std::int64_t i = step; i < n; ++i)
-      row[i] = std::uint8_t(row[i] + paeth(row[i - step], prior[i], prior[i - step]));
+    unfilterPaeth(row, prior, n, step);
     return true;
   default:
     return false;
@@ -352,22 +280,16 @@ bool cPNGparser::ConvertTrueColor8(const std::uint8_t* row, const Pass& p, std::
   const std::ptrdiff_t next = std::ptrdiff_t(p.colStep) * 4;
   switch (state_.colorType) {
   case kColourRgba:
-    for (std::int32_t k = 0; k < columns; ++k, row += 4, px += next) {
-      std::uint32_t v;
-      std::memcpy(&v, row, 4);
-      const std::uint32_t a = v >> 24;
-      if (a == 255) {
-        // Red and blue change places; green and alpha stay.
-        v = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
-        std::memcpy(px, &v, 4);
-      } else {
-        store(px, row[0], row[1], row[2], a);
-      }
+    if (p.colStep == 1) {
+      premultiplyRgba8(row, px, columns);
+      break;
     }
+    for (std::int32_t k = 0; k < columns; ++k, row += 4, px += next)
+      storePremultiplied(px, row[0], row[1], row[2], row[3]);
     break;
   case kColourGreyAlpha:
     for (std::int32_t k = 0; k < columns; ++k, row += 2, px += next)
-      store(px, row[0], row[0], row[0], row[1]);
+      storePremultiplied(px, row[0], row[0], row[0], row[1]);
     break;
   default: {
     const std::uint32_t kr = (state_.transKey >> 16) & 0xFF, kg = (state_.transKey >> 8) & 0xFF,
@@ -375,7 +297,7 @@ bool cPNGparser::ConvertTrueColor8(const std::uint8_t* row, const Pass& p, std::
     const bool keyed = state_.transKey != -1;
     for (std::int32_t k = 0; k < columns; ++k, row += 3, px += next) {
       const bool clear = keyed && row[0] == kr && row[1] == kg && row[2] == kb;
-      store(px, row[0], row[1], row[2], clear ? 0 : 255);
+      storePremultiplied(px, row[0], row[1], row[2], clear ? 0 : 255);
     }
     break;
   }
@@ -403,13 +325,13 @@ bool cPNGparser::ConvertPaletteGray(const std::uint8_t* row, const Pass& p, std:
         if (alpha < 0)
           alpha = 255;
       }
-      store(px, state_.palette[entry], state_.palette[entry + 1], state_.palette[entry + 2],
-            std::uint32_t(alpha));
+      storePremultiplied(px, state_.palette[entry], state_.palette[entry + 1],
+                         state_.palette[entry + 2], std::uint32_t(alpha));
     } else if (state_.transKey != -1 && std::int32_t(sample) == state_.transKey) {
-      store(px, 0, 0, 0, 0);
+      storePremultiplied(px, 0, 0, 0, 0);
     } else {
       const std::uint8_t grey = state_.palette[entry];
-      store(px, grey, grey, grey, 255);
+      storePremultiplied(px, grey, grey, grey, 255);
     }
   }
   return true;
@@ -421,28 +343,32 @@ bool cPNGparser::ConvertDeep16(const std::uint8_t* row, const Pass& p, std::int3
   GetPixelGeometry(bpp, step);
   const bool keyed = state_.transKey != -1;
   std::uint8_t* px = dibPixel(p.startCol, y);
+  if (state_.colorType == kColourRgba && p.colStep == 1) {
+    premultiplyRgba16(row, px, columns);
+    return true;
+  }
   const std::ptrdiff_t next = std::ptrdiff_t(p.colStep) * 4;
   for (std::int32_t k = 0; k < columns; ++k, row += step, px += next) {
     switch (state_.colorType) {
     case kColourRgba:
-      store(px, row[0], row[2], row[4], row[6]);
+      storePremultiplied(px, row[0], row[2], row[4], row[6]);
       break;
     case kColourRgb: {
       const bool clear =
           keyed && row[0] == trnsByte(0) && row[2] == trnsByte(2) && row[4] == trnsByte(4);
-      store(px, row[0], row[2], row[4], clear ? 0 : 255);
+      storePremultiplied(px, row[0], row[2], row[4], clear ? 0 : 255);
       break;
     }
     case kColourGreyAlpha:
-      store(px, row[0], row[0], row[0], row[2]);
+      storePremultiplied(px, row[0], row[0], row[0], row[2]);
       break;
     case kColourGrey: {
       const bool clear = keyed && row[0] == trnsByte(0);
-      store(px, row[0], row[0], row[0], clear ? 0 : 255);
+      storePremultiplied(px, row[0], row[0], row[0], clear ? 0 : 255);
       break;
     }
     default:
-      store(px, 0, 0, 0, 0); // a palette at this depth: transparent
+      storePremultiplied(px, 0, 0, 0, 0); // a palette at this depth: transparent
       break;
     }
   }
