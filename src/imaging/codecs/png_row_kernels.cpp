@@ -98,9 +98,23 @@ void unfilterScalar(std::uint8_t* row, const std::uint8_t* prior, std::int64_t f
 
 void unfilterSub(std::uint8_t* row, std::int64_t n, int step) {
   if (step == 4) {
-    // Four bytes at a time, each added on its own.
-    std::uint32_t left = 0;
     std::int64_t i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time: sums within the group in two shifts, then the group's left pixel.
+    __m128i left4 = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+      __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+      x = _mm_add_epi8(x, _mm_slli_si128(x, 4));
+      x = _mm_add_epi8(x, _mm_slli_si128(x, 8));
+      x = _mm_add_epi8(x, left4);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), x);
+      left4 = _mm_shuffle_epi32(x, 0xFF);
+    }
+#endif
+    // Then four bytes at a time, each added on its own.
+    std::uint32_t left = 0;
+    if (i >= 4)
+      std::memcpy(&left, row + i - 4, 4);
     for (; i + 4 <= n; i += 4) {
       std::uint32_t x;
       std::memcpy(&x, row + i, 4);
