@@ -2,8 +2,6 @@
 // each were its first, and every refusal says why, here and in image-probe's one line.
 #include "imaging/codecs/png_reader.h"
 #include "imaging/dib/c32bpp_dib.h"
-#include "platform/gdiplus/gdiplus.h"
-#include "platform/kernel/library.h"
 #include "unit/imaging/png_builder.h"
 
 #include <gtest/gtest.h>
@@ -24,15 +22,7 @@ using imaging::PngResult;
 
 class PngResults : public ::testing::TestWithParam<bool> {
 protected:
-  void SetUp() override {
-    win::setGdiplusPresentForTests(false);
-    if (!GetParam())
-      win::overrideLibraryMapForTests({{"zlib1.dll", {}}, {"zlib.dll", {}}});
-  }
-  void TearDown() override {
-    win::setGdiplusPresentForTests(true);
-    win::resetLibraryMapForTests();
-  }
+  OwnReaderPath path_{GetParam()};
 };
 
 // A 3 x 1 palette image with two entries and a transparent first index.

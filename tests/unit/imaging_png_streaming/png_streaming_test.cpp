@@ -3,8 +3,6 @@
 // result is the one picture whichever way it was decoded.
 #include "imaging/codecs/png_reader.h"
 #include "imaging/dib/c32bpp_dib.h"
-#include "platform/gdiplus/gdiplus.h"
-#include "platform/kernel/library.h"
 #include "unit/imaging/png_builder.h"
 
 #include <gtest/gtest.h>
@@ -21,17 +19,13 @@ struct Picture {
 };
 
 Picture load(const Bytes& data, bool zlib) {
-  win::setGdiplusPresentForTests(false);
-  if (!zlib)
-    win::overrideLibraryMapForTests({{"zlib1.dll", {}}, {"zlib.dll", {}}});
+  const OwnReaderPath path(zlib);
   imaging::c32bppDIB dib;
   EXPECT_TRUE(imaging::cPNGparser().LoadStream(data, dib, 0, int(data.size())));
   Picture p;
   p.present = dib.Handle() != 0;
   if (p.present)
     p.bits.assign(dib.BitsPointer(), dib.BitsPointer() + dib.scanWidth() * dib.Height());
-  win::resetLibraryMapForTests();
-  win::setGdiplusPresentForTests(true);
   return p;
 }
 
