@@ -4,14 +4,13 @@
 #include "app/service/request_layer.h"
 #include "app/window_common.h"
 #include "controls/controls.h"
+#include "platform/gdi/system_colors.h"
 #include "platform/settings/settings.h"
 #include "platform/shell/shell.h"
 
 namespace app {
 
-namespace {
-constexpr std::uint32_t kHighlightColor = 0x8000000D; // the system highlight colour
-}
+namespace {}
 
 frmAbout::frmAbout() : Form(u"frmAbout") {
   cmdBuySMS.Click = [this] { cmdBuySMS_Click(); };
@@ -44,7 +43,7 @@ void frmAbout::cmdUnload_Click() {
 
 void frmAbout::Label1_Click() {
   OpenWebLink(win::settings().siteUrl);
-  Label1.ForeColor(kHighlightColor);
+  Label1.ForeColor(win::kHighlightColor);
 }
 
 } // namespace app

@@ -3,6 +3,7 @@
 #include "controls/button/colors.h"
 #include "imaging/dib/mod_parsers.h"
 #include "platform/gdi/gdi_raii.h"
+#include "platform/gdi/system_colors.h"
 
 namespace controls {
 
@@ -26,7 +27,7 @@ AeroGroupBox::AeroGroupBox() {
 }
 
 void AeroGroupBox::AmbientForChildren(forms::AmbientProperties& a) const {
-  a.ForeColor = 0x80000012; // the surface keeps the platform's text colour
+  a.ForeColor = win::kButtonTextColor; // the surface keeps the platform's text colour
   a.BackColor = backColor_;
   a.font = font_;
 }

@@ -5,6 +5,7 @@
 #include "controls/group_box/group_box_painter.h"
 #include "platform/forms/control_factory.h"
 #include "platform/forms/user_control.h"
+#include "platform/gdi/system_colors.h"
 
 #include <cstdint>
 #include <functional>
@@ -77,7 +78,7 @@ private:
   std::u16string caption_;
   std::uint32_t borderColor_ = 0;
   std::uint32_t foreColor_ = 0;
-  std::uint32_t backColor_ = 0x8000000F;
+  std::uint32_t backColor_ = win::kButtonFaceColor;
   std::uint32_t backColor2_ = 0;
   std::uint32_t headColor1_ = 0;
   std::uint32_t headColor2_ = 0;

@@ -6,6 +6,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/forms/constituent.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/system_colors.h"
 #include "platform/gdi/text.h"
 #include "platform/kernel/version.h"
 #include "platform/window/window_region.h"
@@ -270,8 +271,8 @@ void AeroListBox::UpdateScrollBar() {
 // ---- drawing ----
 
 win::COLORREF AeroListBox::TranslateColor(std::uint32_t color) {
-  if (color & 0x80000000u)
-    return win::GetSysColor(int(color & 0x7FFFFFFFu));
+  if (win::isSystemColorValue(color))
+    return win::GetSysColor(int(color & ~win::kSystemColorFlag));
   return color;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/forms/error.h"
 #include "platform/gdi/region.h"
+#include "platform/gdi/system_colors.h"
 #include "platform/window/key_state.h"
 #include "platform/window/window_region.h"
 
@@ -86,8 +87,8 @@ void AeroTextBox::UserControl_InitProperties() {
 
 void AeroTextBox::UserControl_ReadProperties(forms::PropertyBag& bag) {
   borderStyle_ = bag.ReadProperty(u"BorderStyle", std::int32_t(1));
-  backColor_ = bag.ReadProperty(u"BackColor", std::uint32_t(0x80000005));
-  foreColor_ = bag.ReadProperty(u"ForeColor", std::uint32_t(0x80000008));
+  backColor_ = bag.ReadProperty(u"BackColor", win::kWindowBackgroundColor);
+  foreColor_ = bag.ReadProperty(u"ForeColor", win::kWindowTextColor);
   Control::Enabled(bag.ReadProperty(u"Enabled", true));
   font_ = bag.ReadProperty(u"Font", Ambient().font);
   passwordChar_ = bag.ReadProperty(u"PasswordChar", std::u16string());
@@ -102,8 +103,8 @@ void AeroTextBox::UserControl_ReadProperties(forms::PropertyBag& bag) {
 
 void AeroTextBox::UserControl_WriteProperties(forms::PropertyBag& bag) {
   bag.WriteProperty(u"BorderStyle", borderStyle_, std::int32_t(1));
-  bag.WriteProperty(u"BackColor", backColor_, std::uint32_t(0x80000005));
-  bag.WriteProperty(u"ForeColor", foreColor_, std::uint32_t(0x80000008));
+  bag.WriteProperty(u"BackColor", backColor_, win::kWindowBackgroundColor);
+  bag.WriteProperty(u"ForeColor", foreColor_, win::kWindowTextColor);
   bag.WriteProperty(u"Enabled", Enabled(), true);
   bag.WriteProperty(u"Font", font_, Ambient().font);
   bag.WriteProperty(u"PasswordChar", passwordChar_, std::u16string());

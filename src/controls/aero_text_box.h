@@ -7,6 +7,7 @@
 #include "platform/forms/control_factory.h"
 #include "platform/forms/user_control.h"
 #include "platform/gdi/gdi_raii.h"
+#include "platform/gdi/system_colors.h"
 #include "platform/gdi/text.h"
 
 #include <cstdint>
@@ -90,8 +91,8 @@ private:
   std::int32_t scrollBars_ = 0;
   std::u16string passwordChar_;
   mutable std::u16string text_ = u"Text1";
-  std::uint32_t backColor_ = 0x80000005;
-  std::uint32_t foreColor_ = 0x80000008;
+  std::uint32_t backColor_ = win::kWindowBackgroundColor;
+  std::uint32_t foreColor_ = win::kWindowTextColor;
   forms::Font font_;
   win::HWND edit_ = 0;
   win::UniqueGdiObject editFont_;

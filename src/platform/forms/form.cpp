@@ -5,6 +5,7 @@
 #include "platform/forms/property_bag.h"
 #include "platform/forms/routing.h"
 #include "platform/forms/runtime.h"
+#include "platform/gdi/system_colors.h"
 #include "platform/qt/qt_font.h"
 #include "platform/shell/shell.h"
 #include "platform/window/application.h"
@@ -45,8 +46,7 @@ int designInt(const DesignBlock& d, std::u16string_view key, int def) {
 }
 
 std::uint32_t opaquePixel(std::uint32_t colorRef) {
-  if (colorRef & 0x80000000u)
-    colorRef = win::detail::systemColorRgb(int(colorRef & 0xFF));
+  colorRef = win::rgbOfColorValue(colorRef);
   const std::uint32_t r = colorRef & 0xFF, g = (colorRef >> 8) & 0xFF, b = (colorRef >> 16) & 0xFF;
   return 0xFF000000u | (r << 16) | (g << 8) | b;
 }
@@ -90,8 +90,8 @@ void Form::missingControl(std::u16string_view name) const {
 void Form::applyFormDesign(const DesignBlock& d) {
   PropertyBag bag(d.properties);
   caption_ = bag.ReadProperty(u"Caption", name_);
-  backColor_ = bag.ReadProperty(u"BackColor", std::uint32_t(0x8000000F));
-  foreColor_ = bag.ReadProperty(u"ForeColor", std::uint32_t(0x80000012));
+  backColor_ = bag.ReadProperty(u"BackColor", win::kButtonFaceColor);
+  foreColor_ = bag.ReadProperty(u"ForeColor", win::kButtonTextColor);
   font_ = bag.ReadProperty(u"Font", Font());
   icon_ = bag.ReadProperty(u"Icon", Picture());
   startUpPosition_ = bag.ReadProperty(u"StartUpPosition", std::int32_t(0));

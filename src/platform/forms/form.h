@@ -4,6 +4,7 @@
 #include "platform/forms/control.h"
 #include "platform/forms/font.h"
 #include "platform/forms/picture.h"
+#include "platform/gdi/system_colors.h"
 
 #include <memory>
 #include <optional>
@@ -106,8 +107,8 @@ private:
   std::vector<std::unique_ptr<Control>> made_; // controls only the design names
   std::vector<Control*> loadedControls_;       // every control of the loaded design, in order
   std::u16string caption_;
-  std::uint32_t backColor_ = 0x8000000F;
-  std::uint32_t foreColor_ = 0x80000012;
+  std::uint32_t backColor_ = win::kButtonFaceColor;
+  std::uint32_t foreColor_ = win::kButtonTextColor;
   Font font_;
   Picture icon_;
   bool initialized_ = false;

@@ -4,14 +4,15 @@
 #include "platform/forms/property_bag.h"
 #include "platform/forms/routing.h"
 #include "platform/forms/surface_paint.h"
+#include "platform/gdi/system_colors.h"
 
 namespace forms {
 
 void Frame::createWindow(HWND container, const DesignBlock& design) {
   PropertyBag bag(design.properties);
   caption_ = bag.ReadProperty(u"Caption", std::u16string());
-  backColor_ = bag.ReadProperty(u"BackColor", std::uint32_t(0x8000000F));
-  foreColor_ = bag.ReadProperty(u"ForeColor", std::uint32_t(0x80000012));
+  backColor_ = bag.ReadProperty(u"BackColor", win::kButtonFaceColor);
+  foreColor_ = bag.ReadProperty(u"ForeColor", win::kButtonTextColor);
   borderStyle_ = bag.ReadProperty(u"BorderStyle", std::int32_t(1));
   font_ = bag.ReadProperty(u"Font", Parent().font());
   win::CreateParams p;

@@ -2,6 +2,7 @@
 // The standard frame: a filled container with an etched border and a caption.
 #include "platform/forms/control.h"
 #include "platform/forms/font.h"
+#include "platform/gdi/system_colors.h"
 
 namespace forms {
 
@@ -25,8 +26,8 @@ protected:
 private:
   void paint();
   std::u16string caption_;
-  std::uint32_t backColor_ = 0x8000000F;
-  std::uint32_t foreColor_ = 0x80000012;
+  std::uint32_t backColor_ = win::kButtonFaceColor;
+  std::uint32_t foreColor_ = win::kButtonTextColor;
   int borderStyle_ = 1;
   Font font_;
 };

@@ -2,6 +2,7 @@
 // The standard label: plain text (never rich text), transparent or filled.
 #include "platform/forms/control.h"
 #include "platform/forms/font.h"
+#include "platform/gdi/system_colors.h"
 
 namespace forms {
 
@@ -28,8 +29,8 @@ protected:
 private:
   void applyColors();
   std::u16string caption_;
-  std::uint32_t foreColor_ = 0x80000012;
-  std::uint32_t backColor_ = 0x8000000F;
+  std::uint32_t foreColor_ = win::kButtonTextColor;
+  std::uint32_t backColor_ = win::kButtonFaceColor;
   int backStyle_ = 1; // 0 transparent
   Font font_;
   bool pressed_ = false;

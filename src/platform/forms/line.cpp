@@ -2,6 +2,7 @@
 
 #include "platform/forms/property_bag.h"
 #include "platform/forms/surface_paint.h"
+#include "platform/gdi/system_colors.h"
 
 #include <algorithm>
 
@@ -14,7 +15,7 @@ void Line::createWindow(HWND container, const DesignBlock& design) {
   const int x2 = twipsToPixels(bag.ReadProperty(u"X2", std::int32_t(0)));
   const int y2 = twipsToPixels(bag.ReadProperty(u"Y2", std::int32_t(0)));
   const int width = std::max(1, int(bag.ReadProperty(u"BorderWidth", std::int32_t(1))));
-  const std::uint32_t color = bag.ReadProperty(u"BorderColor", std::uint32_t(0x80000008));
+  const std::uint32_t color = bag.ReadProperty(u"BorderColor", win::kWindowTextColor);
   const int pad = (width + 1) / 2;
   win::CreateParams p;
   p.style = win::WS_CHILD;

@@ -4,6 +4,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/property_bag.h"
 #include "platform/forms/routing.h"
+#include "platform/gdi/system_colors.h"
 
 namespace forms {
 
@@ -21,8 +22,8 @@ void ListBox::createWindow(HWND container, const DesignBlock& design) {
   p.parent = container;
   setWindow(win::CreateWindowEx(p));
   win::setWindowFont(hWnd(), bag.ReadProperty(u"Font", Parent().font()).spec());
-  win::setWindowColors(hWnd(), bag.ReadProperty(u"ForeColor", std::uint32_t(0x80000008)),
-                       bag.ReadProperty(u"BackColor", std::uint32_t(0x80000005)), true);
+  win::setWindowColors(hWnd(), bag.ReadProperty(u"ForeColor", win::kWindowTextColor),
+                       bag.ReadProperty(u"BackColor", win::kWindowBackgroundColor), true);
   newIndex_ = -1;
 }
 

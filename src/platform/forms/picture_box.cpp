@@ -4,6 +4,7 @@
 #include "platform/forms/property_bag.h"
 #include "platform/forms/routing.h"
 #include "platform/forms/surface_paint.h"
+#include "platform/gdi/system_colors.h"
 
 #include <QImage>
 #include <QPainter>
@@ -24,7 +25,7 @@ int shiftOf(win::WPARAM bits) {
 
 void PictureBox::createWindow(HWND container, const DesignBlock& design) {
   PropertyBag bag(design.properties);
-  backColor_ = bag.ReadProperty(u"BackColor", std::uint32_t(0x8000000F));
+  backColor_ = bag.ReadProperty(u"BackColor", win::kButtonFaceColor);
   picture_ = bag.ReadProperty(u"Picture", Picture());
   win::CreateParams p;
   p.style = win::WS_CHILD;

@@ -3,6 +3,7 @@
 // carry positions in twips, as its default scale is.
 #include "platform/forms/control.h"
 #include "platform/forms/picture.h"
+#include "platform/gdi/system_colors.h"
 
 namespace forms {
 
@@ -29,7 +30,7 @@ protected:
 private:
   void paint();
   Picture picture_;
-  std::uint32_t backColor_ = 0x8000000F;
+  std::uint32_t backColor_ = win::kButtonFaceColor;
   bool pressed_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/property_bag.h"
 #include "platform/forms/routing.h"
+#include "platform/gdi/system_colors.h"
 
 #include <QGuiApplication>
 
@@ -26,8 +27,8 @@ void TextBox::createWindow(HWND container, const DesignBlock& design) {
   passwordChar_ = bag.ReadProperty(u"PasswordChar", std::u16string()).substr(0, 1);
   locked_ = bag.ReadProperty(u"Locked", false);
   multiLine_ = bag.ReadProperty(u"MultiLine", false);
-  foreColor_ = bag.ReadProperty(u"ForeColor", std::uint32_t(0x80000008));
-  backColor_ = bag.ReadProperty(u"BackColor", std::uint32_t(0x80000005));
+  foreColor_ = bag.ReadProperty(u"ForeColor", win::kWindowTextColor);
+  backColor_ = bag.ReadProperty(u"BackColor", win::kWindowBackgroundColor);
   const int scrollBars = bag.ReadProperty(u"ScrollBars", std::int32_t(0));
   win::CreateParams p;
   p.className = u"EDIT";

@@ -5,6 +5,7 @@
 // and SelLength count them as two characters.
 #include "platform/forms/control.h"
 #include "platform/forms/font.h"
+#include "platform/gdi/system_colors.h"
 
 namespace forms {
 
@@ -54,8 +55,8 @@ private:
   std::u16string passwordChar_;
   bool locked_ = false;
   bool multiLine_ = false;
-  std::uint32_t foreColor_ = 0x80000008;
-  std::uint32_t backColor_ = 0x80000005;
+  std::uint32_t foreColor_ = win::kWindowTextColor;
+  std::uint32_t backColor_ = win::kWindowBackgroundColor;
   bool pressed_ = false;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/forms/font.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/property_bag.h"
+#include "platform/gdi/system_colors.h"
 
 #include <string>
 #include <vector>
@@ -24,8 +25,8 @@ struct AmbientProperties {
   bool UserMode = true; // running, not in a designer
   std::u16string DisplayName;
   Font font;
-  std::uint32_t ForeColor = 0x80000012;
-  std::uint32_t BackColor = 0x8000000F;
+  std::uint32_t ForeColor = win::kButtonTextColor;
+  std::uint32_t BackColor = win::kButtonFaceColor;
   bool DisplayAsDefault = false;
 };
 
@@ -64,7 +65,9 @@ protected:
 
   // The ambient properties this control offers the controls it holds: its surface's colours
   // and font (by default the platform's text colour, the form's background and font).
-  virtual void AmbientForChildren(AmbientProperties& a) const { a.ForeColor = 0x80000012; }
+  virtual void AmbientForChildren(AmbientProperties& a) const {
+    a.ForeColor = win::kButtonTextColor;
+  }
 
   virtual void UserControl_Initialize() {}
   virtual void UserControl_InitProperties() {}

@@ -1,4 +1,5 @@
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/system_colors.h"
 
 namespace win {
 namespace {
@@ -40,6 +41,10 @@ constexpr COLORREF kClassic[kSysColorCount] = {
 
 COLORREF GetSysColor(int index) {
   return index >= 0 && index < kSysColorCount ? kClassic[index] : 0;
+}
+
+COLORREF rgbOfColorValue(std::uint32_t value) {
+  return isSystemColorValue(value) ? GetSysColor(int(value & 0xFF)) : value;
 }
 
 } // namespace win

@@ -12,7 +12,5 @@ namespace win::detail {
 QFont qtFont(const FontSpec& font);
 // 0x00BBGGRR, or a system colour (high bit set) from the classic scheme.
 QColor qtColor(std::uint32_t colorRef);
-// The classic scheme's RGB (0x00BBGGRR) of a system-colour index.
-std::uint32_t systemColorRgb(int index);
 
 } // namespace win::detail
