@@ -12,12 +12,15 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -171,6 +174,34 @@ void BM_InflateOwn(benchmark::State& state, const Input* in) {
   finish(state, *in);
 }
 
+// The streaming form the PNG reader uses: the stream in 8 KB pieces (IDAT chunks as encoders
+// write them), the output handed on through the 64 KB history and copied out as a row would be.
+void BM_InflateOwnStreaming(benchmark::State& state, const Input* in) {
+  struct Copy : imaging::InflateSink {
+    bool take(std::span<const std::uint8_t> bytes) override {
+      std::memcpy(out.data() + at, bytes.data(), bytes.size());
+      at += bytes.size();
+      return true;
+    }
+    Bytes out;
+    std::size_t at = 0;
+  } sink;
+  sink.out.resize(in->raw.size());
+  std::vector<std::span<const std::uint8_t>> pieces;
+  for (std::size_t at = 0; at < in->z.size(); at += 8192)
+    pieces.emplace_back(in->z.data() + at, std::min<std::size_t>(8192, in->z.size() - at));
+  for (auto _ : state) {
+    imaging::DeflateDecoder d;
+    sink.at = 0;
+    if (!d.InflatePieces(pieces, std::int64_t(in->raw.size()), std::int32_t(in->raw.size()), sink))
+      state.SkipWithError("decode failed");
+    benchmark::DoNotOptimize(sink.out.data());
+  }
+  if (sink.out != in->raw)
+    state.SkipWithError("wrong output");
+  finish(state, *in);
+}
+
 void BM_InflateZlib(benchmark::State& state, const Input* in) {
   Bytes out(in->raw.size());
   for (auto _ : state) {
@@ -202,6 +233,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   for (const Input& in : inputs()) {
     benchmark::RegisterBenchmark(("Own/" + in.name).c_str(), BM_InflateOwn, &in);
+    benchmark::RegisterBenchmark(("OwnStreaming/" + in.name).c_str(), BM_InflateOwnStreaming, &in);
     benchmark::RegisterBenchmark(("Zlib/" + in.name).c_str(), BM_InflateZlib, &in);
     benchmark::RegisterBenchmark(("Libdeflate/" + in.name).c_str(), BM_InflateLibdeflate, &in);
   }

@@ -1,7 +1,9 @@
 // image-probe [--no-gdiplus] [--no-zlib] [--icon-size N] [--icon-depth N] INPUT OUTPUT
 // Loads INPUT through the whole loading chain of the image suite and writes the decoded picture
 // to OUTPUT (.pam, or .png through the suite's PNG writer). Prints "WIDTHxHEIGHT type N" and exits
-// 0, or prints one line saying why and exits 1.
+// 0, or prints one line saying why (for a PNG file, also why the PNG reader refused it) and
+// exits 1.
+#include "imaging/codecs/png_reader.h"
 #include "imaging/codecs/png_writer.h"
 #include "imaging/dib/c32bpp_dib.h"
 #include "pam_writer.h"
@@ -12,6 +14,8 @@
 #include <charconv>
 #include <cstdio>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,6 +81,21 @@ bool writePng(const imaging::c32bppDIB& image, const std::string& path) {
   return imaging::cPNGwriter().SavePNG(image, win::fromUtf8(path), unused);
 }
 
+// ": " and why the suite's PNG reader made no picture, for a file it takes; empty otherwise.
+std::string pngReason(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const imaging::ByteArray bytes{std::istreambuf_iterator<char>(in),
+                                 std::istreambuf_iterator<char>()};
+  if (bytes.size() > 0x7FFFFFFF)
+    return "";
+  imaging::c32bppDIB scratch;
+  imaging::cPNGparser reader;
+  if (!reader.LoadStream(bytes, scratch, 0, std::int32_t(bytes.size())) ||
+      reader.result() == imaging::PngResult::decoded)
+    return "";
+  return std::string(": ") + imaging::describe(reader.result());
+}
+
 int fail(const std::string& reason) {
   std::printf("%s\n", reason.c_str());
   return 1;
@@ -93,7 +112,7 @@ int run(const Options& o) {
 
   imaging::c32bppDIB image;
   if (!image.LoadPicture_File(win::fromUtf8(o.input), o.iconSize, o.iconSize, false, o.iconDepth))
-    return fail("cannot load " + o.input);
+    return fail("cannot load " + o.input + pngReason(o.input));
   if (pam ? !probe::writePam(image, o.output) : !writePng(image, o.output))
     return fail("cannot write " + o.output);
   std::printf("%dx%d type %d\n", image.Width(), image.Height(), image.ImageType());

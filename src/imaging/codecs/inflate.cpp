@@ -85,6 +85,10 @@ inline void store64(std::uint8_t* p, std::uint64_t v) {
 constexpr std::int64_t kOutMargin = 258 + 8;
 // Input the fast loop keeps ahead of it, so its word loads and read-ahead never near the end.
 constexpr std::size_t kInMargin = 16;
+// Streaming: the history that distances reach (up to 65536 with symbols 30 and 31), and the
+// decoded bytes gathered behind it before they are handed on.
+constexpr std::int32_t kHistory = 1 << 16;
+constexpr std::int32_t kWindowBytes = kHistory + (3 << 16);
 
 } // namespace
 
@@ -177,7 +181,15 @@ int DeflateDecoder::BuildHuffmanTable(HuffmanTable& table, const std::uint8_t* l
 
 void DeflateDecoder::InitInflateTables() {
   outPos_ = 0;
-  inPos_ = 2; // the zlib header, not examined
+  outBase_ = 0;
+  flushed_ = 0;
+  piece_ = 0;
+  inBase_ = 0;
+  in_ = pieces_.empty() ? std::span<const std::uint8_t>() : pieces_[0];
+  inTotal_ = 0;
+  for (const auto& piece : pieces_)
+    inTotal_ += piece.size();
+  seekInput(2); // past the zlib header, not examined
   bitBuffer_ = 0;
   bitCount_ = 0;
   readAhead_ = 16;
@@ -189,19 +201,73 @@ void DeflateDecoder::NeedBits(int n) {
   if (n == 0)
     return;
   readAhead_ = std::max(readAhead_, bitsConsumed() + std::uint64_t(n));
-  while (bitCount_ < n && inPos_ < in_.size()) {
+  while (bitCount_ < n && moreInput()) {
     bitBuffer_ |= std::uint64_t(in_[inPos_++]) << bitCount_;
     bitCount_ += 8;
   }
+}
+
+bool DeflateDecoder::moreInput() {
+  while (inPos_ >= in_.size()) {
+    if (piece_ + 1 >= pieces_.size())
+      return false;
+    inBase_ += in_.size();
+    in_ = pieces_[++piece_];
+    inPos_ = 0;
+  }
+  return true;
+}
+
+// To a position of the joined input; one past the end (or beyond) leaves no byte to read.
+void DeflateDecoder::seekInput(std::uint64_t position) {
+  while (piece_ > 0 && position < inBase_) {
+    in_ = pieces_[--piece_];
+    inBase_ -= in_.size();
+  }
+  while (position > inBase_ + in_.size() && piece_ + 1 < pieces_.size()) {
+    inBase_ += in_.size();
+    in_ = pieces_[++piece_];
+  }
+  inPos_ = std::size_t(std::min<std::uint64_t>(position - inBase_, in_.size()));
+}
+
+std::uint8_t DeflateDecoder::nextByte() {
+  if (!moreInput())
+    throw Failure{};
+  return in_[inPos_++];
+}
+
+void DeflateDecoder::makeRoom() {
+  if (outBase_ + outPos_ >= outLimit_)
+    throw Failure{}; // past the end of the output
+  if (std::size_t(outPos_) >= out_.size())
+    slideWindow();
+}
+
+// Hands the new bytes on and keeps the reachable history at the window's start.
+void DeflateDecoder::slideWindow() {
+  flushOutput();
+  const std::int32_t drop = outPos_ - kHistory;
+  std::memmove(out_.data(), out_.data() + drop, std::size_t(kHistory));
+  outBase_ += drop;
+  outPos_ = kHistory;
+  flushed_ = kHistory;
+}
+
+void DeflateDecoder::flushOutput() {
+  if (!sink_ || outPos_ <= flushed_)
+    return;
+  if (!sink_->take(
+          std::span<const std::uint8_t>(out_.data() + flushed_, std::size_t(outPos_ - flushed_))))
+    throw Failure{};
+  flushed_ = outPos_;
 }
 
 std::uint32_t DeflateDecoder::GetBits(int n) {
   if (n == 0)
     return 0;
   while (bitCount_ < n) {
-    if (inPos_ >= in_.size())
-      throw Failure{}; // the stream ends here
-    bitBuffer_ |= std::uint64_t(in_[inPos_++]) << bitCount_;
+    bitBuffer_ |= std::uint64_t(nextByte()) << bitCount_; // fails where the stream ends
     bitCount_ += 8;
   }
   readAhead_ = std::max(readAhead_, bitsConsumed() + std::uint64_t(n));
@@ -229,29 +295,38 @@ bool DeflateDecoder::storedBlock() {
   // The header must fit before the bit buffer's whole bytes go back to the input; "before" is
   // where a byte-at-a-time reader would stand.
   const std::uint64_t readerPos = (readAhead_ + 7) / 8;
-  if (std::int64_t(readerPos) + 4 > std::int64_t(in_.size()) - 1)
+  if (std::int64_t(readerPos) + 4 > std::int64_t(inTotal_) - 1)
     return false;
-  std::size_t pos = std::size_t((bitsConsumed() + 7) / 8);
+  std::uint64_t pos = (bitsConsumed() + 7) / 8;
   bitBuffer_ = 0;
   bitCount_ = 0;
-  if (pos + 4 > in_.size())
+  if (pos + 4 > inTotal_)
     return false;
-  const std::uint32_t len = in_[pos] | (std::uint32_t(in_[pos + 1]) << 8);
-  const std::uint32_t nlen = in_[pos + 2] | (std::uint32_t(in_[pos + 3]) << 8);
+  seekInput(pos);
+  std::uint8_t header[4];
+  for (std::uint8_t& byte : header)
+    byte = nextByte();
+  const std::uint32_t len = header[0] | (std::uint32_t(header[1]) << 8);
+  const std::uint32_t nlen = header[2] | (std::uint32_t(header[3]) << 8);
   pos += 4;
-  inPos_ = pos;
-  readAhead_ = std::uint64_t(pos) * 8;
   if (len != (nlen ^ 0xFFFFu))
     return false;
-  if (pos + len > in_.size())
+  if (pos + len > inTotal_)
     return false;
-  if (std::int64_t(outPos_) + len > expected_ || std::size_t(outPos_) + len > out_.size())
+  const std::int64_t at = outBase_ + outPos_;
+  if (at + len > expected_ || at + len > outLimit_)
     return false;
-  if (len)
-    std::memcpy(out_.data() + outPos_, in_.data() + pos, len);
-  inPos_ = pos + len;
-  readAhead_ = std::uint64_t(inPos_) * 8;
-  outPos_ += std::int32_t(len);
+  for (std::uint32_t left = len; left;) {
+    moreInput();
+    makeRoom();
+    const std::size_t n =
+        std::min({std::size_t(left), in_.size() - inPos_, out_.size() - std::size_t(outPos_)});
+    std::memcpy(out_.data() + outPos_, in_.data() + inPos_, n);
+    inPos_ += n;
+    outPos_ += std::int32_t(n);
+    left -= std::uint32_t(n);
+  }
+  readAhead_ = (pos + len) * 8;
   return true;
 }
 
@@ -263,8 +338,9 @@ void DeflateDecoder::copyMatch(std::uint32_t length, std::uint32_t distance) {
       done_ = true;
       return;
     }
-    if (distance > std::uint32_t(outPos_) || std::size_t(outPos_) >= out_.size())
+    if (distance > outBase_ + outPos_)
       throw Failure{};
+    makeRoom();
     out_[std::size_t(outPos_)] = out_[std::size_t(outPos_) - distance];
     ++outPos_;
   }
@@ -273,8 +349,9 @@ void DeflateDecoder::copyMatch(std::uint32_t length, std::uint32_t distance) {
 DeflateDecoder::FastExit DeflateDecoder::fastLoop() {
   const std::size_t inSize = in_.size();
   const std::int64_t outLimit =
-      std::min(std::int64_t(out_.size()) - kOutMargin, std::int64_t(expected_) + 1 - 258);
-  if (inSize < kInMargin || inPos_ > inSize - kInMargin || outPos_ > outLimit)
+      std::min({std::int64_t(out_.size()), outLimit_ - outBase_}) - kOutMargin;
+  const std::int64_t copyLimit = std::int64_t(expected_) + 1 - 258 - outBase_;
+  if (inSize < kInMargin || inPos_ > inSize - kInMargin || outPos_ > std::min(outLimit, copyLimit))
     return FastExit::nearEdge;
   const std::size_t inLimit = inSize - kInMargin;
   const std::uint8_t* const in = in_.data();
@@ -308,7 +385,8 @@ DeflateDecoder::FastExit DeflateDecoder::fastLoop() {
     if (spilled)
       store64(out + op, 0);
   };
-  while (p <= inLimit && op <= outLimit) {
+  const std::int64_t opLimit = std::min(outLimit, copyLimit);
+  while (p <= inLimit && op <= opLimit) {
     refill();
     std::uint32_t e = tableEntry(lit, litRoot, buf);
     if (e & kLiteral) {
@@ -386,6 +464,9 @@ DeflateDecoder::FastExit DeflateDecoder::fastLoop() {
 
 void DeflateDecoder::decodeBlock() {
   for (;;) {
+    // A streaming window near its end moves on first, so the fast loop has room.
+    if (sink_ && std::size_t(outPos_) + kOutMargin > out_.size())
+      slideWindow();
     if (fastLoop() == FastExit::endOfBlock)
       return;
     if (done_)
@@ -393,8 +474,7 @@ void DeflateDecoder::decodeBlock() {
     // Near an edge of input or output: one symbol with every check.
     const std::uint32_t e = decodeEntry(*activeLit_);
     if (e & kLiteral) {
-      if (std::size_t(outPos_) >= out_.size())
-        throw Failure{};
+      makeRoom();
       out_[std::size_t(outPos_++)] = std::uint8_t(e >> 16);
       continue;
     }
@@ -478,10 +558,31 @@ int DeflateDecoder::BuildDynamicTables() {
 
 bool DeflateDecoder::Inflate(std::span<std::uint8_t> output, std::span<const std::uint8_t> input,
                              std::int32_t expectedSize, bool Deflate64) {
+  const std::span<const std::uint8_t> pieces[1] = {input};
+  pieces_ = pieces;
   out_ = output;
-  in_ = input;
+  outLimit_ = std::int64_t(output.size());
+  sink_ = nullptr;
   expected_ = expectedSize;
   deflate64_ = Deflate64;
+  return run();
+}
+
+bool DeflateDecoder::InflatePieces(std::span<const std::span<const std::uint8_t>> input,
+                                   std::int64_t outputLimit, std::int32_t expectedSize,
+                                   InflateSink& sink, bool Deflate64) {
+  if (!window_)
+    window_ = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(kWindowBytes));
+  pieces_ = input;
+  out_ = std::span(window_.get(), std::size_t(kWindowBytes));
+  outLimit_ = outputLimit;
+  sink_ = &sink;
+  expected_ = expectedSize;
+  deflate64_ = Deflate64;
+  return run();
+}
+
+bool DeflateDecoder::run() {
   InitInflateTables();
   bool ok = true;
   try {
@@ -506,11 +607,15 @@ bool DeflateDecoder::Inflate(std::span<std::uint8_t> output, std::span<const std
         break;
       }
     }
+    if (ok)
+      flushOutput();
   } catch (const Failure&) {
     ok = false;
   }
   out_ = {};
   in_ = {};
+  pieces_ = {};
+  sink_ = nullptr;
   return ok;
 }
 

@@ -10,11 +10,25 @@
 // 64-bit bit buffer refilled by whole words. Far from the ends of input and output the decoder
 // runs a loop with one bounds check per symbol and copies matches by words; near either end it
 // goes symbol by symbol with every check, so refusals at the edges stay exactly as they were.
+//
+// Streaming: the input may come in pieces (the IDAT chunks where they lie) and the output may be
+// handed on as it is decoded, keeping only the history that distances can reach (64 KB, since
+// distance symbols 30 and 31 reach that far).
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
 namespace imaging {
+
+// Takes decoded bytes in order, in pieces of any size; false stops decoding as a failure.
+class InflateSink {
+public:
+  virtual bool take(std::span<const std::uint8_t> bytes) = 0;
+
+protected:
+  ~InflateSink() = default;
+};
 
 class DeflateDecoder {
 public:
@@ -25,7 +39,12 @@ public:
   // position may be cleared to zero (scratch room of the word copies).
   bool Inflate(std::span<std::uint8_t> output, std::span<const std::uint8_t> input,
                std::int32_t expectedSize, bool Deflate64 = false);
-  std::int32_t outputPosition() const { return outPos_; }
+  // The same decoding of the pieces joined, as into an output buffer of outputLimit bytes, but
+  // handing the bytes to the sink instead of keeping them: the verdict and outputPosition() are
+  // those of Inflate, and the sink gets exactly the bytes before outputPosition().
+  bool InflatePieces(std::span<const std::span<const std::uint8_t>> input, std::int64_t outputLimit,
+                     std::int32_t expectedSize, InflateSink& sink, bool Deflate64 = false);
+  std::int32_t outputPosition() const { return std::int32_t(outBase_ + outPos_); }
 
   // What a table entry decodes to.
   enum class SymbolKind : std::uint8_t { plain, literalLength, distance };
@@ -51,10 +70,19 @@ private:
   struct Failure {};
   enum class FastExit { endOfBlock, nearEdge };
 
+  bool run();
   void InitInflateTables();
   std::uint64_t bitsConsumed() const {
-    return std::uint64_t(inPos_) * 8 - std::uint64_t(bitCount_);
+    return (std::uint64_t(inBase_) + inPos_) * 8 - std::uint64_t(bitCount_);
   }
+  // True when a byte is left at inPos_, moving on to the next non-empty piece when needed.
+  bool moreInput();
+  void seekInput(std::uint64_t position);
+  std::uint8_t nextByte();
+  // Room for one more output byte: past the limit fails; a full window is handed on and slid.
+  void makeRoom();
+  void slideWindow();
+  void flushOutput();
   void NeedBits(int n);
   std::uint32_t GetBits(int n);
   void DropBits(int n);
@@ -66,12 +94,23 @@ private:
   FastExit fastLoop();
   void copyMatch(std::uint32_t length, std::uint32_t distance);
 
+  // The output buffer, or in streaming the window: out_[0] is output byte outBase_.
   std::span<std::uint8_t> out_;
-  std::span<const std::uint8_t> in_;
+  std::int64_t outBase_ = 0;
+  std::int64_t outLimit_ = 0;
   std::int32_t expected_ = 0;
   bool deflate64_ = false;
   std::int32_t outPos_ = 0;
-  std::size_t inPos_ = 0; // next byte to load into the bit buffer
+  InflateSink* sink_ = nullptr;
+  std::int32_t flushed_ = 0; // window bytes before this have gone to the sink
+  std::unique_ptr<std::uint8_t[]> window_;
+  // The input pieces; in_ is the current one, beginning at input byte inBase_.
+  std::span<const std::span<const std::uint8_t>> pieces_;
+  std::size_t piece_ = 0;
+  std::span<const std::uint8_t> in_;
+  std::size_t inBase_ = 0;
+  std::size_t inTotal_ = 0;
+  std::size_t inPos_ = 0; // next byte of in_ to load into the bit buffer
   std::uint64_t bitBuffer_ = 0;
   int bitCount_ = 0;
   // How far a byte-at-a-time reader would have read ahead (in bits): the stored-block header test

@@ -33,16 +33,6 @@ int prediction(int type, const Neighbours& n) {
 
 } // namespace
 
-int PaethPredictor(int a, int b, int c) {
-  const int p = a + b - c;
-  const int pa = std::abs(p - a);
-  const int pb = std::abs(p - b);
-  const int pc = std::abs(p - c);
-  if (pa <= pb && pa <= pc)
-    return a;
-  return pb <= pc ? b : c;
-}
-
 int chooseAdaptiveFilter(const std::uint8_t* row, const std::uint8_t* prior, std::size_t rowBytes,
                          int step) {
   int chosen = kFilterNone;

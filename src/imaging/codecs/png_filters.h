@@ -12,7 +12,16 @@ constexpr int kFilterUp = 2;
 constexpr int kFilterAverage = 3;
 constexpr int kFilterPaeth = 4;
 
-int PaethPredictor(int a, int b, int c);
+// Of left, above and above-left, the one nearest to left + above - above-left (ties in that order).
+inline int PaethPredictor(int a, int b, int c) {
+  const int p = a + b - c;
+  const int pa = p > a ? p - a : a - p;
+  const int pb = p > b ? p - b : b - p;
+  const int pc = p > c ? p - c : c - p;
+  if (pa <= pb && pa <= pc)
+    return a;
+  return pb <= pc ? b : c;
+}
 
 // The filter type whose sum of distances between the raw bytes and their predictions is least
 // (ties go to the later filter); Up, Average and Paeth are not tried on the top row. A candidate

@@ -20,6 +20,35 @@ namespace imaging {
 
 class c32bppDIB;
 
+// Colour types of the PNG header.
+constexpr std::uint8_t kColourGrey = 0;
+constexpr std::uint8_t kColourRgb = 2;
+constexpr std::uint8_t kColourPalette = 3;
+constexpr std::uint8_t kColourGreyAlpha = 4;
+constexpr std::uint8_t kColourRgba = 6;
+
+// The image type a picture made by this reader carries.
+constexpr std::int32_t kImageTypePng = 10;
+
+// How the last load ended; describe() gives a short text for each.
+enum class PngResult {
+  decoded,
+  loadedByGdiplus,
+  notPng,
+  chunkOutsideData,
+  badHeader,
+  badCrc,
+  badPalette,
+  noImageData,
+  noHeader,
+  dataTooShort,
+  decompressionFailed,
+  unknownFilter,
+  paletteIndexOutOfRange,
+  outOfMemory,
+};
+const char* describe(PngResult result);
+
 class cPNGparser {
 public:
   // Reads streamLength bytes from index streamOffset of Stream, in place. A slice that does not
@@ -30,6 +59,8 @@ public:
   // Reads the open file from its start; FileName (not empty) goes to the GDI+ bridge.
   bool LoadFile(win::HANDLE FileHandle, const std::u16string& FileName, c32bppDIB& dibClass,
                 std::uintptr_t GlobalToken = 0);
+  // Why the last load made no picture (or that it made one).
+  PngResult result() const { return state_.result; }
 
   // The built-in DEFLATE decoder, as the reader uses it.
   bool Inflate(std::span<std::uint8_t> output, std::span<const std::uint8_t> input,
@@ -42,37 +73,61 @@ private:
   struct Pass {
     std::int32_t startRow, startCol, rowStep, colStep;
   };
-
-  bool ParsePNG(std::span<const std::uint8_t> data, bool fileEntry, const std::u16string& FileName,
-                std::uintptr_t token);
-  static bool IsPNGSignature(std::span<const std::uint8_t> data);
-  bool walkChunks(std::span<const std::uint8_t> data);
-  bool ReadIHDR(const std::uint8_t* chunk, std::uint32_t length, std::uint32_t storedCrc);
-  bool ReadPLTE(const std::uint8_t* chunk, std::uint32_t length, std::uint32_t storedCrc);
-  void ReadTRNS(const std::uint8_t* chunk, std::uint32_t length, std::uint32_t storedCrc);
-  bool crcFails(const std::uint8_t* chunk, std::uint32_t length, std::uint32_t storedCrc);
-  std::int64_t CalcRawSize(bool countEmptyPasses);
-  void BuildTables();
-  void GetPixelGeometry(std::int32_t& bitsPerPixel, std::int32_t& step) const;
-  std::int64_t GetRowBytes(std::int64_t pixels) const;
-  std::int32_t passColumns(int pass) const;
-  std::int32_t passRows(int pass) const;
-  bool DecodeImageData();
-  void PrepareDefaultPalette();
-  // How decompression ended: every row decoded; the data refused (no picture); zlib failed, so
-  // the built-in decoder gets its turn.
-  enum class Outcome { decoded, refused, zlibFailed };
+  // The seven Adam7 passes, then the whole image as one pass (how plain images are read).
+  static constexpr int kAdam7Passes = 7;
+  static constexpr int kWholeImagePass = 7;
+  static constexpr Pass kPasses[8] = {{0, 0, 8, 8}, {0, 4, 8, 8}, {4, 0, 8, 4}, {0, 2, 4, 4},
+                                      {2, 0, 4, 2}, {0, 1, 2, 2}, {1, 0, 2, 1}, {0, 0, 1, 1}};
+  // The rows of one pass that the data hold.
   struct PassRows {
     int pass;
     std::int32_t rows;
     std::int64_t rowBytes;
   };
+  class RowAssembler;
+
+  // Everything one load learns; reset when a load begins, so one parser serves any number.
+  struct LoadState {
+    // From IHDR.
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::uint8_t depth = 0;
+    std::uint8_t colorType = kColourGrey;
+    std::uint8_t interlace = 0;
+    bool haveHeader = false;
+    std::int64_t rawSize = 0;
+
+    ByteArray palette;
+    ByteArray trns;
+    std::int32_t transKey = -1;
+    // The IDAT chunks' data, in order, viewed where they lie in the data being read.
+    std::vector<std::span<const std::uint8_t>> idat;
+    std::size_t idatBytes = 0;
+    c32bppDIB* host = nullptr;
+    PngResult result = PngResult::notPng;
+  };
+
+  bool ParsePNG(std::span<const std::uint8_t> data, bool fileEntry, const std::u16string& FileName,
+                std::uintptr_t token, c32bppDIB& host);
+  static bool IsPNGSignature(std::span<const std::uint8_t> data);
+  PngResult walkChunks(std::span<const std::uint8_t> data);
+  PngResult ReadIHDR(const std::uint8_t* chunk, std::uint32_t length, std::uint32_t storedCrc);
+  PngResult ReadPLTE(const std::uint8_t* chunk, std::uint32_t length, std::uint32_t storedCrc);
+  void ReadTRNS(const std::uint8_t* chunk, std::uint32_t length, std::uint32_t storedCrc);
+  bool crcFails(const std::uint8_t* chunk, std::uint32_t length, std::uint32_t storedCrc);
+  std::int64_t CalcRawSize(bool countEmptyPasses) const;
+  void GetPixelGeometry(std::int32_t& bitsPerPixel, std::int32_t& step) const;
+  std::int64_t GetRowBytes(std::int64_t pixels) const;
+  std::int32_t passColumns(int pass) const;
+  std::int32_t passRows(int pass) const;
+  PngResult DecodeImageData();
+  void PrepareDefaultPalette();
   std::vector<PassRows> nonEmptyPasses() const;
-  Outcome inflateWithZlib(const std::vector<PassRows>& passes, std::int64_t needed);
-  Outcome inflateBuiltIn(const std::vector<PassRows>& passes, std::int64_t needed);
+  PngResult inflateWithZlib(const std::vector<PassRows>& passes, std::int64_t needed);
+  PngResult inflateBuiltIn(const std::vector<PassRows>& passes, std::int64_t needed);
   // Undoes the filter of row j of a pass (filter byte first) and converts it into the host.
-  bool decodeRow(const PassRows& pass, std::int32_t j, std::uint8_t* row,
-                 const std::uint8_t* prior);
+  PngResult decodeRow(const PassRows& pass, std::int32_t j, std::uint8_t* row,
+                      const std::uint8_t* prior);
   bool unfilterRow(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* prior,
                    std::int64_t rowBytes, std::int32_t step);
   bool ConvertTrueColor8(const std::uint8_t* row, const Pass& p, std::int32_t columns,
@@ -83,27 +138,9 @@ private:
   std::uint8_t* dibPixel(std::int32_t x, std::int32_t y) const;
   int trnsByte(std::size_t i) const;
 
-  // From IHDR.
-  std::int32_t width_ = 0;
-  std::int32_t height_ = 0;
-  std::uint8_t depth_ = 0;
-  std::uint8_t colorType_ = 0;
-  std::uint8_t interlace_ = 0;
-  bool haveHeader_ = false;
-  std::int64_t rawSize_ = 0;
-
-  ByteArray palette_;
-  ByteArray trns_;
-  std::int32_t transKey_ = -1;
-  std::array<std::int32_t, 9> powers_{};
-  std::array<Pass, 8> passes_{};
-
+  LoadState state_;
   ZlibBinding zlib_;
   DeflateDecoder inflater_;
-  // The IDAT chunks' data, in order, viewed where they lie in the data being read.
-  std::vector<std::span<const std::uint8_t>> idat_;
-  std::size_t idatBytes_ = 0;
-  c32bppDIB* host_ = nullptr;
 };
 
 } // namespace imaging

@@ -1,11 +1,31 @@
 #pragma once
 // Builds PNG streams chunk by chunk for the reader's tests.
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/kernel/library.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 #include <zlib.h>
 
 namespace png_test {
+
+// For its lifetime, loads take the reader's own path: the GDI+ stand-in absent, and zlib there
+// or taken away (so that the built-in decoder runs).
+class OwnReaderPath {
+public:
+  explicit OwnReaderPath(bool zlib) {
+    win::setGdiplusPresentForTests(false);
+    if (!zlib)
+      win::overrideLibraryMapForTests({{"zlib1.dll", {}}, {"zlib.dll", {}}});
+  }
+  ~OwnReaderPath() {
+    win::setGdiplusPresentForTests(true);
+    win::resetLibraryMapForTests();
+  }
+  OwnReaderPath(const OwnReaderPath&) = delete;
+  OwnReaderPath& operator=(const OwnReaderPath&) = delete;
+};
 
 using Bytes = std::vector<std::uint8_t>;
 

@@ -32,15 +32,7 @@ struct Loaded {
 
 class PngReader : public ::testing::TestWithParam<bool> {
 protected:
-  void SetUp() override {
-    win::setGdiplusPresentForTests(false);
-    if (!GetParam())
-      win::overrideLibraryMapForTests({{"zlib1.dll", {}}, {"zlib.dll", {}}});
-  }
-  void TearDown() override {
-    win::setGdiplusPresentForTests(true);
-    win::resetLibraryMapForTests();
-  }
+  OwnReaderPath path_{GetParam()};
   bool zlib() const { return GetParam(); }
 
   static Loaded load(const Bytes& data, int offset = 0, int length = -1) {

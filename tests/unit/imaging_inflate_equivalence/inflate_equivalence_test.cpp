@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <random>
+#include <span>
 #include <string>
 
 namespace {
@@ -28,7 +30,47 @@ Outcome run(const Bytes& in, std::size_t room, std::int32_t expected, bool defla
   return {ok, d.outputPosition(), out};
 }
 
-// Both decoders on one stream; on success the whole buffers must agree.
+// Collects what the streaming decoder hands on.
+struct Collected : imaging::InflateSink {
+  bool take(std::span<const std::uint8_t> bytes) override {
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return true;
+  }
+  Bytes out;
+};
+
+// The input cut at the given offsets (an offset may repeat, making an empty piece).
+std::vector<std::span<const std::uint8_t>> piecesOf(const Bytes& in,
+                                                    std::vector<std::size_t> cuts) {
+  std::vector<std::span<const std::uint8_t>> pieces;
+  cuts.push_back(in.size());
+  std::size_t from = 0;
+  for (std::size_t to : cuts) {
+    pieces.emplace_back(in.data() + from, to - from);
+    from = to;
+  }
+  return pieces;
+}
+
+// The streaming decoder over the input in pieces gives the verdict and position of the one that
+// decodes into a buffer, and exactly the bytes before that position.
+void expectSameInPieces(const Bytes& in, const std::vector<std::size_t>& cuts, const Outcome& whole,
+                        std::size_t room, std::int32_t expected, bool deflate64) {
+  static imaging::DeflateDecoder streaming; // one window for every run
+  Collected sink;
+  const bool ok =
+      streaming.InflatePieces(piecesOf(in, cuts), std::int64_t(room), expected, sink, deflate64);
+  ASSERT_EQ(ok, whole.ok) << "room " << room << " expected " << expected << " in "
+                          << cuts.size() + 1 << " pieces";
+  if (!ok)
+    return;
+  ASSERT_EQ(streaming.outputPosition(), whole.position);
+  ASSERT_EQ(sink.out.size(), std::size_t(whole.position));
+  ASSERT_TRUE(std::equal(sink.out.begin(), sink.out.end(), whole.out.begin()));
+}
+
+// Both decoders on one stream; on success the whole buffers must agree. The streaming form must
+// agree too, with the input whole, cut once at every offset (short streams) or cut at random.
 void expectSame(const Bytes& in, std::size_t room, std::int32_t expected, bool deflate64 = false) {
   const Outcome now = run<imaging::DeflateDecoder>(in, room, expected, deflate64);
   const Outcome before = run<previous::DeflateDecoder>(in, room, expected, deflate64);
@@ -36,6 +78,20 @@ void expectSame(const Bytes& in, std::size_t room, std::int32_t expected, bool d
   if (before.ok) {
     ASSERT_EQ(now.position, before.position) << "room " << room << " expected " << expected;
     ASSERT_TRUE(now.out == before.out) << "room " << room << " expected " << expected;
+  }
+  expectSameInPieces(in, {}, now, room, expected, deflate64);
+  if (in.size() <= 48) {
+    for (std::size_t at = 0; at <= in.size(); ++at)
+      expectSameInPieces(in, {at}, now, room, expected, deflate64);
+    return;
+  }
+  static std::mt19937 rng(77);
+  for (int round = 0; round < 3; ++round) {
+    std::vector<std::size_t> cuts;
+    const std::size_t gap = round == 0 ? 7 : 1 + in.size() / (2 + rng() % 8);
+    for (std::size_t at = rng() % gap; at < in.size(); at += rng() % (2 * gap))
+      cuts.push_back(at);
+    expectSameInPieces(in, cuts, now, room, expected, deflate64);
   }
 }
 
@@ -141,6 +197,55 @@ TEST(InflateEquivalence, StoredBlockAtTheEndOfTheInput) {
         for (std::size_t cut = s.size() - 3; cut <= s.size(); ++cut)
           expectSame(Bytes(s.begin(), s.begin() + long(cut)), 64, 64);
       }
+}
+
+// Stored blocks of noise, each followed by matches from the farthest distances the decoder
+// takes (65536 and 32769), for twice the streaming window and more: some of them come just after
+// the window moved on and must reach back across the move.
+TEST(InflateEquivalence, FarDistancesAcrossTheStreamingWindow) {
+  std::mt19937 rng(9);
+  deflate_test::BitWriter w;
+  Bytes expected;
+  const struct {
+    int lengthSymbol, distanceSymbol;
+    std::uint32_t extra, length, distance;
+  } matches[] = {{257, 31, 16383, 3, 65536}, {264, 30, 0, 10, 32769}, {257, 31, 0, 3, 49153}};
+  for (int round = 0; round < 36; ++round) {
+    const std::uint16_t len = round == 0 ? 65535 : 20011;
+    w.bits(0, 1);
+    w.bits(0, 2);
+    w.byte(std::uint8_t(len));
+    w.byte(std::uint8_t(len >> 8));
+    w.byte(std::uint8_t(~len));
+    w.byte(std::uint8_t(~len >> 8));
+    for (int i = 0; i < len; ++i) {
+      const auto b = std::uint8_t(rng());
+      w.byte(b);
+      expected.push_back(b);
+    }
+    w.bits(round == 35 ? 1 : 0, 1);
+    w.bits(1, 2);
+    for (const auto& m : matches) {
+      if (m.distance > expected.size())
+        continue;
+      deflate_test::fixedSymbol(w, m.lengthSymbol);
+      w.code(std::uint32_t(m.distanceSymbol), 5);
+      w.bits(m.extra, 14);
+      for (std::uint32_t i = 0; i < m.length; ++i)
+        expected.push_back(expected[expected.size() - m.distance]);
+    }
+    deflate_test::fixedSymbol(w, 256);
+  }
+  const Bytes z = w.finish();
+  const auto n = std::int32_t(expected.size());
+  const Outcome whole = run<imaging::DeflateDecoder>(z, expected.size(), n, false);
+  ASSERT_TRUE(whole.ok);
+  ASSERT_TRUE(whole.out == expected);
+  for (const auto& cuts : {std::vector<std::size_t>{}, std::vector<std::size_t>{1, 1, 70001},
+                           std::vector<std::size_t>{z.size() - 2}})
+    expectSameInPieces(z, cuts, whole, expected.size(), n, false);
+  // One byte less room: both refuse.
+  expectSame(z, expected.size() - 1, n - 1);
 }
 
 TEST(InflateEquivalence, DamagedStreams) {

@@ -3,8 +3,6 @@
 // result is the one picture whichever way it was decoded.
 #include "imaging/codecs/png_reader.h"
 #include "imaging/dib/c32bpp_dib.h"
-#include "platform/gdiplus/gdiplus.h"
-#include "platform/kernel/library.h"
 #include "unit/imaging/png_builder.h"
 
 #include <gtest/gtest.h>
@@ -21,17 +19,13 @@ struct Picture {
 };
 
 Picture load(const Bytes& data, bool zlib) {
-  win::setGdiplusPresentForTests(false);
-  if (!zlib)
-    win::overrideLibraryMapForTests({{"zlib1.dll", {}}, {"zlib.dll", {}}});
+  const OwnReaderPath path(zlib);
   imaging::c32bppDIB dib;
   EXPECT_TRUE(imaging::cPNGparser().LoadStream(data, dib, 0, int(data.size())));
   Picture p;
   p.present = dib.Handle() != 0;
   if (p.present)
     p.bits.assign(dib.BitsPointer(), dib.BitsPointer() + dib.scanWidth() * dib.Height());
-  win::resetLibraryMapForTests();
-  win::setGdiplusPresentForTests(true);
   return p;
 }
 
@@ -106,6 +100,26 @@ TEST(PngStreaming, ChunkBoundariesFallAnywhere) {
   for (std::size_t at = 1; at < z.size(); ++at) {
     SCOPED_TRACE(at);
     EXPECT_TRUE(load(pngWithCuts(header, z, {at}), true) == whole);
+  }
+}
+
+// The built-in decoder reads the chunks where they lie: the stream cut once at every offset, or
+// into chunks of one byte each, gives the picture of the stream whole, plain or interlaced.
+TEST(PngStreaming, BuiltInDecoderTakesEveryChunkBoundary) {
+  std::mt19937 rng(8);
+  for (bool interlaced : {false, true}) {
+    SCOPED_TRACE(interlaced ? "interlaced" : "plain");
+    const Bytes header = ihdr(23, 11, 8, 6, interlaced);
+    const Bytes z = zlibOf(filteredData(23, 11, interlaced, rng));
+    const Picture whole = load(pngWithCuts(header, z, {}), true);
+    ASSERT_TRUE(whole.present);
+    std::vector<std::size_t> everyByte;
+    for (std::size_t at = 1; at < z.size(); ++at) {
+      SCOPED_TRACE(at);
+      EXPECT_TRUE(load(pngWithCuts(header, z, {at}), false) == whole);
+      everyByte.push_back(at);
+    }
+    EXPECT_TRUE(load(pngWithCuts(header, z, everyByte), false) == whole);
   }
 }
 

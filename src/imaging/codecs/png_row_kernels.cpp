@@ -1,0 +1,231 @@
+#include "imaging/codecs/png_row_kernels.h"
+
+#include "imaging/codecs/png_filters.h"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace imaging {
+namespace {
+
+// Bytewise sum of two words, each byte modulo 256.
+inline std::uint32_t addBytes(std::uint32_t x, std::uint32_t y) {
+  return ((x & 0x7F7F7F7Fu) + (y & 0x7F7F7F7Fu)) ^ ((x ^ y) & 0x80808080u);
+}
+
+#if defined(__SSE2__)
+
+// One pixel of Step bytes, each in a 16-bit lane.
+template <int Step> inline __m128i loadPixel(const std::uint8_t* p) {
+  std::uint64_t v = 0;
+  std::memcpy(&v, p, Step);
+  return _mm_unpacklo_epi8(_mm_cvtsi64_si128(std::int64_t(v)), _mm_setzero_si128());
+}
+
+template <int Step> inline void storePixel(std::uint8_t* p, __m128i lanes) {
+  const auto v = std::uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(lanes, lanes)));
+  std::memcpy(p, &v, Step);
+}
+
+inline __m128i absolute(__m128i v) {
+  return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v));
+}
+
+inline __m128i select(__m128i mask, __m128i yes, __m128i no) {
+  return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
+// Pixel by pixel (each depends on the one to its left), the bytes of a pixel side by side.
+template <int Step>
+void averageLanes(std::uint8_t* row, const std::uint8_t* prior, std::int64_t n) {
+  const __m128i low = _mm_set1_epi16(0xFF);
+  __m128i a = _mm_setzero_si128();
+  for (std::int64_t i = 0; i + Step <= n; i += Step) {
+    const __m128i b = loadPixel<Step>(prior + i);
+    const __m128i x = loadPixel<Step>(row + i);
+    a = _mm_and_si128(_mm_add_epi16(x, _mm_srli_epi16(_mm_add_epi16(a, b), 1)), low);
+    storePixel<Step>(row + i, a);
+  }
+}
+
+template <int Step> void paethLanes(std::uint8_t* row, const std::uint8_t* prior, std::int64_t n) {
+  const __m128i low = _mm_set1_epi16(0xFF);
+  __m128i a = _mm_setzero_si128(), c = _mm_setzero_si128();
+  for (std::int64_t i = 0; i + Step <= n; i += Step) {
+    const __m128i b = loadPixel<Step>(prior + i);
+    const __m128i x = loadPixel<Step>(row + i);
+    // With p = a + b - c: |p - a| = |b - c|, |p - b| = |a - c|, |p - c| = |a + b - 2c|.
+    const __m128i pa = absolute(_mm_sub_epi16(b, c));
+    const __m128i pb = absolute(_mm_sub_epi16(a, c));
+    const __m128i pc = absolute(_mm_sub_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, c)));
+    const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+    const __m128i nearest =
+        select(_mm_cmpeq_epi16(pa, smallest), a, select(_mm_cmpeq_epi16(pb, smallest), b, c));
+    a = _mm_and_si128(_mm_add_epi16(x, nearest), low);
+    storePixel<Step>(row + i, a);
+    c = b;
+  }
+}
+
+// Two pixels as 16-bit lanes red, green, blue, alpha each, premultiplied and in blue, green, red,
+// alpha order; c x a \ 255 is (x + 1 + x / 256) / 256 for x = c x a, exactly.
+inline __m128i premultiplyLanes(__m128i rgba) {
+  const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(rgba, 0xFF), 0xFF);
+  __m128i x = _mm_mullo_epi16(rgba, alpha);
+  x = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  x = select(alphaLanes, rgba, x);
+  constexpr int kSwapRedBlue = (3 << 6) | (0 << 4) | (1 << 2) | 2;
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, kSwapRedBlue), kSwapRedBlue);
+}
+
+#endif
+
+template <typename Predict>
+void unfilterScalar(std::uint8_t* row, const std::uint8_t* prior, std::int64_t from, std::int64_t n,
+                    int step, Predict predict) {
+  for (std::int64_t i = from; i < n; ++i) {
+    const int a = i >= step ? row[i - step] : 0;
+    const int c = i >= step ? prior[i - step] : 0;
+    row[i] = std::uint8_t(row[i] + predict(a, int(prior[i]), c));
+  }
+}
+
+} // namespace
+
+void unfilterSub(std::uint8_t* row, std::int64_t n, int step) {
+  if (step == 4) {
+    std::int64_t i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time: sums within the group in two shifts, then the group's left pixel.
+    __m128i left4 = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+      __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+      x = _mm_add_epi8(x, _mm_slli_si128(x, 4));
+      x = _mm_add_epi8(x, _mm_slli_si128(x, 8));
+      x = _mm_add_epi8(x, left4);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), x);
+      left4 = _mm_shuffle_epi32(x, 0xFF);
+    }
+#endif
+    // Then four bytes at a time, each added on its own.
+    std::uint32_t left = 0;
+    if (i >= 4)
+      std::memcpy(&left, row + i - 4, 4);
+    for (; i + 4 <= n; i += 4) {
+      std::uint32_t x;
+      std::memcpy(&x, row + i, 4);
+      left = addBytes(x, left);
+      std::memcpy(row + i, &left, 4);
+    }
+    for (; i < n; ++i)
+      row[i] = std::uint8_t(row[i] + (i >= 4 ? row[i - 4] : 0));
+    return;
+  }
+  for (std::int64_t i = step; i < n; ++i)
+    row[i] = std::uint8_t(row[i] + row[i - step]);
+}
+
+void unfilterUp(std::uint8_t* row, const std::uint8_t* prior, std::int64_t n) {
+  if (!prior)
+    return;
+  std::int64_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prior + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_add_epi8(x, b));
+  }
+#endif
+  for (; i < n; ++i)
+    row[i] = std::uint8_t(row[i] + prior[i]);
+}
+
+void unfilterAverage(std::uint8_t* row, const std::uint8_t* prior, std::int64_t n, int step) {
+  if (!prior) {
+    for (std::int64_t i = step; i < n; ++i)
+      row[i] = std::uint8_t(row[i] + row[i - step] / 2);
+    return;
+  }
+#if defined(__SSE2__)
+  // Rows of these pixels hold whole pixels only.
+  switch (step) {
+  case 3:
+    return averageLanes<3>(row, prior, n);
+  case 4:
+    return averageLanes<4>(row, prior, n);
+  case 6:
+    return averageLanes<6>(row, prior, n);
+  case 8:
+    return averageLanes<8>(row, prior, n);
+  }
+#endif
+  unfilterScalar(row, prior, 0, n, step, [](int a, int b, int) { return (a + b) / 2; });
+}
+
+void unfilterPaeth(std::uint8_t* row, const std::uint8_t* prior, std::int64_t n, int step) {
+  if (!prior) // Paeth of (a, 0, 0) is a
+    return unfilterSub(row, n, step);
+#if defined(__SSE2__)
+  switch (step) {
+  case 3:
+    return paethLanes<3>(row, prior, n);
+  case 4:
+    return paethLanes<4>(row, prior, n);
+  case 6:
+    return paethLanes<6>(row, prior, n);
+  case 8:
+    return paethLanes<8>(row, prior, n);
+  }
+#endif
+  unfilterScalar(row, prior, 0, n, step, PaethPredictor);
+}
+
+void premultiplyRgba8(const std::uint8_t* rgba, std::uint8_t* out, std::int32_t count) {
+  std::int32_t k = 0;
+#if defined(__SSE2__)
+  const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
+  const __m128i redBlue = _mm_set1_epi32(0x00FF00FF);
+  for (; k + 4 <= count; k += 4, rgba += 16, out += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgba));
+    const __m128i opaque = _mm_cmpeq_epi32(_mm_or_si128(v, colours), _mm_set1_epi32(-1));
+    __m128i bgra;
+    if (_mm_movemask_epi8(opaque) == 0xFFFF) {
+      // Red and blue change places; green and alpha stay.
+      constexpr int kSwapHalves = (2 << 6) | (3 << 4) | (0 << 2) | 1;
+      const __m128i rb = _mm_and_si128(v, redBlue);
+      bgra = _mm_or_si128(_mm_andnot_si128(redBlue, v),
+                          _mm_shufflehi_epi16(_mm_shufflelo_epi16(rb, kSwapHalves), kSwapHalves));
+    } else {
+      const __m128i zero = _mm_setzero_si128();
+      bgra = _mm_packus_epi16(premultiplyLanes(_mm_unpacklo_epi8(v, zero)),
+                              premultiplyLanes(_mm_unpackhi_epi8(v, zero)));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bgra);
+  }
+#endif
+  for (; k < count; ++k, rgba += 4, out += 4)
+    storePremultiplied(out, rgba[0], rgba[1], rgba[2], rgba[3]);
+}
+
+void premultiplyRgba16(const std::uint8_t* rgba, std::uint8_t* out, std::int32_t count) {
+  std::int32_t k = 0;
+#if defined(__SSE2__)
+  // The high byte of each big-endian sample is the low byte of its 16-bit lane.
+  const __m128i high = _mm_set1_epi16(0xFF);
+  for (; k + 4 <= count; k += 4, rgba += 32, out += 16) {
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgba));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgba + 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_packus_epi16(premultiplyLanes(_mm_and_si128(first, high)),
+                                      premultiplyLanes(_mm_and_si128(second, high))));
+  }
+#endif
+  for (; k < count; ++k, rgba += 8, out += 4)
+    storePremultiplied(out, rgba[0], rgba[2], rgba[4], rgba[6]);
+}
+
+} // namespace imaging

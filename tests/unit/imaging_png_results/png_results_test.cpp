@@ -1,0 +1,148 @@
+// The PNG reader's account of each load: one parser object loads any sequence of pictures as if
+// each were its first, and every refusal says why, here and in image-probe's one line.
+#include "imaging/codecs/png_reader.h"
+#include "imaging/dib/c32bpp_dib.h"
+#include "unit/imaging/png_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+using namespace png_test;
+using imaging::c32bppDIB;
+using imaging::cPNGparser;
+using imaging::PngResult;
+
+class PngResults : public ::testing::TestWithParam<bool> {
+protected:
+  OwnReaderPath path_{GetParam()};
+};
+
+// A 3 x 1 palette image with two entries and a transparent first index.
+Bytes paletteImage() {
+  return png({ihdr(3, 1, 8, 3), chunk("PLTE", {255, 0, 0, 0, 0, 255}), chunk("tRNS", {0}),
+              idat(rows({{0, 1, 1}})), iend()});
+}
+
+// A 3 x 1 grey image whose levels lie beyond any two-entry palette.
+Bytes greyImage() {
+  return png({ihdr(3, 1, 8, 0), idat(rows({{7, 100, 200}})), iend()});
+}
+
+TEST_P(PngResults, OneParserLoadsEachPictureAsItsFirst) {
+  cPNGparser parser;
+  c32bppDIB palette, grey, damaged, again;
+  ASSERT_TRUE(parser.LoadStream(paletteImage(), palette, 0, int(paletteImage().size())));
+  ASSERT_NE(palette.Handle(), 0u);
+  EXPECT_TRUE(palette.Alpha());
+
+  // Neither the palette nor the transparency of the last picture carries over.
+  const Bytes g = greyImage();
+  ASSERT_TRUE(parser.LoadStream(g, grey, 0, int(g.size())));
+  EXPECT_EQ(parser.result(), PngResult::decoded);
+  ASSERT_NE(grey.Handle(), 0u);
+  EXPECT_FALSE(grey.Alpha());
+  const std::uint8_t* px = grey.BitsPointer();
+  for (int x = 0; x < 3; ++x) {
+    const std::uint8_t level = Bytes{7, 100, 200}[std::size_t(x)];
+    EXPECT_EQ(px[4 * x], level);
+    EXPECT_EQ(px[4 * x + 2], level);
+    EXPECT_EQ(px[4 * x + 3], 255);
+  }
+
+  // Nor does a refusal: the next load starts clean.
+  const Bytes cut(g.begin(), g.end() - 5);
+  EXPECT_TRUE(parser.LoadStream(cut, damaged, 0, int(cut.size())));
+  EXPECT_EQ(parser.result(), PngResult::chunkOutsideData);
+  ASSERT_TRUE(parser.LoadStream(g, again, 0, int(g.size())));
+  EXPECT_EQ(parser.result(), PngResult::decoded);
+  EXPECT_NE(again.Handle(), 0u);
+}
+
+TEST_P(PngResults, EachRefusalSaysWhy) {
+  const Bytes good = rows({{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}});
+  const Bytes z = zlibOf(good);
+  Bytes filtered = adam7({{1, 2, 3}, {4, 5, 6}}, 3);
+  filtered[0] = 5;
+  Bytes longer = good;
+  longer.insert(longer.end(), good.begin(), good.end());
+  const struct {
+    const char* name;
+    Bytes data;
+    PngResult result;
+  } cases[] = {
+      {"not a PNG", Bytes(64, 'a'), PngResult::notPng},
+      {"the data end before IEND", png({ihdr(2, 2, 8, 2), chunk("IDAT", z)}),
+       PngResult::chunkOutsideData},
+      {"colour type 5", png({ihdr(2, 2, 8, 5), chunk("IDAT", z), iend()}), PngResult::badHeader},
+      {"palette of 4 bytes",
+       png({ihdr(2, 2, 8, 3), chunk("PLTE", {1, 2, 3, 4}), chunk("IDAT", z), iend()}),
+       PngResult::badPalette},
+      {"no IDAT", png({ihdr(2, 2, 8, 2), iend()}), PngResult::noImageData},
+      {"no IHDR", png({chunk("IDAT", z), iend()}), PngResult::noHeader},
+      {"one row of two",
+       png({ihdr(2, 2, 8, 2), idat(Bytes(good.begin(), good.begin() + 7)), iend()}),
+       PngResult::dataTooShort},
+      {"more than the rows", png({ihdr(2, 2, 8, 2), idat(longer), iend()}),
+       PngResult::decompressionFailed},
+      {"interlaced row with filter 5", png({ihdr(1, 2, 8, 2, 1), idat(filtered), iend()}),
+       PngResult::unknownFilter},
+      {"index 2 of two entries",
+       png({ihdr(2, 1, 8, 3), chunk("PLTE", {1, 2, 3, 4, 5, 6}), idat(rows({{1, 2}})), iend()}),
+       PngResult::paletteIndexOutOfRange},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c32bppDIB dib;
+    cPNGparser parser;
+    EXPECT_EQ(parser.LoadStream(c.data, dib, 0, int(c.data.size())), c.result != PngResult::notPng);
+    EXPECT_EQ(parser.result(), c.result) << imaging::describe(parser.result());
+    EXPECT_EQ(dib.Handle(), 0u);
+  }
+  // Chunk CRCs are tested only where zlib computes them.
+  const Bytes badCrc = png({ihdr(2, 2, 8, 2), chunk("IDAT", z, 12345), iend()});
+  c32bppDIB dib;
+  cPNGparser parser;
+  parser.LoadStream(badCrc, dib, 0, int(badCrc.size()));
+  EXPECT_EQ(parser.result(), GetParam() ? PngResult::badCrc : PngResult::decoded);
+}
+
+TEST(PngResultTexts, EveryResultHasItsOwnText) {
+  std::set<std::string> texts;
+  for (int r = int(PngResult::decoded); r <= int(PngResult::outOfMemory); ++r)
+    EXPECT_TRUE(texts.insert(imaging::describe(PngResult(r))).second) << r;
+}
+
+TEST(PngResultTexts, ImageProbeNamesWhyAPngWasRefused) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("png_results_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string input = (dir / "cut.png").string(), output = (dir / "o.pam").string();
+  const Bytes data = png({ihdr(2, 2, 8, 2), idat(rows({{1, 2, 3, 4, 5, 6}, {7, 8, 9, 1, 2, 3}}))});
+  std::ofstream(input, std::ios::binary)
+      .write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+  const std::string command =
+      std::string(IMAGE_PROBE_PATH) + " --no-gdiplus '" + input + "' '" + output + "' 2>/dev/null";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string line;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe))
+    line += buffer;
+  const int status = pclose(pipe);
+  std::filesystem::remove_all(dir);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  EXPECT_EQ(line, "cannot load " + input + ": a chunk runs past the end of the data\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Zlib, PngResults, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "WithZlib" : "OwnDeflate"; });
+
+} // namespace
