@@ -63,35 +63,37 @@ void AeroButton::UserControl_Initialize() {
 }
 
 void AeroButton::UserControl_InitProperties() {
+  using D = Defaults;
   const forms::AmbientProperties a = Ambient();
-  backColor_ = 0xE6E6E6;
+  backColor_ = D::kBackColor;
   caption_ = a.DisplayName;
-  checkBoxMode_ = false;
-  Control::Enabled(true);
+  checkBoxMode_ = D::kCheckBoxMode;
+  Control::Enabled(D::kEnabled);
   font_.Name = a.font.Name;
   foreColor_ = a.ForeColor;
-  maskColor_ = 0xC0C0C0;
-  pictureAlignment_ = 4;
+  maskColor_ = D::kMaskColor;
+  pictureAlignment_ = D::kPictureAlignment;
   pictureNormal_ = pictureHot_ = pictureDown_ = {};
-  opacity_ = 1;
-  pictureSize_ = 0;
-  useMaskColor_ = true;
-  value_ = false;
+  opacity_ = D::kPictureOpacity;
+  pictureSize_ = D::kPictureSize;
+  useMaskColor_ = D::kUseMaskColor;
+  value_ = D::kValue;
   UpdateColors();
   IsInitialised = true;
 }
 
 void AeroButton::UserControl_ReadProperties(forms::PropertyBag& bag) {
+  using D = Defaults;
   const forms::AmbientProperties a = Ambient();
-  backColor_ = bag.ReadProperty(u"BackColor", std::uint32_t(0xE6E6E6));
-  buttonShape_ = bag.ReadProperty(u"ButtonShape", std::int32_t(0));
+  backColor_ = bag.ReadProperty(u"BackColor", D::kBackColor);
+  buttonShape_ = bag.ReadProperty(u"ButtonShape", D::kButtonShape);
   caption_ = bag.ReadProperty(u"Caption", a.DisplayName);
-  checkBoxMode_ = bag.ReadProperty(u"CheckBox", false);
-  const bool enabled = bag.ReadProperty(u"Enabled", true);
+  checkBoxMode_ = bag.ReadProperty(u"CheckBox", D::kCheckBoxMode);
+  const bool enabled = bag.ReadProperty(u"Enabled", D::kEnabled);
   foreColor_ = bag.ReadProperty(u"ForeColor", a.ForeColor);
-  handPointer_ = bag.ReadProperty(u"HandPointer", false);
-  maskColor_ = bag.ReadProperty(u"MaskColor", std::uint32_t(0xC0C0C0));
-  pictureAlignment_ = bag.ReadProperty(u"PicAlign", std::int32_t(4));
+  handPointer_ = bag.ReadProperty(u"HandPointer", D::kHandPointer);
+  maskColor_ = bag.ReadProperty(u"MaskColor", D::kMaskColor);
+  pictureAlignment_ = bag.ReadProperty(u"PicAlign", D::kPictureAlignment);
   auto readPicture = [&](const char16_t* key, StatePicture& into) {
     into.picture = bag.ReadProperty(key, forms::Picture());
     into.pixels = into.picture ? win::decodeImagePixels(into.picture.bytes()) : win::ImagePixels{};
@@ -99,16 +101,16 @@ void AeroButton::UserControl_ReadProperties(forms::PropertyBag& bag) {
   readPicture(u"PicDown", pictureDown_);
   readPicture(u"PicHot", pictureHot_);
   readPicture(u"PicNormal", pictureNormal_);
-  opacity_ = bag.ReadProperty(u"PicOpacity", 1.0f);
-  pictureSize_ = bag.ReadProperty(u"PicSize", std::int32_t(0));
-  pictureSizeH_ = bag.ReadProperty(u"PicSizeH", std::int32_t(0));
-  pictureSizeW_ = bag.ReadProperty(u"PicSizeW", std::int32_t(0));
-  CurrentState = bag.ReadProperty(u"State", std::int32_t(0));
-  useMaskColor_ = bag.ReadProperty(u"UseMask", true);
-  value_ = bag.ReadProperty(u"Value", false);
+  opacity_ = bag.ReadProperty(u"PicOpacity", D::kPictureOpacity);
+  pictureSize_ = bag.ReadProperty(u"PicSize", D::kPictureSize);
+  pictureSizeH_ = bag.ReadProperty(u"PicSizeH", D::kPictureSizeH);
+  pictureSizeW_ = bag.ReadProperty(u"PicSizeW", D::kPictureSizeW);
+  CurrentState = bag.ReadProperty(u"State", D::kState);
+  useMaskColor_ = bag.ReadProperty(u"UseMask", D::kUseMaskColor);
+  value_ = bag.ReadProperty(u"Value", D::kValue);
   font_ = bag.ReadProperty(u"Font", a.font);
   mouseIcon_ = bag.ReadProperty(u"MouseIcon", forms::Picture());
-  mousePointer_ = bag.ReadProperty(u"MousePointer", std::int32_t(0));
+  mousePointer_ = bag.ReadProperty(u"MousePointer", D::kMousePointer);
 
   setAccessKey();
   Control::Enabled(enabled);
@@ -166,29 +168,30 @@ void AeroButton::attachHooks() {
 }
 
 void AeroButton::UserControl_WriteProperties(forms::PropertyBag& bag) {
+  using D = Defaults;
   const forms::AmbientProperties a = Ambient();
-  bag.WriteProperty(u"BackColor", backColor_, std::uint32_t(0xE6E6E6));
-  bag.WriteProperty(u"ButtonShape", buttonShape_, std::int32_t(0));
+  bag.WriteProperty(u"BackColor", backColor_, D::kBackColor);
+  bag.WriteProperty(u"ButtonShape", buttonShape_, D::kButtonShape);
   bag.WriteProperty(u"Caption", caption_, a.DisplayName);
-  bag.WriteProperty(u"CheckBox", checkBoxMode_, false);
-  bag.WriteProperty(u"Enabled", Enabled(), true);
+  bag.WriteProperty(u"CheckBox", checkBoxMode_, D::kCheckBoxMode);
+  bag.WriteProperty(u"Enabled", Enabled(), D::kEnabled);
   bag.WriteProperty(u"Font", font_, a.font);
   bag.WriteProperty(u"ForeColor", foreColor_, a.ForeColor);
-  bag.WriteProperty(u"HandPointer", handPointer_, false);
-  bag.WriteProperty(u"MaskColor", maskColor_, std::uint32_t(0xC0C0C0));
+  bag.WriteProperty(u"HandPointer", handPointer_, D::kHandPointer);
+  bag.WriteProperty(u"MaskColor", maskColor_, D::kMaskColor);
   bag.WriteProperty(u"MouseIcon", mouseIcon_, forms::Picture());
-  bag.WriteProperty(u"MousePointer", mousePointer_, std::int32_t(0));
-  bag.WriteProperty(u"PicAlign", pictureAlignment_, std::int32_t(4));
+  bag.WriteProperty(u"MousePointer", mousePointer_, D::kMousePointer);
+  bag.WriteProperty(u"PicAlign", pictureAlignment_, D::kPictureAlignment);
   bag.WriteProperty(u"PicDown", pictureDown_.picture, forms::Picture());
   bag.WriteProperty(u"PicHot", pictureHot_.picture, forms::Picture());
   bag.WriteProperty(u"PicNormal", pictureNormal_.picture, forms::Picture());
-  bag.WriteProperty(u"PicOpacity", opacity_, 1.0f);
-  bag.WriteProperty(u"PicSize", pictureSize_, std::int32_t(0));
-  bag.WriteProperty(u"PicSizeH", pictureSizeH_, std::int32_t(0));
-  bag.WriteProperty(u"PicSizeW", pictureSizeW_, std::int32_t(0));
-  bag.WriteProperty(u"State", std::int32_t(CurrentState), std::int32_t(0));
-  bag.WriteProperty(u"UseMask", useMaskColor_, true);
-  bag.WriteProperty(u"Value", value_, false);
+  bag.WriteProperty(u"PicOpacity", opacity_, D::kPictureOpacity);
+  bag.WriteProperty(u"PicSize", pictureSize_, D::kPictureSize);
+  bag.WriteProperty(u"PicSizeH", pictureSizeH_, D::kPictureSizeH);
+  bag.WriteProperty(u"PicSizeW", pictureSizeW_, D::kPictureSizeW);
+  bag.WriteProperty(u"State", std::int32_t(CurrentState), D::kState);
+  bag.WriteProperty(u"UseMask", useMaskColor_, D::kUseMaskColor);
+  bag.WriteProperty(u"Value", value_, D::kValue);
 }
 
 void AeroButton::UserControl_Terminate() {

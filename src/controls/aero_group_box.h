@@ -14,6 +14,17 @@ namespace controls {
 
 class AeroGroupBox : public forms::UserControl {
 public:
+  // What a new box takes, what a missing stored key reads as, and what is left out of the store
+  // as equal to its default. The five colours have none: they are always written.
+  struct Defaults {
+    static constexpr std::int32_t kAlignment = 0;
+    static constexpr std::int32_t kAppearance = 0;
+    static constexpr std::int32_t kHeaderHeight = 22;
+    static constexpr std::uint32_t kForeColor = 0;
+    static constexpr bool kEnabled = true;
+    static constexpr const char16_t* kCaption = u"";
+  };
+
   AeroGroupBox(forms::Form* form, std::u16string name, int index = -1);
   AeroGroupBox();
   std::u16string typeName() const override { return u"AeroGroupBox"; }
@@ -73,16 +84,16 @@ private:
   void raiseMouse(const std::function<void(std::int16_t&, std::int16_t&, float&, float&)>& event,
                   int button, int shift, float x, float y);
 
-  std::int32_t alignment_ = 0;
-  std::int32_t appearance_ = 0;
+  std::int32_t alignment_ = Defaults::kAlignment;
+  std::int32_t appearance_ = Defaults::kAppearance;
   std::u16string caption_;
   std::uint32_t borderColor_ = 0;
-  std::uint32_t foreColor_ = 0;
+  std::uint32_t foreColor_ = Defaults::kForeColor;
   std::uint32_t backColor_ = win::kButtonFaceColor;
   std::uint32_t backColor2_ = 0;
   std::uint32_t headColor1_ = 0;
   std::uint32_t headColor2_ = 0;
-  std::int32_t headerHeight_ = 22;
+  std::int32_t headerHeight_ = Defaults::kHeaderHeight;
   forms::Font font_;
   win::RECT captionRect_{};
 };

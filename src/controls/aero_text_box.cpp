@@ -78,23 +78,24 @@ AeroTextBox::~AeroTextBox() {
 // ---- the property store ----
 
 void AeroTextBox::UserControl_InitProperties() {
-  borderStyle_ = 1;
-  multiLine_ = false;
-  scrollBars_ = 0;
+  borderStyle_ = Defaults::kBorderStyle;
+  multiLine_ = Defaults::kMultiLine;
+  scrollBars_ = Defaults::kScrollBars;
   text_ = Ambient().DisplayName;
   backColor_ = win::RGB(165, 172, 178);
 }
 
 void AeroTextBox::UserControl_ReadProperties(forms::PropertyBag& bag) {
-  borderStyle_ = bag.ReadProperty(u"BorderStyle", std::int32_t(1));
-  backColor_ = bag.ReadProperty(u"BackColor", win::kWindowBackgroundColor);
-  foreColor_ = bag.ReadProperty(u"ForeColor", win::kWindowTextColor);
-  Control::Enabled(bag.ReadProperty(u"Enabled", true));
+  using D = Defaults;
+  borderStyle_ = bag.ReadProperty(u"BorderStyle", D::kBorderStyle);
+  backColor_ = bag.ReadProperty(u"BackColor", D::kBackColor);
+  foreColor_ = bag.ReadProperty(u"ForeColor", D::kForeColor);
+  Control::Enabled(bag.ReadProperty(u"Enabled", D::kEnabled));
   font_ = bag.ReadProperty(u"Font", Ambient().font);
-  passwordChar_ = bag.ReadProperty(u"PasswordChar", std::u16string());
-  text_ = bag.ReadProperty(u"Text", std::u16string(u"Text1"));
-  MultiLine(bag.ReadProperty(u"MultiLine", false));
-  scrollBars_ = bag.ReadProperty(u"ScrollBars", std::int32_t(0));
+  passwordChar_ = bag.ReadProperty(u"PasswordChar", D::kPasswordChar);
+  text_ = bag.ReadProperty(u"Text", D::kText);
+  MultiLine(bag.ReadProperty(u"MultiLine", D::kMultiLine));
+  scrollBars_ = bag.ReadProperty(u"ScrollBars", D::kScrollBars);
   paint();
   UserControl_Resize();
   if (running())
@@ -102,15 +103,16 @@ void AeroTextBox::UserControl_ReadProperties(forms::PropertyBag& bag) {
 }
 
 void AeroTextBox::UserControl_WriteProperties(forms::PropertyBag& bag) {
-  bag.WriteProperty(u"BorderStyle", borderStyle_, std::int32_t(1));
-  bag.WriteProperty(u"BackColor", backColor_, win::kWindowBackgroundColor);
-  bag.WriteProperty(u"ForeColor", foreColor_, win::kWindowTextColor);
-  bag.WriteProperty(u"Enabled", Enabled(), true);
+  using D = Defaults;
+  bag.WriteProperty(u"BorderStyle", borderStyle_, D::kBorderStyle);
+  bag.WriteProperty(u"BackColor", backColor_, D::kBackColor);
+  bag.WriteProperty(u"ForeColor", foreColor_, D::kForeColor);
+  bag.WriteProperty(u"Enabled", Enabled(), D::kEnabled);
   bag.WriteProperty(u"Font", font_, Ambient().font);
-  bag.WriteProperty(u"PasswordChar", passwordChar_, std::u16string());
-  bag.WriteProperty(u"Text", Text(), std::u16string(u"Text1"));
-  bag.WriteProperty(u"MultiLine", multiLine_, false);
-  bag.WriteProperty(u"ScrollBars", scrollBars_, std::int32_t(0));
+  bag.WriteProperty(u"PasswordChar", passwordChar_, std::u16string(D::kPasswordChar));
+  bag.WriteProperty(u"Text", Text(), std::u16string(D::kText));
+  bag.WriteProperty(u"MultiLine", multiLine_, D::kMultiLine);
+  bag.WriteProperty(u"ScrollBars", scrollBars_, D::kScrollBars);
   paint();
   UserControl_Resize();
 }

@@ -42,7 +42,7 @@ void AeroCheckBox::focusArrived() {
 }
 
 void AeroCheckBox::readValue(forms::PropertyBag& bag) {
-  value_ = bag.ReadProperty(u"Value", int32_t(0));
+  value_ = bag.ReadProperty(u"Value", Defaults::kValue);
 }
 
 forms::DesignValue AeroCheckBox::valueForDesign() const {

@@ -253,25 +253,26 @@ void AeroMarkControl::UserControl_Initialize() {
 }
 
 void AeroMarkControl::UserControl_InitProperties() {
-  enabled_ = true;
-  showFocusRect_ = true;
+  enabled_ = Defaults::kEnabled;
+  showFocusRect_ = Defaults::kShowFocusRect;
   caption_ = Ambient().DisplayName;
   font_ = Ambient().font;
   backColor_ = Ambient().BackColor;
-  foreColor_ = 0;
-  align_ = 0;
+  foreColor_ = Defaults::kForeColor;
+  align_ = Defaults::kAlign;
   LayoutCaption();
 }
 
 void AeroMarkControl::UserControl_ReadProperties(forms::PropertyBag& bag) {
-  align_ = bag.ReadProperty(u"Align", int32_t(0));
-  caption_ = bag.ReadProperty(u"Caption", std::u16string());
-  enabled_ = bag.ReadProperty(u"Enabled", true);
+  using D = Defaults;
+  align_ = bag.ReadProperty(u"Align", D::kAlign);
+  caption_ = bag.ReadProperty(u"Caption", D::kCaption);
+  enabled_ = bag.ReadProperty(u"Enabled", D::kEnabled);
   font_ = bag.ReadProperty(u"Font", font_);
-  showFocusRect_ = bag.ReadProperty(u"ShowFocusRect", true);
-  backColor_ = bag.ReadProperty(u"BackColor", kDefaultBackColor);
-  foreColor_ = bag.ReadProperty(u"ForeColor", std::uint32_t(0));
-  mousePointer_ = int16_t(bag.ReadProperty(u"MousePointer", int32_t(0)));
+  showFocusRect_ = bag.ReadProperty(u"ShowFocusRect", D::kShowFocusRect);
+  backColor_ = bag.ReadProperty(u"BackColor", D::kBackColor);
+  foreColor_ = bag.ReadProperty(u"ForeColor", D::kForeColor);
+  mousePointer_ = int16_t(bag.ReadProperty(u"MousePointer", D::kMousePointer));
   mouseIcon_ = bag.ReadProperty(u"MouseIcon", forms::Picture());
   applyMousePointer(mousePointer_, mouseIcon_);
   readValue(bag);

@@ -41,7 +41,18 @@ public:
   ~AeroMarkControl() override;
 
   static constexpr int32_t kCell = 13;
-  static constexpr std::uint32_t kDefaultBackColor = 0xF0F0F0; // RGB(240, 240, 240)
+  // What a new control takes and what a missing stored key reads as (the keys are always
+  // written). Caption, font and back colour of a new control come from its container.
+  struct Defaults {
+    static constexpr int32_t kAlign = 0;
+    static constexpr const char16_t* kCaption = u"";
+    static constexpr bool kEnabled = true;
+    static constexpr bool kShowFocusRect = true;
+    static constexpr std::uint32_t kBackColor = 0xF0F0F0; // RGB(240, 240, 240)
+    static constexpr std::uint32_t kForeColor = 0;
+    static constexpr int32_t kMousePointer = 0;
+    static constexpr int32_t kValue = 0; // the option button's False
+  };
 
   int32_t Align() const { return align_; }
   void Align(int32_t value);
@@ -148,14 +159,14 @@ private:
                       win::UINT& uMsg, win::WPARAM& wParam, win::LPARAM& lParam);
   win::HGDIOBJ makeFont() const;
 
-  int32_t align_ = 0;
+  int32_t align_ = Defaults::kAlign;
   std::u16string caption_;
-  bool enabled_ = true;
-  bool showFocusRect_ = true;
+  bool enabled_ = Defaults::kEnabled;
+  bool showFocusRect_ = Defaults::kShowFocusRect;
   forms::Font font_;
-  std::uint32_t backColor_ = kDefaultBackColor;
-  std::uint32_t foreColor_ = 0;
-  int32_t mousePointer_ = 0;
+  std::uint32_t backColor_ = Defaults::kBackColor;
+  std::uint32_t foreColor_ = Defaults::kForeColor;
+  int32_t mousePointer_ = Defaults::kMousePointer;
   forms::Picture mouseIcon_;
   int32_t height_ = 0;
   int32_t width_ = 0;

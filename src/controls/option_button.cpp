@@ -66,7 +66,7 @@ void AeroOptionButton::UncheckOthersIn(forms::Control* group) {
 }
 
 void AeroOptionButton::readValue(forms::PropertyBag& bag) {
-  value_ = bag.ReadProperty(u"Value", false);
+  value_ = bag.ReadProperty(u"Value", Defaults::kValue != 0);
 }
 
 forms::DesignValue AeroOptionButton::valueForDesign() const {
