@@ -4,6 +4,7 @@
 #include "controls/button/colors.h"
 #include "controls/hook/callback_error.h"
 #include "controls/hook/hover_tracking.h"
+#include "controls/property_setter.h"
 #include "imaging/dib/mod_parsers.h"
 #include "platform/forms/error.h"
 #include "platform/forms/form.h"
@@ -115,8 +116,7 @@ void AeroButton::UserControl_ReadProperties(forms::PropertyBag& bag) {
   setAccessKey();
   Control::Enabled(enabled);
 
-  if (!handPointer_)
-    applyMousePointer(mousePointer_, mouseIcon_);
+  applyPointer();
   if (running()) {
     if (handPointer_) {
       ensureHandCursor();
@@ -213,6 +213,16 @@ void AeroButton::UpdateColors() {
 void AeroButton::refresh() {
   NeedsLayout = true;
   redraw();
+}
+
+void AeroButton::recolour() {
+  UpdateColors();
+  redraw();
+}
+
+void AeroButton::applyPointer() {
+  if (!handPointer_)
+    applyMousePointer(mousePointer_, mouseIcon_);
 }
 
 void AeroButton::Refresh() {
@@ -408,7 +418,7 @@ void AeroButton::UserControl_MouseMove(int button, int shift, float x, float y) 
   if (handPointer_)
     setHandCursor();
   else
-    applyMousePointer(mousePointer_, mouseIcon_);
+    applyPointer();
   const bool over = win::WindowFromPoint(win::GetCursorPos()) == hWnd();
   if (over) {
     IsHot = true;
@@ -612,23 +622,21 @@ void AeroButton::HandleSubclassMessage(bool bBefore, bool& bHandled, std::int32_
 // ---- members ----
 
 void AeroButton::BackColor(std::uint32_t value) {
-  backColor_ = value;
-  UpdateColors();
-  redraw();
-  PropertyChanged(u"BackColor");
+  setProperty(*this, backColor_, value, &AeroButton::recolour, u"BackColor");
 }
 
 void AeroButton::ButtonShape(std::int32_t value) {
-  buttonShape_ = value;
-  refresh();
-  PropertyChanged(u"ButtonShape");
+  setProperty(*this, buttonShape_, value, &AeroButton::refresh, u"ButtonShape");
 }
 
 void AeroButton::Caption(const std::u16string& value) {
-  caption_ = value;
-  setAccessKey();
-  refresh();
-  PropertyChanged(u"Caption");
+  setProperty(
+      *this, caption_, value,
+      [this] {
+        setAccessKey();
+        refresh();
+      },
+      u"Caption");
 }
 
 void AeroButton::CheckBoxMode(bool value) {
@@ -651,9 +659,7 @@ void AeroButton::Enabled(bool value) {
 }
 
 void AeroButton::Font(const forms::Font& value) {
-  font_ = value;
-  refresh();
-  PropertyChanged(u"Font");
+  setProperty(*this, font_, value, &AeroButton::refresh, u"Font");
 }
 
 void AeroButton::FontBold(bool value) {
@@ -682,49 +688,53 @@ void AeroButton::FontUnderline(bool value) {
 }
 
 void AeroButton::ForeColor(std::uint32_t value) {
-  foreColor_ = value;
-  if (Enabled()) {
-    UpdateColors();
-    redraw();
-  }
-  PropertyChanged(u"ForeColor");
+  setProperty(
+      *this, foreColor_, value,
+      [this] {
+        if (Enabled())
+          recolour();
+      },
+      u"ForeColor");
 }
 
 void AeroButton::HandPointer(bool value) {
-  handPointer_ = value;
-  if (value && running())
-    ensureHandCursor();
-  PropertyChanged(u"HandPointer");
+  setProperty(
+      *this, handPointer_, value,
+      [this] {
+        if (handPointer_ && running())
+          ensureHandCursor();
+      },
+      u"HandPointer");
 }
 
 void AeroButton::MaskColor(std::uint32_t value) {
-  maskColor_ = value;
-  palette_.mask = rgb(value);
-  redraw();
-  PropertyChanged(u"MaskColor");
+  setProperty(
+      *this, maskColor_, value,
+      [this] {
+        palette_.mask = rgb(maskColor_);
+        redraw();
+      },
+      u"MaskColor");
 }
 
 void AeroButton::MouseIcon(const forms::Picture& value) {
-  mouseIcon_ = value;
-  mousePointer_ = value ? 99 : 0;
-  if (!handPointer_)
-    applyMousePointer(mousePointer_, mouseIcon_);
-  PropertyChanged(u"MouseIcon");
+  setProperty(
+      *this, mouseIcon_, value,
+      [this] {
+        mousePointer_ = mouseIcon_ ? 99 : 0;
+        applyPointer();
+      },
+      u"MouseIcon");
 }
 
 void AeroButton::MousePointer(std::int32_t value) {
   if (value != 99 && handPointer_)
     HandPointer(false);
-  mousePointer_ = value;
-  if (!handPointer_)
-    applyMousePointer(mousePointer_, mouseIcon_);
-  PropertyChanged(u"MousePointer");
+  setProperty(*this, mousePointer_, value, &AeroButton::applyPointer, u"MousePointer");
 }
 
 void AeroButton::PictureAlignment(std::int32_t value) {
-  pictureAlignment_ = value;
-  refresh();
-  PropertyChanged(u"PicAlign");
+  setProperty(*this, pictureAlignment_, value, &AeroButton::refresh, u"PicAlign");
 }
 
 void AeroButton::PictureNormal(const forms::Picture& value) {
@@ -778,9 +788,8 @@ std::int32_t AeroButton::PictureOpacity() const {
 }
 
 void AeroButton::PictureOpacity(std::int32_t percent) {
-  opacity_ = static_cast<float>(ClampValue(percent, 10, 100) / 100);
-  redraw();
-  PropertyChanged(u"PicOpacity");
+  setProperty(*this, opacity_, static_cast<float>(ClampValue(percent, 10, 100) / 100),
+              &AeroButton::redraw, u"PicOpacity");
 }
 
 void AeroButton::PictureSize(std::int32_t value) {
@@ -818,9 +827,7 @@ void AeroButton::PictureSizeW(std::int32_t value) {
 }
 
 void AeroButton::UseMaskColor(bool value) {
-  useMaskColor_ = value;
-  redraw();
-  PropertyChanged(u"UseMask");
+  setProperty(*this, useMaskColor_, value, &AeroButton::redraw, u"UseMask");
 }
 
 void AeroButton::Value(bool value) {

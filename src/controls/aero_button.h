@@ -160,6 +160,10 @@ private:
   void UpdateColors();
   void redraw() { DrawState(-1, true); }
   void refresh();
+  // The colours translated again, then a redraw.
+  void recolour();
+  // The runtime's pointer for MousePointer and MouseIcon, unless the hand cursor is shown.
+  void applyPointer();
   void clickStep();
   void setAccessKey();
   void setHandCursor();

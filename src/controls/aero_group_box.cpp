@@ -134,58 +134,9 @@ void AeroGroupBox::Refresh() {
     win::InvalidateRect(hWnd());
 }
 
-void AeroGroupBox::changed(const char16_t* key) {
-  PropertyChanged(key);
-  paint();
-}
-
-void AeroGroupBox::Alignment(std::int32_t v) {
-  alignment_ = v;
-  changed(u"Alignment");
-}
-void AeroGroupBox::Appearance(std::int32_t v) {
-  appearance_ = v;
-  changed(u"Appearance");
-}
-void AeroGroupBox::BorderColor(std::uint32_t v) {
-  borderColor_ = v;
-  changed(u"BorderColor");
-}
-void AeroGroupBox::BackColor(std::uint32_t v) {
-  backColor_ = v;
-  changed(u"BackColor");
-}
-void AeroGroupBox::BackColor2(std::uint32_t v) {
-  backColor2_ = v;
-  changed(u"BackColor2");
-}
-void AeroGroupBox::HeadColor1(std::uint32_t v) {
-  headColor1_ = v;
-  changed(u"HeadColor1");
-}
-void AeroGroupBox::HeadColor2(std::uint32_t v) {
-  headColor2_ = v;
-  changed(u"HeadColor2");
-}
-void AeroGroupBox::HeaderHeight(std::int32_t v) {
-  headerHeight_ = v;
-  changed(u"HeaderHeight");
-}
-void AeroGroupBox::ForeColor(std::uint32_t v) {
-  foreColor_ = v;
-  changed(u"ForeColor");
-}
 void AeroGroupBox::Enabled(bool v) {
   Control::Enabled(v); // the look does not change
   PropertyChanged(u"Enabled");
-}
-void AeroGroupBox::Font(const forms::Font& v) {
-  font_ = v;
-  changed(u"Font");
-}
-void AeroGroupBox::Caption(const std::u16string& v) {
-  caption_ = v;
-  changed(u"Caption");
 }
 
 void AeroGroupBox::raiseMouse(

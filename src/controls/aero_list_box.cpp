@@ -406,6 +406,21 @@ void AeroListBox::Paint() {
     drawBorderOn(dc.get());
 }
 
+void AeroListBox::recolour() {
+  TranslateColors();
+  Paint();
+}
+
+void AeroListBox::relayout() {
+  Resize();
+  Paint();
+}
+
+void AeroListBox::redrawItem(std::int32_t index) {
+  DrawItem(index);
+  DrawFocusFrame(listIndex_);
+}
+
 void AeroListBox::UserControl_Paint() {
   // The window shows its surface right after this; drawing must not ask for another paint.
   inPaint_ = true;
@@ -445,8 +460,7 @@ void AeroListBox::ModifyItem(std::int32_t Index, std::optional<std::u16string> T
     item.Icon = Icon;
   if (IconSelected >= 0)
     item.IconSelected = IconSelected;
-  DrawItem(Index);
-  DrawFocusFrame(listIndex_);
+  redrawItem(Index);
 }
 
 void AeroListBox::RemoveItem(std::int32_t Index) {
@@ -504,20 +518,17 @@ void AeroListBox::Alignment(std::int32_t value) {
 
 void AeroListBox::BackNormal(std::uint32_t value) {
   backNormal_ = value;
-  TranslateColors();
-  Paint();
+  recolour();
 }
 
 void AeroListBox::BackSelected(std::uint32_t value) {
   backSelected_ = value;
-  TranslateColors();
-  Paint();
+  recolour();
 }
 
 void AeroListBox::BorderStyle(std::int32_t value) {
   borderStyle_ = value;
-  Resize();
-  Paint();
+  relayout();
 }
 
 void AeroListBox::Enabled(bool value) {
@@ -547,32 +558,27 @@ void AeroListBox::m_Font_FontChanged(const std::u16string&) {
 
 void AeroListBox::FontNormal(std::uint32_t value) {
   fontNormal_ = value;
-  TranslateColors();
-  Paint();
+  recolour();
 }
 
 void AeroListBox::FontSelected(std::uint32_t value) {
   fontSelected_ = value;
-  TranslateColors();
-  Paint();
+  recolour();
 }
 
 void AeroListBox::HoverSelection(bool value) {
   hoverSelection_ = value;
-  DrawItem(listIndex_);
-  DrawFocusFrame(listIndex_);
+  redrawItem(listIndex_);
 }
 
 void AeroListBox::ItemHeight(std::int16_t value) {
   itemHeight_ = value;
-  Resize();
-  Paint();
+  relayout();
 }
 
 void AeroListBox::ItemHeightAuto(bool value) {
   itemHeightAuto_ = value;
-  Resize();
-  Paint();
+  relayout();
 }
 
 void AeroListBox::ItemOffset(std::int16_t value) {
@@ -640,20 +646,17 @@ void AeroListBox::TopIndex(std::int32_t value) {
 
 void AeroListBox::ItemText(std::int32_t Index, const std::u16string& value) {
   store_.at(Index).Text = value;
-  DrawItem(Index);
-  DrawFocusFrame(listIndex_);
+  redrawItem(Index);
 }
 
 void AeroListBox::ItemIcon(std::int32_t Index, std::int16_t value) {
   store_.at(Index).Icon = value;
-  DrawItem(Index);
-  DrawFocusFrame(listIndex_);
+  redrawItem(Index);
 }
 
 void AeroListBox::ItemIconSelected(std::int32_t Index, std::int16_t value) {
   store_.at(Index).IconSelected = value;
-  DrawItem(Index);
-  DrawFocusFrame(listIndex_);
+  redrawItem(Index);
 }
 
 void AeroListBox::ItemSelected(std::int32_t Index, bool value) {

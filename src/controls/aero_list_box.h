@@ -192,6 +192,11 @@ private:
   void RedrawVisibleItems();
   void DrawItem(std::int32_t index);
   void DrawFocusFrame(std::int32_t index);
+  // What the setters show: the colours translated again and a paint; a new layout and a paint;
+  // one row drawn again with the focus frame.
+  void recolour();
+  void relayout();
+  void redrawItem(std::int32_t index);
   void drawItemOn(win::HDC dc, std::int32_t index);
   void drawFocusFrameOn(win::HDC dc, std::int32_t index);
   void drawBorderOn(win::HDC dc);

@@ -164,15 +164,13 @@ void AeroScrollbar::Enabled(bool value) {
 void AeroScrollbar::Max(std::int32_t value) {
   max_ = std::max(value, min_);
   value_ = std::min(value_, max_);
-  layoutAll();
-  invalidate();
+  fullRelayout();
 }
 
 void AeroScrollbar::Min(std::int32_t value) {
   min_ = std::min(value, max_);
   value_ = std::max(value_, min_);
-  layoutAll();
-  invalidate();
+  fullRelayout();
 }
 
 void AeroScrollbar::Value(std::int32_t value) {
@@ -186,14 +184,12 @@ void AeroScrollbar::Value(std::int32_t value) {
 
 void AeroScrollbar::SmallChange(std::int32_t value) {
   smallChange_ = std::max(value, 1);
-  layoutAll();
-  invalidate();
+  fullRelayout();
 }
 
 void AeroScrollbar::LargeChange(std::int32_t value) {
   largeChange_ = std::max(value, 1);
-  layoutAll();
-  invalidate();
+  fullRelayout();
 }
 
 void AeroScrollbar::ChangeDelay(std::int32_t value) {

@@ -1,6 +1,7 @@
 #include "controls/aero_text_box.h"
 
 #include "controls/hook/callback_error.h"
+#include "controls/property_setter.h"
 #include "platform/codepage/codepage.h"
 #include "platform/forms/error.h"
 #include "platform/gdi/region.h"
@@ -252,13 +253,11 @@ void AeroTextBox::Refresh() {
 // ---- members ----
 
 void AeroTextBox::BackColor(std::uint32_t value) {
-  backColor_ = value;
-  PropertyChanged(u"BackColor");
+  setProperty(*this, backColor_, value, u"BackColor");
 }
 
 void AeroTextBox::ForeColor(std::uint32_t value) {
-  foreColor_ = value;
-  PropertyChanged(u"ForeColor");
+  setProperty(*this, foreColor_, value, u"ForeColor");
 }
 
 void AeroTextBox::Enabled(bool value) {
@@ -267,15 +266,12 @@ void AeroTextBox::Enabled(bool value) {
 }
 
 void AeroTextBox::Font(const forms::Font& value) {
-  font_ = value;
-  applyEditFont();
-  PropertyChanged(u"Font");
+  setProperty(*this, font_, value, &AeroTextBox::applyEditFont, u"Font");
 }
 
 void AeroTextBox::PasswordChar(const std::u16string& value) {
-  passwordChar_ = value.substr(0, 1);
-  PropertyChanged(u"PasswordChar");
-  UserControl_Resize();
+  setProperty(*this, passwordChar_, value.substr(0, 1), &AeroTextBox::UserControl_Resize,
+              u"PasswordChar");
 }
 
 std::u16string AeroTextBox::Text() const {
@@ -289,31 +285,35 @@ std::u16string AeroTextBox::Text() const {
 }
 
 void AeroTextBox::Text(const std::u16string& value) {
-  text_ = value;
-  if (!running())
-    paint();
-  if (edit_)
-    win::SetWindowText(edit_, throughCodePage(value));
-  PropertyChanged(u"Text");
+  setProperty(
+      *this, text_, value,
+      [this] {
+        if (!running())
+          paint();
+        if (edit_)
+          win::SetWindowText(edit_, throughCodePage(text_));
+      },
+      u"Text");
 }
 
 void AeroTextBox::MultiLine(bool value) {
-  multiLine_ = value;
-  PropertyChanged(u"MultiLine");
+  setProperty(*this, multiLine_, value, u"MultiLine");
 }
 
 void AeroTextBox::BorderStyle(std::int32_t value) {
-  borderStyle_ = value;
-  UserControl_Resize();
-  paint();
-  PropertyChanged(u"BorderStyle");
+  setProperty(
+      *this, borderStyle_, value,
+      [this] {
+        UserControl_Resize();
+        paint();
+      },
+      u"BorderStyle");
 }
 
 void AeroTextBox::ScrollBars(std::int32_t value) {
   if (running())
     throw forms::Error(382, u"Set not supported at runtime");
-  scrollBars_ = value;
-  PropertyChanged(u"ScrollBars");
+  setProperty(*this, scrollBars_, value, u"ScrollBars");
 }
 
 // ---- messages ----

@@ -121,10 +121,11 @@ protected:
 
   // Drawing with a state (0 normal, 2 pressed); nothing when nothing changed and not forced.
   void DrawControl(uint8_t state, bool force);
+  // A forced drawing of the normal state, or of the state last drawn.
+  void redrawNormal() { DrawControl(0, true); }
+  void redrawLastState() { DrawControl(lastState_, true); }
   void showNow();
-  void markChanged(const char16_t* key) { PropertyChanged(key); }
 
-  uint8_t lastState() const { return lastState_; }
   void setHasFocus(bool focus) { hasFocus_ = focus; }
 
   void UserControl_Initialize() override;
@@ -151,6 +152,9 @@ protected:
 private:
   void LayoutCaption();
   void LayoutBox();
+  // The caption laid out again, then a forced drawing of the normal state.
+  void relayout();
+  void applyPointer();
   void UpdateAccessKeys();
   void pressWithButton(int16_t button, int16_t shift, float x, float y);
   void clickHandling();
