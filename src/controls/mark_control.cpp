@@ -9,6 +9,7 @@
 #include "imaging/dib/mod_parsers.h"
 #include "platform/codepage/codepage.h"
 #include "platform/gdi/text.h"
+#include "platform/text/access_key.h"
 #include "platform/window/input.h"
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
@@ -20,16 +21,6 @@ namespace {
 // has returned, as typed keystrokes would.
 constexpr win::UINT kMoveFocusMessage = win::WM_USER + 0x105;
 
-char16_t lower(char16_t c) {
-  if (c >= u'A' && c <= u'Z')
-    return char16_t(c + 32);
-  if (c >= 0x410 && c <= 0x42F) // Cyrillic capitals
-    return char16_t(c + 32);
-  if (c == 0x401)
-    return 0x451;
-  return c;
-}
-
 } // namespace
 
 char16_t markAccessKey(const std::u16string& caption) {
@@ -39,11 +30,11 @@ char16_t markAccessKey(const std::u16string& caption) {
   if (p == std::u16string::npos || p + 1 >= caption.size())
     return 0;
   if (caption[p + 1] != u'&')
-    return lower(caption[p + 1]);
+    return win::lowerAccessKey(caption[p + 1]);
   const size_t q = caption.find(u'&', p + 2);
   if (q == std::u16string::npos || q + 1 >= caption.size() || caption[q + 1] == u'&')
     return 0;
-  return lower(caption[q + 1]);
+  return win::lowerAccessKey(caption[q + 1]);
 }
 
 AeroMarkControl::AeroMarkControl(forms::Form* form, std::u16string name, int index)

@@ -30,8 +30,11 @@ enum class MarkEvent : int {
   MouseLeave = 2,
 };
 
-// The access key of a caption by the controls' rule (lower case), 0 when it has none: the
-// character after the first single "&", looking past one doubled "&&" at most.
+// The access key of a caption by the option button's and check box's own rule (lower case), 0
+// when it has none: the character after the first single "&", looking past one doubled "&&" at
+// most. It is not the text drawing's rule (win::accessKeyOf, the last single "&"), which the
+// push button follows: these two controls look at the first two ampersands only, so "&a&b"
+// gives a here while the drawing underlines b, and "&&&&&x" gives none here.
 char16_t markAccessKey(const std::u16string& caption);
 
 class AeroMarkControl : public forms::UserControl {
