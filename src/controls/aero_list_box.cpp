@@ -299,7 +299,7 @@ void AeroListBox::FillSolidRect(win::HDC dc, const win::RECT& rect, win::COLORRE
 void AeroListBox::clearSurface() {
   if (!hWnd())
     return;
-  SurfaceDC dc(hWnd(), !inPaint_);
+  SurfaceDC dc(hWnd());
   if (dc)
     FillSolidRect(dc.get(), win::RECT{0, 0, surfaceWidth(), surfaceHeight()}, backNormalRgb_);
 }
@@ -349,7 +349,7 @@ void AeroListBox::drawBorderOn(win::HDC dc) {
 void AeroListBox::DrawItem(std::int32_t index) {
   if (!hWnd() || !rowVisible(index))
     return;
-  SurfaceDC dc(hWnd(), !inPaint_);
+  SurfaceDC dc(hWnd());
   if (dc)
     drawItemOn(dc.get(), index);
 }
@@ -357,7 +357,7 @@ void AeroListBox::DrawItem(std::int32_t index) {
 void AeroListBox::DrawFocusFrame(std::int32_t index) {
   if (!hWnd() || !focus_ || !rowVisible(index))
     return;
-  SurfaceDC dc(hWnd(), !inPaint_);
+  SurfaceDC dc(hWnd());
   if (dc)
     drawFocusFrameOn(dc.get(), index);
 }
@@ -365,7 +365,7 @@ void AeroListBox::DrawFocusFrame(std::int32_t index) {
 void AeroListBox::RedrawVisibleItems() {
   if (!hWnd() || store_.empty() || !Visible())
     return;
-  SurfaceDC dc(hWnd(), !inPaint_);
+  SurfaceDC dc(hWnd());
   if (!dc)
     return;
   const std::int32_t top = Bar.Value();
@@ -379,7 +379,7 @@ void AeroListBox::Paint() {
   if (!hWnd())
     return;
   if (!running()) {
-    SurfaceDC dc(hWnd(), !inPaint_);
+    SurfaceDC dc(hWnd());
     if (!dc)
       return;
     FillSolidRect(dc.get(), win::RECT{0, 0, surfaceWidth(), surfaceHeight()}, backNormalRgb_);
@@ -401,7 +401,7 @@ void AeroListBox::Paint() {
   }
   if (!resizing_)
     RedrawVisibleItems();
-  SurfaceDC dc(hWnd(), !inPaint_);
+  SurfaceDC dc(hWnd());
   if (dc)
     drawBorderOn(dc.get());
 }
@@ -422,12 +422,8 @@ void AeroListBox::redrawItem(std::int32_t index) {
 }
 
 void AeroListBox::UserControl_Paint() {
-  // The window shows its surface right after this; drawing must not ask for another paint.
-  inPaint_ = true;
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{inPaint_};
+  // What this draws is shown by the paint under way: the layer drops the requests for another
+  // paint made while a window paints itself.
   Paint();
 }
 

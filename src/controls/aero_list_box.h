@@ -256,7 +256,6 @@ private:
   bool hasFocus_ = false;
   bool buttonDown_ = false;
   std::int32_t cachedTop_ = 0;
-  bool inPaint_ = false;
   list_box::HeldButtonScroll held_;
   std::function<std::uint32_t()> clock_;
   std::unique_ptr<hook::SharedHook> hook_;

@@ -418,10 +418,9 @@ void AeroScrollbar::zSubclass_Proc(bool bBefore, bool& bHandled, std::int32_t& l
     return;
   if (bBefore) {
     if (uMsg == win::WM_PAINT) {
-      // The window shows its surface right after this; drawing must not ask for another paint.
-      SurfaceDC dc(hWnd(), false);
-      if (dc)
-        DrawBar(dc.get());
+      // The paint under way shows what this draws; the layer drops the request for another
+      // paint made while the window paints itself.
+      invalidate();
     } else if (uMsg == win::WM_SIZE) {
       fullRelayout();
     } else {
