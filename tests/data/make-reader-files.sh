@@ -30,6 +30,8 @@ convert \( rose: -resize 16x16! \) \( rose: -resize 32x32! -colors 16 \) \
   \( rose: -resize 48x48! -alpha set -channel A -fx "i/w" +channel \) \
   \( rose: -resize 256x256! \) ico/multi.ico
 src 32x32 -alpha set -channel A -fx "j/h" +channel CUR:ico/pointer.cur
+# A monochrome icon: 1 bit, palette white and black, the black pixels transparent.
+src 32x32 -threshold 50% -transparent black -type PaletteAlpha ico/mono.ico
 # ImageMagick labels it an icon: make it a cursor (type 2) with its hot spot at 5, 9.
 printf '\x02\x00' | dd of=ico/pointer.cur bs=1 seek=2 conv=notrunc status=none
 printf '\x05\x00\x09\x00' | dd of=ico/pointer.cur bs=1 seek=10 conv=notrunc status=none

@@ -4,8 +4,11 @@
 #include "imaging/codecs/png_reader.h"
 #include "imaging/dib/c32bpp_dib.h"
 #include "platform/gdi/gdi.h"
+#include "platform/text/ascii.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace imaging {
 namespace {
@@ -21,12 +24,9 @@ constexpr std::uint64_t kGraphicControlSize = 8;
 bool isGifSignature(const ByteView& data) {
   if (data.size() < 6)
     return false;
-  char text[6];
-  for (int i = 0; i < 6; ++i) {
-    const char c = char(data.data()[i]);
-    text[i] = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-  }
-  return std::memcmp(text, "gif89a", 6) == 0 || std::memcmp(text, "gif87a", 6) == 0;
+  const std::string text =
+      win::lowerAscii(std::string_view(reinterpret_cast<const char*>(data.data()), 6));
+  return text == "gif89a" || text == "gif87a";
 }
 
 std::uint32_t tableEntries(std::uint8_t packed) {

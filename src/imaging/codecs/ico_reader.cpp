@@ -3,6 +3,8 @@
 #include "imaging/codecs/dib_rows.h"
 #include "imaging/codecs/png_reader.h"
 #include "imaging/dib/c32bpp_dib.h"
+#include "platform/gdi/gdi_raii.h"
+#include "platform/gdi/icon.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -343,11 +345,116 @@ void cICOparser::ApplyAlphaMask(std::int32_t Index, c32bppDIB& host) const {
   host.SetAlpha(transparent);
 }
 
-bool cICOparser::ConvertstdPicTo32bpp(std::uint32_t Handle, c32bppDIB& cHost) {
-  (void)Handle;
-  (void)cHost;
-  entries_.clear();
+namespace {
+
+bool anyAlpha(const c32bppDIB& host) {
+  const std::uint8_t* p = host.BitsPointer();
+  const std::size_t pixels = std::size_t(host.Width()) * std::size_t(host.Height());
+  for (std::size_t i = 0; i < pixels; ++i)
+    if (p[4 * i + 3] != 0)
+      return true;
   return false;
+}
+
+// The header that asks GetDIBits for rows of the given depth, bottom-up.
+win::BITMAPINFO rowsHeader(std::int32_t width, std::int32_t height, std::uint16_t bitCount) {
+  win::BITMAPINFO info;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biBitCount = bitCount;
+  return info;
+}
+
+} // namespace
+
+bool cICOparser::ConvertstdPicTo32bpp(std::uint32_t Handle, c32bppDIB& cHost) {
+  entries_.clear();
+  reserved_ = type_ = 0;
+  data_ = ByteView();
+  win::ICONINFO info;
+  if (!Handle || !win::GetIconInfo(Handle, &info))
+    return false;
+  // The icon information hands over new bitmaps; they go when this returns.
+  const win::UniqueBitmap colour(info.hbmColor), mask(info.hbmMask);
+  entries_.resize(1);
+  type_ = info.fIcon ? 1 : 0;
+  std::vector<std::uint8_t> maskRows;
+  {
+    const win::WindowDC screen;
+    std::int32_t width = 0, height = 0;
+    bool failed = false;
+    std::uint16_t bitCount = 1;
+    if (colour) {
+      win::BITMAPINFO header;
+      failed =
+          !win::GetDIBits(screen.get(), colour.get(), 0, 0, nullptr, &header, win::DIB_RGB_COLORS);
+      if (!failed) {
+        width = header.bmiHeader.biWidth;
+        height = std::abs(header.bmiHeader.biHeight);
+        win::BITMAPINFO rows = rowsHeader(width, height, 32);
+        failed = !cHost.InitializeDIB(width, height) ||
+                 win::GetDIBits(screen.get(), colour.get(), 0, std::uint32_t(height),
+                                cHost.BitsPointer(), &rows, win::DIB_RGB_COLORS) != height;
+      }
+      if (!failed && anyAlpha(cHost)) {
+        bitCount = 32;
+        // Icons keep straight alpha; the host's pixels are premultiplied.
+        bool alpha = false;
+        std::int32_t type = 0;
+        ValidateAlphaChannel({cHost.BitsPointer(), width, height, cHost.scanWidth()}, true, alpha,
+                             type);
+        cHost.SetImageType(type_ == 1 ? 8 : 12);
+        cHost.SetAlpha(true);
+      }
+    }
+    if (!failed && bitCount == 1) {
+      win::BITMAPINFO header;
+      failed =
+          !win::GetDIBits(screen.get(), mask.get(), 0, 0, nullptr, &header, win::DIB_RGB_COLORS);
+      if (!failed && !colour) {
+        // A monochrome icon's mask holds the mask above the picture.
+        width = header.bmiHeader.biWidth;
+        height = std::abs(header.bmiHeader.biHeight) / 2;
+        failed = !cHost.InitializeDIB(width, height);
+        if (!failed) {
+          win::DrawIcon(cHost.LoadDIBinDC(true), 0, 0, Handle);
+          cHost.LoadDIBinDC(false);
+        }
+      }
+      // The entry's size bytes cannot describe a larger mask.
+      failed = failed || width > 256 || height > 256;
+      if (!failed) {
+        win::BITMAPINFO rows = rowsHeader(width, height, 1);
+        rows.bmiHeader.biClrUsed = 2;
+        rows.bmiColors[1] = win::RGBQUAD{255, 255, 255, 0};
+        maskRows.assign(std::size_t(RowByteWidth(1, width)) * std::size_t(height), 0);
+        failed = win::GetDIBits(screen.get(), mask.get(), 0, std::uint32_t(height), maskRows.data(),
+                                &rows, win::DIB_RGB_COLORS) != height;
+      }
+      if (!failed) {
+        Entry& e = entries_[0];
+        e.width = std::uint8_t(width == 256 ? 0 : width);
+        e.height = std::uint8_t(height == 256 ? 0 : height);
+        e.bytesInResource = std::uint32_t(maskRows.size());
+        e.planes = 1;
+        e.imageOffset = 0;
+      }
+    }
+    if (failed)
+      entries_.clear();
+    else
+      entries_[0].bitCount = bitCount;
+  }
+  if (entries_.empty()) {
+    cHost.DestroyDIB();
+    return false;
+  }
+  if (entries_[0].bitCount == 1) {
+    data_ = ByteView(maskRows);
+    ApplyAlphaMask(1, cHost);
+    data_ = ByteView();
+  }
+  return true;
 }
 
 } // namespace imaging

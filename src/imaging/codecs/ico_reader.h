@@ -21,8 +21,9 @@ public:
                   std::int32_t desiredHeight, c32bppDIB* cHost, std::int32_t streamOffset,
                   std::int32_t streamLength, std::int32_t icoBitDepth,
                   std::uintptr_t GlobalToken = 0);
-  // An icon or cursor handle of the platform into the host. The layer has no icon handles, so
-  // every handle is refused.
+  // An icon or cursor handle of the platform into the host; true when a picture was made. The
+  // handle stays the caller's. A zero or foreign handle gives false and leaves the host as it was;
+  // a conversion that fails later leaves it empty.
   bool ConvertstdPicTo32bpp(std::uint32_t Handle, c32bppDIB& cHost);
 
   // The directory of the last call; Index counts from 1.

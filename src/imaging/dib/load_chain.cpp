@@ -10,6 +10,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/forms/msgbox.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/icon.h"
 #include "platform/resources/resources.h"
 
 #include <exception>
@@ -143,9 +144,16 @@ bool c32bppDIB::LoadPicture_ByHandle(std::uint32_t Handle) {
                                                        : win::PICTYPE_ENHMETAFILE);
     return picture && LoadPicture_StdPicture(picture);
   }
-  default:
-    // Icon handles: the layer has none yet, so nothing else can be read.
-    return false;
+  default: {
+    // Anything else may be an icon or a cursor; asking for its information hands over two new
+    // bitmaps, which are not needed here.
+    win::ICONINFO info;
+    if (!win::GetIconInfo(Handle, &info))
+      return false;
+    win::DeleteObject(info.hbmMask);
+    win::DeleteObject(info.hbmColor);
+    return cICOparser().ConvertstdPicTo32bpp(Handle, *this) && handle_ != 0;
+  }
   }
 }
 
@@ -206,10 +214,11 @@ bool c32bppDIB::LoadPictureCore(win::HANDLE file, const std::u16string& FileName
       streamStart = 0;
       streamLength = std::int32_t(fileBytes.size());
     }
-    taken = cGIFparser().LoadStream(*data, *this, streamStart, streamLength) ||
-            cICOparser().LoadStream(*data, iconCx, iconCy, this, streamStart, streamLength,
-                                    iconBitDepth, gdiToken_) ||
-            cBMPparser().LoadStream(*data, *this, streamStart, streamLength);
+    // A reader that takes the data ends the search, picture or not: the handle tells.
+    if (!cGIFparser().LoadStream(*data, *this, streamStart, streamLength) &&
+        !cICOparser().LoadStream(*data, iconCx, iconCy, this, streamStart, streamLength,
+                                 iconBitDepth, gdiToken_))
+      cBMPparser().LoadStream(*data, *this, streamStart, streamLength);
   }
 
   ByteArray reencoded;

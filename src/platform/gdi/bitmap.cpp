@@ -15,7 +15,28 @@ std::int64_t paddedRow(int bitCount, int width) {
   return ((std::int64_t(bitCount) * width + 31) & ~std::int64_t(31)) / 8;
 }
 
-std::shared_ptr<BitmapObject> makeBitmap(int width, int height, int bitCount) {
+std::int64_t squaredDistance(std::uint32_t bgr, const RGBQUAD& c) {
+  const std::int64_t db = std::int64_t(bgr & 0xFF) - c.rgbBlue;
+  const std::int64_t dg = std::int64_t((bgr >> 8) & 0xFF) - c.rgbGreen;
+  const std::int64_t dr = std::int64_t((bgr >> 16) & 0xFF) - c.rgbRed;
+  return db * db + dg * dg + dr * dr;
+}
+
+// Row y (from the top) of any bitmap as 1-bpp bits: each pixel takes the nearer of the two
+// colours (the first on a tie), most significant bit first; the padding stays 0.
+void writeMonochromeRow(const BitmapObject& b, int y, const RGBQUAD& zero, const RGBQUAD& one,
+                        std::uint8_t* row, std::size_t rowBytes) {
+  std::memset(row, 0, rowBytes);
+  for (int x = 0; x < b.width; ++x) {
+    const std::uint32_t c = b.pixel(x, y);
+    if (squaredDistance(c, one) < squaredDistance(c, zero))
+      row[x / 8] |= std::uint8_t(0x80u >> (x % 8));
+  }
+}
+
+} // namespace
+
+std::shared_ptr<BitmapObject> gdi_detail::makeBitmap(int width, int height, int bitCount) {
   const std::int64_t stride = paddedRow(bitCount, width);
   const std::int64_t bytes = stride * height;
   if (width <= 0 || height <= 0 || bytes > std::numeric_limits<std::int32_t>::max()) {
@@ -35,8 +56,6 @@ std::shared_ptr<BitmapObject> makeBitmap(int width, int height, int bitCount) {
   }
   return b;
 }
-
-} // namespace
 
 HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, std::uint32_t usage, void** bits,
                          std::intptr_t section, std::uint32_t) {
@@ -93,20 +112,31 @@ int GetDIBits(HDC, HBITMAP bitmap, std::uint32_t startScan, std::uint32_t lines,
     h.biSizeImage = std::uint32_t(b->bytes);
     return b->height;
   }
+  if (h.biCompression != BI_RGB || h.biWidth != b->width ||
+      (h.biBitCount != 32 && h.biBitCount != 1))
+    return 0;
   const Surface s = b->surface();
-  if (!s || h.biBitCount != 32 || h.biCompression != BI_RGB || h.biWidth != b->width)
+  if (h.biBitCount == 32 && !s)
+    return 0;
+  // Scan lines count in the DIB that the header describes, whose rows lie on the bitmap's from the
+  // top: a header lower than the bitmap reads its upper part (the mask half of a monochrome icon).
+  const std::int64_t dibHeight = h.biHeight < 0 ? -std::int64_t(h.biHeight) : h.biHeight;
+  if (dibHeight == 0 || dibHeight > b->height || startScan >= dibHeight)
     return 0;
   const bool wantBottomUp = h.biHeight > 0;
-  const std::int64_t rows = std::min<std::int64_t>(lines, std::int64_t(b->height) - startScan);
-  if (startScan >= std::uint32_t(b->height) || rows <= 0)
+  const std::int64_t rows = std::min<std::int64_t>(lines, dibHeight - startScan);
+  if (rows <= 0)
     return 0;
   auto* out = static_cast<std::uint8_t*>(bits);
-  const std::size_t rowBytes = std::size_t(b->width) * 4;
-  // Scan line numbers count in the order the caller's header gives.
+  const std::size_t rowBytes = std::size_t(paddedRow(h.biBitCount, b->width));
   for (std::int64_t i = 0; i < rows; ++i) {
-    const int scan = int(startScan + i);
-    const int y = wantBottomUp ? b->height - 1 - scan : scan;
-    std::memcpy(out + i * rowBytes, s.row(y), rowBytes);
+    const std::int64_t scan = startScan + i;
+    const int y = int(wantBottomUp ? dibHeight - 1 - scan : scan);
+    std::uint8_t* row = out + std::size_t(i) * rowBytes;
+    if (h.biBitCount == 32)
+      std::memcpy(row, s.row(y), rowBytes);
+    else
+      writeMonochromeRow(*b, y, info->bmiColors[0], info->bmiColors[1], row, rowBytes);
   }
   return int(rows);
 }

@@ -48,9 +48,11 @@ int GetObject(HGDIOBJ object, DIBSECTION* out); // DIB sections only
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, std::uint32_t usage, void** bits,
                          std::intptr_t section = 0, std::uint32_t offset = 0);
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height); // 32 bpp, top-down, zero-filled
-// Reads rows of a 32-bpp bitmap as 32-bpp rows in the order the header asks (positive height:
-// bottom-up). With no bits, fills in the header of the bitmap (size, 32 bits) and returns its
-// height. Returns the number of rows copied, 0 on failure.
+// Reads rows of a bitmap in the order the header asks (positive height: bottom-up): as 32-bpp
+// rows from a 32-bpp bitmap, or as 1-bpp rows padded to 4 bytes from a bitmap of any depth, each
+// pixel taking the nearer of the header's two colours. The header's width must be the bitmap's;
+// a header lower than the bitmap reads its upper rows. With no bits, fills in the header of the
+// bitmap (size, depth) and returns its height. Returns the number of rows copied, 0 on failure.
 int GetDIBits(HDC dc, HBITMAP bitmap, std::uint32_t startScan, std::uint32_t lines, void* bits,
               BITMAPINFO* info, std::uint32_t usage);
 

@@ -51,7 +51,14 @@ public:
   std::uint8_t* bits() const { return reinterpret_cast<std::uint8_t*>(storage.get()); }
   // The pixels as a 32-bpp surface; empty for other depths.
   Surface surface() const;
+  // Pixel (x, y), y counted from the top, of any depth as blue, green, red and alpha bytes (alpha
+  // 0 below 32 bits). A monochrome bitmap without a colour table is black (0) and white (1).
+  std::uint32_t pixel(int x, int y) const;
 };
+
+// A zero-filled bitmap (not yet in the handle table) with rows padded to 4 bytes; null when the
+// size is not positive or too large, or memory is short.
+std::shared_ptr<BitmapObject> makeBitmap(int width, int height, int bitCount);
 
 class DcObject : public GdiObject {
 public:

@@ -52,31 +52,34 @@ int OffsetRgn(HRGN region, int dx, int dy) {
   return kindOf(r->shape);
 }
 
-bool FillRgn(HDC dc, HRGN region, HBRUSH brush) {
+namespace {
+
+// Paints the spans of the shape that `toShape` makes of the region's own; a hollow brush paints
+// nothing but still succeeds.
+template <typename ToShape> bool paintRegion(HDC dc, HRGN region, HBRUSH brush, ToShape toShape) {
   auto r = find<RegionObject>(region);
   auto b = find<BrushObject>(brush);
   if (!r || !b || !find<DcObject>(dc))
     return false;
   if (b->hollow)
     return true;
-  for (const auto& [y, spans] : r->shape.rows())
+  const RegionShape& shape = toShape(r->shape);
+  for (const auto& [y, spans] : shape.rows())
     for (const Span& s : spans)
       FillRect(dc, RECT{s.x0, y, s.x1, y + 1}, brush);
   return true;
 }
 
+} // namespace
+
+bool FillRgn(HDC dc, HRGN region, HBRUSH brush) {
+  return paintRegion(dc, region, brush,
+                     [](const RegionShape& shape) -> const RegionShape& { return shape; });
+}
+
 bool FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height) {
-  auto r = find<RegionObject>(region);
-  auto b = find<BrushObject>(brush);
-  if (!r || !b || !find<DcObject>(dc))
-    return false;
-  if (b->hollow)
-    return true;
-  const RegionShape edge = r->shape.frame(width, height);
-  for (const auto& [y, spans] : edge.rows())
-    for (const Span& s : spans)
-      FillRect(dc, RECT{s.x0, y, s.x1, y + 1}, brush);
-  return true;
+  return paintRegion(dc, region, brush,
+                     [&](const RegionShape& shape) { return shape.frame(width, height); });
 }
 
 bool PtInRegion(HRGN region, int x, int y) {

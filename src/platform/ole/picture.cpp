@@ -3,6 +3,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/gdi_raii.h"
+#include "platform/gdi/icon.h"
 #include "platform/ole/picture_data_check.h"
 
 #include <QBuffer>
@@ -28,6 +29,13 @@ Picture::Picture(const PICTDESC& desc, bool own)
       width_ = pixelsToHimetric(bm.bmWidth);
       height_ = pixelsToHimetric(bm.bmHeight);
     }
+  } else if (ICONINFO icon; type_ == PICTYPE_ICON && GetIconInfo(handle_, &icon)) {
+    const UniqueBitmap mask(icon.hbmMask), colour(icon.hbmColor);
+    BITMAP bm;
+    if (GetObject(mask.get(), &bm)) {
+      width_ = pixelsToHimetric(bm.bmWidth);
+      height_ = pixelsToHimetric(colour ? bm.bmHeight : bm.bmHeight / 2);
+    }
   } else if (type_ == PICTYPE_METAFILE || type_ == PICTYPE_ENHMETAFILE) {
     width_ = desc.xExt;
     height_ = desc.yExt;
@@ -35,7 +43,11 @@ Picture::Picture(const PICTDESC& desc, bool own)
 }
 
 Picture::~Picture() {
-  if (own_ && handle_ && type_ != PICTYPE_ICON)
+  if (!own_ || !handle_)
+    return;
+  if (type_ == PICTYPE_ICON)
+    DestroyIcon(handle_);
+  else
     DeleteObject(handle_);
 }
 
