@@ -4,6 +4,7 @@
 #include "controls/button/colors.h"
 #include "controls/hook/callback_error.h"
 #include "controls/hook/hover_tracking.h"
+#include "controls/property_setter.h"
 #include "imaging/dib/mod_parsers.h"
 #include "platform/forms/error.h"
 #include "platform/forms/form.h"
@@ -63,35 +64,37 @@ void AeroButton::UserControl_Initialize() {
 }
 
 void AeroButton::UserControl_InitProperties() {
+  using D = Defaults;
   const forms::AmbientProperties a = Ambient();
-  backColor_ = 0xE6E6E6;
+  backColor_ = D::kBackColor;
   caption_ = a.DisplayName;
-  checkBoxMode_ = false;
-  Control::Enabled(true);
+  checkBoxMode_ = D::kCheckBoxMode;
+  Control::Enabled(D::kEnabled);
   font_.Name = a.font.Name;
   foreColor_ = a.ForeColor;
-  maskColor_ = 0xC0C0C0;
-  pictureAlignment_ = 4;
+  maskColor_ = D::kMaskColor;
+  pictureAlignment_ = D::kPictureAlignment;
   pictureNormal_ = pictureHot_ = pictureDown_ = {};
-  opacity_ = 1;
-  pictureSize_ = 0;
-  useMaskColor_ = true;
-  value_ = false;
+  opacity_ = D::kPictureOpacity;
+  pictureSize_ = D::kPictureSize;
+  useMaskColor_ = D::kUseMaskColor;
+  value_ = D::kValue;
   UpdateColors();
   IsInitialised = true;
 }
 
 void AeroButton::UserControl_ReadProperties(forms::PropertyBag& bag) {
+  using D = Defaults;
   const forms::AmbientProperties a = Ambient();
-  backColor_ = bag.ReadProperty(u"BackColor", std::uint32_t(0xE6E6E6));
-  buttonShape_ = bag.ReadProperty(u"ButtonShape", std::int32_t(0));
+  backColor_ = bag.ReadProperty(u"BackColor", D::kBackColor);
+  buttonShape_ = bag.ReadProperty(u"ButtonShape", D::kButtonShape);
   caption_ = bag.ReadProperty(u"Caption", a.DisplayName);
-  checkBoxMode_ = bag.ReadProperty(u"CheckBox", false);
-  const bool enabled = bag.ReadProperty(u"Enabled", true);
+  checkBoxMode_ = bag.ReadProperty(u"CheckBox", D::kCheckBoxMode);
+  const bool enabled = bag.ReadProperty(u"Enabled", D::kEnabled);
   foreColor_ = bag.ReadProperty(u"ForeColor", a.ForeColor);
-  handPointer_ = bag.ReadProperty(u"HandPointer", false);
-  maskColor_ = bag.ReadProperty(u"MaskColor", std::uint32_t(0xC0C0C0));
-  pictureAlignment_ = bag.ReadProperty(u"PicAlign", std::int32_t(4));
+  handPointer_ = bag.ReadProperty(u"HandPointer", D::kHandPointer);
+  maskColor_ = bag.ReadProperty(u"MaskColor", D::kMaskColor);
+  pictureAlignment_ = bag.ReadProperty(u"PicAlign", D::kPictureAlignment);
   auto readPicture = [&](const char16_t* key, StatePicture& into) {
     into.picture = bag.ReadProperty(key, forms::Picture());
     into.pixels = into.picture ? win::decodeImagePixels(into.picture.bytes()) : win::ImagePixels{};
@@ -99,22 +102,21 @@ void AeroButton::UserControl_ReadProperties(forms::PropertyBag& bag) {
   readPicture(u"PicDown", pictureDown_);
   readPicture(u"PicHot", pictureHot_);
   readPicture(u"PicNormal", pictureNormal_);
-  opacity_ = bag.ReadProperty(u"PicOpacity", 1.0f);
-  pictureSize_ = bag.ReadProperty(u"PicSize", std::int32_t(0));
-  pictureSizeH_ = bag.ReadProperty(u"PicSizeH", std::int32_t(0));
-  pictureSizeW_ = bag.ReadProperty(u"PicSizeW", std::int32_t(0));
-  CurrentState = bag.ReadProperty(u"State", std::int32_t(0));
-  useMaskColor_ = bag.ReadProperty(u"UseMask", true);
-  value_ = bag.ReadProperty(u"Value", false);
+  opacity_ = bag.ReadProperty(u"PicOpacity", D::kPictureOpacity);
+  pictureSize_ = bag.ReadProperty(u"PicSize", D::kPictureSize);
+  pictureSizeH_ = bag.ReadProperty(u"PicSizeH", D::kPictureSizeH);
+  pictureSizeW_ = bag.ReadProperty(u"PicSizeW", D::kPictureSizeW);
+  CurrentState = bag.ReadProperty(u"State", D::kState);
+  useMaskColor_ = bag.ReadProperty(u"UseMask", D::kUseMaskColor);
+  value_ = bag.ReadProperty(u"Value", D::kValue);
   font_ = bag.ReadProperty(u"Font", a.font);
   mouseIcon_ = bag.ReadProperty(u"MouseIcon", forms::Picture());
-  mousePointer_ = bag.ReadProperty(u"MousePointer", std::int32_t(0));
+  mousePointer_ = bag.ReadProperty(u"MousePointer", D::kMousePointer);
 
   setAccessKey();
   Control::Enabled(enabled);
 
-  if (!handPointer_)
-    applyMousePointer(mousePointer_, mouseIcon_);
+  applyPointer();
   if (running()) {
     if (handPointer_) {
       ensureHandCursor();
@@ -166,29 +168,30 @@ void AeroButton::attachHooks() {
 }
 
 void AeroButton::UserControl_WriteProperties(forms::PropertyBag& bag) {
+  using D = Defaults;
   const forms::AmbientProperties a = Ambient();
-  bag.WriteProperty(u"BackColor", backColor_, std::uint32_t(0xE6E6E6));
-  bag.WriteProperty(u"ButtonShape", buttonShape_, std::int32_t(0));
+  bag.WriteProperty(u"BackColor", backColor_, D::kBackColor);
+  bag.WriteProperty(u"ButtonShape", buttonShape_, D::kButtonShape);
   bag.WriteProperty(u"Caption", caption_, a.DisplayName);
-  bag.WriteProperty(u"CheckBox", checkBoxMode_, false);
-  bag.WriteProperty(u"Enabled", Enabled(), true);
+  bag.WriteProperty(u"CheckBox", checkBoxMode_, D::kCheckBoxMode);
+  bag.WriteProperty(u"Enabled", Enabled(), D::kEnabled);
   bag.WriteProperty(u"Font", font_, a.font);
   bag.WriteProperty(u"ForeColor", foreColor_, a.ForeColor);
-  bag.WriteProperty(u"HandPointer", handPointer_, false);
-  bag.WriteProperty(u"MaskColor", maskColor_, std::uint32_t(0xC0C0C0));
+  bag.WriteProperty(u"HandPointer", handPointer_, D::kHandPointer);
+  bag.WriteProperty(u"MaskColor", maskColor_, D::kMaskColor);
   bag.WriteProperty(u"MouseIcon", mouseIcon_, forms::Picture());
-  bag.WriteProperty(u"MousePointer", mousePointer_, std::int32_t(0));
-  bag.WriteProperty(u"PicAlign", pictureAlignment_, std::int32_t(4));
+  bag.WriteProperty(u"MousePointer", mousePointer_, D::kMousePointer);
+  bag.WriteProperty(u"PicAlign", pictureAlignment_, D::kPictureAlignment);
   bag.WriteProperty(u"PicDown", pictureDown_.picture, forms::Picture());
   bag.WriteProperty(u"PicHot", pictureHot_.picture, forms::Picture());
   bag.WriteProperty(u"PicNormal", pictureNormal_.picture, forms::Picture());
-  bag.WriteProperty(u"PicOpacity", opacity_, 1.0f);
-  bag.WriteProperty(u"PicSize", pictureSize_, std::int32_t(0));
-  bag.WriteProperty(u"PicSizeH", pictureSizeH_, std::int32_t(0));
-  bag.WriteProperty(u"PicSizeW", pictureSizeW_, std::int32_t(0));
-  bag.WriteProperty(u"State", std::int32_t(CurrentState), std::int32_t(0));
-  bag.WriteProperty(u"UseMask", useMaskColor_, true);
-  bag.WriteProperty(u"Value", value_, false);
+  bag.WriteProperty(u"PicOpacity", opacity_, D::kPictureOpacity);
+  bag.WriteProperty(u"PicSize", pictureSize_, D::kPictureSize);
+  bag.WriteProperty(u"PicSizeH", pictureSizeH_, D::kPictureSizeH);
+  bag.WriteProperty(u"PicSizeW", pictureSizeW_, D::kPictureSizeW);
+  bag.WriteProperty(u"State", std::int32_t(CurrentState), D::kState);
+  bag.WriteProperty(u"UseMask", useMaskColor_, D::kUseMaskColor);
+  bag.WriteProperty(u"Value", value_, D::kValue);
 }
 
 void AeroButton::UserControl_Terminate() {
@@ -210,6 +213,16 @@ void AeroButton::UpdateColors() {
 void AeroButton::refresh() {
   NeedsLayout = true;
   redraw();
+}
+
+void AeroButton::recolour() {
+  UpdateColors();
+  redraw();
+}
+
+void AeroButton::applyPointer() {
+  if (!handPointer_)
+    applyMousePointer(mousePointer_, mouseIcon_);
 }
 
 void AeroButton::Refresh() {
@@ -405,7 +418,7 @@ void AeroButton::UserControl_MouseMove(int button, int shift, float x, float y) 
   if (handPointer_)
     setHandCursor();
   else
-    applyMousePointer(mousePointer_, mouseIcon_);
+    applyPointer();
   const bool over = win::WindowFromPoint(win::GetCursorPos()) == hWnd();
   if (over) {
     IsHot = true;
@@ -609,23 +622,21 @@ void AeroButton::HandleSubclassMessage(bool bBefore, bool& bHandled, std::int32_
 // ---- members ----
 
 void AeroButton::BackColor(std::uint32_t value) {
-  backColor_ = value;
-  UpdateColors();
-  redraw();
-  PropertyChanged(u"BackColor");
+  setProperty(*this, backColor_, value, &AeroButton::recolour, u"BackColor");
 }
 
 void AeroButton::ButtonShape(std::int32_t value) {
-  buttonShape_ = value;
-  refresh();
-  PropertyChanged(u"ButtonShape");
+  setProperty(*this, buttonShape_, value, &AeroButton::refresh, u"ButtonShape");
 }
 
 void AeroButton::Caption(const std::u16string& value) {
-  caption_ = value;
-  setAccessKey();
-  refresh();
-  PropertyChanged(u"Caption");
+  setProperty(
+      *this, caption_, value,
+      [this] {
+        setAccessKey();
+        refresh();
+      },
+      u"Caption");
 }
 
 void AeroButton::CheckBoxMode(bool value) {
@@ -648,9 +659,7 @@ void AeroButton::Enabled(bool value) {
 }
 
 void AeroButton::Font(const forms::Font& value) {
-  font_ = value;
-  refresh();
-  PropertyChanged(u"Font");
+  setProperty(*this, font_, value, &AeroButton::refresh, u"Font");
 }
 
 void AeroButton::FontBold(bool value) {
@@ -679,49 +688,53 @@ void AeroButton::FontUnderline(bool value) {
 }
 
 void AeroButton::ForeColor(std::uint32_t value) {
-  foreColor_ = value;
-  if (Enabled()) {
-    UpdateColors();
-    redraw();
-  }
-  PropertyChanged(u"ForeColor");
+  setProperty(
+      *this, foreColor_, value,
+      [this] {
+        if (Enabled())
+          recolour();
+      },
+      u"ForeColor");
 }
 
 void AeroButton::HandPointer(bool value) {
-  handPointer_ = value;
-  if (value && running())
-    ensureHandCursor();
-  PropertyChanged(u"HandPointer");
+  setProperty(
+      *this, handPointer_, value,
+      [this] {
+        if (handPointer_ && running())
+          ensureHandCursor();
+      },
+      u"HandPointer");
 }
 
 void AeroButton::MaskColor(std::uint32_t value) {
-  maskColor_ = value;
-  palette_.mask = rgb(value);
-  redraw();
-  PropertyChanged(u"MaskColor");
+  setProperty(
+      *this, maskColor_, value,
+      [this] {
+        palette_.mask = rgb(maskColor_);
+        redraw();
+      },
+      u"MaskColor");
 }
 
 void AeroButton::MouseIcon(const forms::Picture& value) {
-  mouseIcon_ = value;
-  mousePointer_ = value ? 99 : 0;
-  if (!handPointer_)
-    applyMousePointer(mousePointer_, mouseIcon_);
-  PropertyChanged(u"MouseIcon");
+  setProperty(
+      *this, mouseIcon_, value,
+      [this] {
+        mousePointer_ = mouseIcon_ ? 99 : 0;
+        applyPointer();
+      },
+      u"MouseIcon");
 }
 
 void AeroButton::MousePointer(std::int32_t value) {
   if (value != 99 && handPointer_)
     HandPointer(false);
-  mousePointer_ = value;
-  if (!handPointer_)
-    applyMousePointer(mousePointer_, mouseIcon_);
-  PropertyChanged(u"MousePointer");
+  setProperty(*this, mousePointer_, value, &AeroButton::applyPointer, u"MousePointer");
 }
 
 void AeroButton::PictureAlignment(std::int32_t value) {
-  pictureAlignment_ = value;
-  refresh();
-  PropertyChanged(u"PicAlign");
+  setProperty(*this, pictureAlignment_, value, &AeroButton::refresh, u"PicAlign");
 }
 
 void AeroButton::PictureNormal(const forms::Picture& value) {
@@ -775,9 +788,8 @@ std::int32_t AeroButton::PictureOpacity() const {
 }
 
 void AeroButton::PictureOpacity(std::int32_t percent) {
-  opacity_ = static_cast<float>(ClampValue(percent, 10, 100) / 100);
-  redraw();
-  PropertyChanged(u"PicOpacity");
+  setProperty(*this, opacity_, static_cast<float>(ClampValue(percent, 10, 100) / 100),
+              &AeroButton::redraw, u"PicOpacity");
 }
 
 void AeroButton::PictureSize(std::int32_t value) {
@@ -815,9 +827,7 @@ void AeroButton::PictureSizeW(std::int32_t value) {
 }
 
 void AeroButton::UseMaskColor(bool value) {
-  useMaskColor_ = value;
-  redraw();
-  PropertyChanged(u"UseMask");
+  setProperty(*this, useMaskColor_, value, &AeroButton::redraw, u"UseMask");
 }
 
 void AeroButton::Value(bool value) {

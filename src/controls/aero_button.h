@@ -16,6 +16,26 @@ namespace controls {
 
 class AeroButton : public forms::UserControl {
 public:
+  // What a new button takes, what a missing stored key reads as, and what is left out of the
+  // store as equal to its default. Caption, font and fore colour default to the container's.
+  struct Defaults {
+    static constexpr std::uint32_t kBackColor = 0xE6E6E6;
+    static constexpr std::int32_t kButtonShape = 0;
+    static constexpr bool kCheckBoxMode = false;
+    static constexpr bool kEnabled = true;
+    static constexpr bool kHandPointer = false;
+    static constexpr std::uint32_t kMaskColor = 0xC0C0C0;
+    static constexpr std::int32_t kMousePointer = 0;
+    static constexpr std::int32_t kPictureAlignment = 4;
+    static constexpr float kPictureOpacity = 1;
+    static constexpr std::int32_t kPictureSize = 0;
+    static constexpr std::int32_t kPictureSizeH = 0;
+    static constexpr std::int32_t kPictureSizeW = 0;
+    static constexpr std::int32_t kState = 0;
+    static constexpr bool kUseMaskColor = true;
+    static constexpr bool kValue = false;
+  };
+
   using forms::UserControl::UserControl;
   AeroButton() = default;
   ~AeroButton() override;
@@ -140,6 +160,10 @@ private:
   void UpdateColors();
   void redraw() { DrawState(-1, true); }
   void refresh();
+  // The colours translated again, then a redraw.
+  void recolour();
+  // The runtime's pointer for MousePointer and MouseIcon, unless the hand cursor is shown.
+  void applyPointer();
   void clickStep();
   void setAccessKey();
   void setHandCursor();
@@ -155,29 +179,29 @@ private:
   void releaseCapture();
 
   // Stored values.
-  std::uint32_t backColor_ = 0xE6E6E6;
-  std::int32_t buttonShape_ = 0;
+  std::uint32_t backColor_ = Defaults::kBackColor;
+  std::int32_t buttonShape_ = Defaults::kButtonShape;
   std::u16string caption_;
-  bool checkBoxMode_ = false;
+  bool checkBoxMode_ = Defaults::kCheckBoxMode;
   forms::Font font_;
   std::uint32_t foreColor_ = 0;
-  bool handPointer_ = false;
-  std::uint32_t maskColor_ = 0xC0C0C0;
+  bool handPointer_ = Defaults::kHandPointer;
+  std::uint32_t maskColor_ = Defaults::kMaskColor;
   forms::Picture mouseIcon_;
-  std::int32_t mousePointer_ = 0;
-  std::int32_t pictureAlignment_ = 4;
+  std::int32_t mousePointer_ = Defaults::kMousePointer;
+  std::int32_t pictureAlignment_ = Defaults::kPictureAlignment;
   StatePicture pictureDown_;
   StatePicture pictureHot_;
   StatePicture pictureNormal_;
-  float opacity_ = 1;
-  std::int32_t pictureSize_ = 0;
-  std::int32_t pictureSizeH_ = 0;
-  std::int32_t pictureSizeW_ = 0;
-  bool useMaskColor_ = true;
-  bool value_ = false;
+  float opacity_ = Defaults::kPictureOpacity;
+  std::int32_t pictureSize_ = Defaults::kPictureSize;
+  std::int32_t pictureSizeH_ = Defaults::kPictureSizeH;
+  std::int32_t pictureSizeW_ = Defaults::kPictureSizeW;
+  bool useMaskColor_ = Defaults::kUseMaskColor;
+  bool value_ = Defaults::kValue;
 
   // Run-time state.
-  int CurrentState = 0;
+  int CurrentState = Defaults::kState;
   bool HasFocus = false;
   bool IsPressed = false;
   bool MouseHeld = false;

@@ -34,10 +34,10 @@ void AeroGroupBox::AmbientForChildren(forms::AmbientProperties& a) const {
 
 void AeroGroupBox::UserControl_InitProperties() {
   const forms::AmbientProperties a = Ambient();
-  alignment_ = 0;
-  appearance_ = 0;
-  foreColor_ = 0;
-  headerHeight_ = 22;
+  alignment_ = Defaults::kAlignment;
+  appearance_ = Defaults::kAppearance;
+  foreColor_ = Defaults::kForeColor;
+  headerHeight_ = Defaults::kHeaderHeight;
   font_ = a.font;
   caption_ = a.DisplayName;
   backColor_ = headColor1_ = a.BackColor;
@@ -48,6 +48,7 @@ void AeroGroupBox::UserControl_InitProperties() {
 }
 
 void AeroGroupBox::UserControl_ReadProperties(forms::PropertyBag& bag) {
+  using D = Defaults;
   // Key by key: a key that cannot be read leaves its field as it was.
   auto read = [](auto&& step) {
     try {
@@ -55,23 +56,24 @@ void AeroGroupBox::UserControl_ReadProperties(forms::PropertyBag& bag) {
     } catch (...) {
     }
   };
-  read([&] { alignment_ = bag.ReadProperty(u"Alignment", std::int32_t(0)); });
-  read([&] { appearance_ = bag.ReadProperty(u"Appearance", std::int32_t(0)); });
+  read([&] { alignment_ = bag.ReadProperty(u"Alignment", D::kAlignment); });
+  read([&] { appearance_ = bag.ReadProperty(u"Appearance", D::kAppearance); });
   read([&] { borderColor_ = bag.ReadProperty(u"BorderColor", borderColor_); });
   read([&] { backColor_ = bag.ReadProperty(u"BackColor", backColor_); });
   read([&] { backColor2_ = bag.ReadProperty(u"BackColor2", backColor2_); });
   read([&] { headColor1_ = bag.ReadProperty(u"HeadColor1", headColor1_); });
   read([&] { headColor2_ = bag.ReadProperty(u"HeadColor2", headColor2_); });
-  read([&] { headerHeight_ = bag.ReadProperty(u"HeaderHeight", std::int32_t(22)); });
-  read([&] { foreColor_ = bag.ReadProperty(u"ForeColor", std::uint32_t(0)); });
-  read([&] { Control::Enabled(bag.ReadProperty(u"Enabled", true)); });
+  read([&] { headerHeight_ = bag.ReadProperty(u"HeaderHeight", D::kHeaderHeight); });
+  read([&] { foreColor_ = bag.ReadProperty(u"ForeColor", D::kForeColor); });
+  read([&] { Control::Enabled(bag.ReadProperty(u"Enabled", D::kEnabled)); });
   read([&] { font_ = bag.ReadProperty(u"Font", Ambient().font); });
-  read([&] { caption_ = bag.ReadProperty(u"Caption", std::u16string()); });
+  read([&] { caption_ = bag.ReadProperty(u"Caption", D::kCaption); });
 }
 
 void AeroGroupBox::UserControl_WriteProperties(forms::PropertyBag& bag) {
-  bag.WriteProperty(u"Alignment", alignment_, std::int32_t(0));
-  bag.WriteProperty(u"Appearance", appearance_, std::int32_t(0));
+  using D = Defaults;
+  bag.WriteProperty(u"Alignment", alignment_, D::kAlignment);
+  bag.WriteProperty(u"Appearance", appearance_, D::kAppearance);
   // The colours have no default: always written (a default that never equals the value).
   auto always = [&](const char16_t* key, std::uint32_t v) { bag.WriteProperty(key, v, ~v); };
   always(u"BorderColor", borderColor_);
@@ -79,11 +81,11 @@ void AeroGroupBox::UserControl_WriteProperties(forms::PropertyBag& bag) {
   always(u"BackColor2", backColor2_);
   always(u"HeadColor1", headColor1_);
   always(u"HeadColor2", headColor2_);
-  bag.WriteProperty(u"HeaderHeight", headerHeight_, std::int32_t(22));
-  bag.WriteProperty(u"ForeColor", foreColor_, std::uint32_t(0));
-  bag.WriteProperty(u"Enabled", Enabled(), true);
+  bag.WriteProperty(u"HeaderHeight", headerHeight_, D::kHeaderHeight);
+  bag.WriteProperty(u"ForeColor", foreColor_, D::kForeColor);
+  bag.WriteProperty(u"Enabled", Enabled(), D::kEnabled);
   bag.WriteProperty(u"Font", font_, Ambient().font);
-  bag.WriteProperty(u"Caption", caption_, std::u16string());
+  bag.WriteProperty(u"Caption", caption_, std::u16string(D::kCaption));
 }
 
 void AeroGroupBox::paint() {
@@ -132,58 +134,9 @@ void AeroGroupBox::Refresh() {
     win::InvalidateRect(hWnd());
 }
 
-void AeroGroupBox::changed(const char16_t* key) {
-  PropertyChanged(key);
-  paint();
-}
-
-void AeroGroupBox::Alignment(std::int32_t v) {
-  alignment_ = v;
-  changed(u"Alignment");
-}
-void AeroGroupBox::Appearance(std::int32_t v) {
-  appearance_ = v;
-  changed(u"Appearance");
-}
-void AeroGroupBox::BorderColor(std::uint32_t v) {
-  borderColor_ = v;
-  changed(u"BorderColor");
-}
-void AeroGroupBox::BackColor(std::uint32_t v) {
-  backColor_ = v;
-  changed(u"BackColor");
-}
-void AeroGroupBox::BackColor2(std::uint32_t v) {
-  backColor2_ = v;
-  changed(u"BackColor2");
-}
-void AeroGroupBox::HeadColor1(std::uint32_t v) {
-  headColor1_ = v;
-  changed(u"HeadColor1");
-}
-void AeroGroupBox::HeadColor2(std::uint32_t v) {
-  headColor2_ = v;
-  changed(u"HeadColor2");
-}
-void AeroGroupBox::HeaderHeight(std::int32_t v) {
-  headerHeight_ = v;
-  changed(u"HeaderHeight");
-}
-void AeroGroupBox::ForeColor(std::uint32_t v) {
-  foreColor_ = v;
-  changed(u"ForeColor");
-}
 void AeroGroupBox::Enabled(bool v) {
   Control::Enabled(v); // the look does not change
   PropertyChanged(u"Enabled");
-}
-void AeroGroupBox::Font(const forms::Font& v) {
-  font_ = v;
-  changed(u"Font");
-}
-void AeroGroupBox::Caption(const std::u16string& v) {
-  caption_ = v;
-  changed(u"Caption");
 }
 
 void AeroGroupBox::raiseMouse(

@@ -71,50 +71,53 @@ void AeroListBox::loadBar() {
 }
 
 void AeroListBox::UserControl_InitProperties() {
-  appearance_ = 1;
-  borderStyle_ = 1;
+  using D = Defaults;
+  appearance_ = D::kAppearance;
+  borderStyle_ = D::kBorderStyle;
   font_ = Ambient().font;
-  fontNormal_ = fontSelected_ = 0;
-  backNormal_ = 0xFFFFFF;
-  backSelected_ = 0xFDF4E2;
-  alignment_ = 0;
-  focus_ = true;
-  hoverSelection_ = false;
+  fontNormal_ = D::kFontNormal;
+  fontSelected_ = D::kFontSelected;
+  backNormal_ = D::kBackNormal;
+  backSelected_ = D::kBackSelected;
+  alignment_ = D::kAlignment;
+  focus_ = D::kFocus;
+  hoverSelection_ = D::kHoverSelection;
   rebuildFont();
   itemHeight_ = static_cast<std::int16_t>(textHeight());
-  itemHeightAuto_ = true;
-  itemOffset_ = 0;
-  itemTextLeft_ = 2;
-  orderType_ = 0;
-  selectMode_ = 0;
+  itemHeightAuto_ = D::kItemHeightAuto;
+  itemOffset_ = D::kItemOffset;
+  itemTextLeft_ = D::kItemTextLeft;
+  orderType_ = D::kOrderType;
+  selectMode_ = D::kSelectMode;
   listIndex_ = -1;
   TranslateColors();
 }
 
 void AeroListBox::UserControl_ReadProperties(forms::PropertyBag& bag) {
-  appearance_ = bag.ReadProperty(u"Appearance", std::int32_t(1));
-  borderStyle_ = bag.ReadProperty(u"BorderStyle", std::int32_t(1));
-  Control::Enabled(bag.ReadProperty(u"Enabled", true));
+  using D = Defaults;
+  appearance_ = bag.ReadProperty(u"Appearance", D::kAppearance);
+  borderStyle_ = bag.ReadProperty(u"BorderStyle", D::kBorderStyle);
+  Control::Enabled(bag.ReadProperty(u"Enabled", D::kEnabled));
   font_ = bag.ReadProperty(u"Font", Ambient().font);
   rebuildFont();
-  fontNormal_ = bag.ReadProperty(u"FontNormal", std::uint32_t(0));
-  fontSelected_ = bag.ReadProperty(u"FontSelected", std::uint32_t(0));
-  backNormal_ = bag.ReadProperty(u"BackNormal", std::uint32_t(0xFFFFFF));
-  backSelected_ = bag.ReadProperty(u"BackSelected", std::uint32_t(0xFDF4E2));
-  alignment_ = bag.ReadProperty(u"Alignment", std::int32_t(0));
-  focus_ = bag.ReadProperty(u"Focus", true);
-  hoverSelection_ = bag.ReadProperty(u"HoverSelection", false);
-  const std::int32_t storedHeight = bag.ReadProperty(u"ItemHeight", std::int32_t(0));
+  fontNormal_ = bag.ReadProperty(u"FontNormal", D::kFontNormal);
+  fontSelected_ = bag.ReadProperty(u"FontSelected", D::kFontSelected);
+  backNormal_ = bag.ReadProperty(u"BackNormal", D::kBackNormal);
+  backSelected_ = bag.ReadProperty(u"BackSelected", D::kBackSelected);
+  alignment_ = bag.ReadProperty(u"Alignment", D::kAlignment);
+  focus_ = bag.ReadProperty(u"Focus", D::kFocus);
+  hoverSelection_ = bag.ReadProperty(u"HoverSelection", D::kHoverSelection);
+  const std::int32_t storedHeight = bag.ReadProperty(u"ItemHeight", D::kItemHeight);
   itemHeight_ = static_cast<std::int16_t>(
       std::clamp<std::int32_t>(std::max(storedHeight, textHeight()), 0, INT16_MAX));
-  itemHeightAuto_ = bag.ReadProperty(u"ItemHeightAuto", true);
+  itemHeightAuto_ = bag.ReadProperty(u"ItemHeightAuto", D::kItemHeightAuto);
   itemOffset_ = static_cast<std::int16_t>(std::clamp<std::int32_t>(
-      bag.ReadProperty(u"ItemOffset", std::int32_t(0)), INT16_MIN, INT16_MAX));
+      bag.ReadProperty(u"ItemOffset", D::kItemOffset), INT16_MIN, INT16_MAX));
   itemTextLeft_ = static_cast<std::int16_t>(std::clamp<std::int32_t>(
-      bag.ReadProperty(u"ItemTextLeft", std::int32_t(2)), INT16_MIN, INT16_MAX));
-  orderType_ = bag.ReadProperty(u"OrderType", std::int32_t(0));
-  selectMode_ = bag.ReadProperty(u"SelectMode", std::int32_t(0));
-  mousePointer_ = bag.ReadProperty(u"MousePointer", std::int32_t(0));
+      bag.ReadProperty(u"ItemTextLeft", D::kItemTextLeft), INT16_MIN, INT16_MAX));
+  orderType_ = bag.ReadProperty(u"OrderType", D::kOrderType);
+  selectMode_ = bag.ReadProperty(u"SelectMode", D::kSelectMode);
+  mousePointer_ = bag.ReadProperty(u"MousePointer", D::kMousePointer);
   mouseIcon_ = bag.ReadProperty(u"MouseIcon", forms::Picture());
   listIndex_ = -1;
   TranslateColors();
@@ -131,24 +134,25 @@ void AeroListBox::UserControl_ReadProperties(forms::PropertyBag& bag) {
 }
 
 void AeroListBox::UserControl_WriteProperties(forms::PropertyBag& bag) {
-  bag.WriteProperty(u"Appearance", appearance_, std::int32_t(1));
-  bag.WriteProperty(u"BorderStyle", borderStyle_, std::int32_t(1));
-  bag.WriteProperty(u"Enabled", Enabled(), true);
+  using D = Defaults;
+  bag.WriteProperty(u"Appearance", appearance_, D::kAppearance);
+  bag.WriteProperty(u"BorderStyle", borderStyle_, D::kBorderStyle);
+  bag.WriteProperty(u"Enabled", Enabled(), D::kEnabled);
   bag.WriteProperty(u"Font", font_, Ambient().font);
-  bag.WriteProperty(u"FontNormal", fontNormal_, std::uint32_t(0));
-  bag.WriteProperty(u"FontSelected", fontSelected_, std::uint32_t(0));
-  bag.WriteProperty(u"BackNormal", backNormal_, std::uint32_t(0xFFFFFF));
-  bag.WriteProperty(u"BackSelected", backSelected_, std::uint32_t(0xFDF4E2));
-  bag.WriteProperty(u"Alignment", alignment_, std::int32_t(0));
-  bag.WriteProperty(u"Focus", focus_, true);
-  bag.WriteProperty(u"HoverSelection", hoverSelection_, false);
-  bag.WriteProperty(u"ItemHeight", std::int32_t(itemHeight_), std::int32_t(0));
-  bag.WriteProperty(u"ItemHeightAuto", itemHeightAuto_, true);
-  bag.WriteProperty(u"ItemOffset", std::int32_t(itemOffset_), std::int32_t(0));
-  bag.WriteProperty(u"ItemTextLeft", std::int32_t(itemTextLeft_), std::int32_t(2));
-  bag.WriteProperty(u"OrderType", orderType_, std::int32_t(0));
-  bag.WriteProperty(u"SelectMode", selectMode_, std::int32_t(0));
-  bag.WriteProperty(u"MousePointer", mousePointer_, std::int32_t(0));
+  bag.WriteProperty(u"FontNormal", fontNormal_, D::kFontNormal);
+  bag.WriteProperty(u"FontSelected", fontSelected_, D::kFontSelected);
+  bag.WriteProperty(u"BackNormal", backNormal_, D::kBackNormal);
+  bag.WriteProperty(u"BackSelected", backSelected_, D::kBackSelected);
+  bag.WriteProperty(u"Alignment", alignment_, D::kAlignment);
+  bag.WriteProperty(u"Focus", focus_, D::kFocus);
+  bag.WriteProperty(u"HoverSelection", hoverSelection_, D::kHoverSelection);
+  bag.WriteProperty(u"ItemHeight", std::int32_t(itemHeight_), D::kItemHeight);
+  bag.WriteProperty(u"ItemHeightAuto", itemHeightAuto_, D::kItemHeightAuto);
+  bag.WriteProperty(u"ItemOffset", std::int32_t(itemOffset_), D::kItemOffset);
+  bag.WriteProperty(u"ItemTextLeft", std::int32_t(itemTextLeft_), D::kItemTextLeft);
+  bag.WriteProperty(u"OrderType", orderType_, D::kOrderType);
+  bag.WriteProperty(u"SelectMode", selectMode_, D::kSelectMode);
+  bag.WriteProperty(u"MousePointer", mousePointer_, D::kMousePointer);
   bag.WriteProperty(u"MouseIcon", mouseIcon_, forms::Picture());
 }
 
@@ -295,7 +299,7 @@ void AeroListBox::FillSolidRect(win::HDC dc, const win::RECT& rect, win::COLORRE
 void AeroListBox::clearSurface() {
   if (!hWnd())
     return;
-  SurfaceDC dc(hWnd(), !inPaint_);
+  SurfaceDC dc(hWnd());
   if (dc)
     FillSolidRect(dc.get(), win::RECT{0, 0, surfaceWidth(), surfaceHeight()}, backNormalRgb_);
 }
@@ -345,7 +349,7 @@ void AeroListBox::drawBorderOn(win::HDC dc) {
 void AeroListBox::DrawItem(std::int32_t index) {
   if (!hWnd() || !rowVisible(index))
     return;
-  SurfaceDC dc(hWnd(), !inPaint_);
+  SurfaceDC dc(hWnd());
   if (dc)
     drawItemOn(dc.get(), index);
 }
@@ -353,7 +357,7 @@ void AeroListBox::DrawItem(std::int32_t index) {
 void AeroListBox::DrawFocusFrame(std::int32_t index) {
   if (!hWnd() || !focus_ || !rowVisible(index))
     return;
-  SurfaceDC dc(hWnd(), !inPaint_);
+  SurfaceDC dc(hWnd());
   if (dc)
     drawFocusFrameOn(dc.get(), index);
 }
@@ -361,7 +365,7 @@ void AeroListBox::DrawFocusFrame(std::int32_t index) {
 void AeroListBox::RedrawVisibleItems() {
   if (!hWnd() || store_.empty() || !Visible())
     return;
-  SurfaceDC dc(hWnd(), !inPaint_);
+  SurfaceDC dc(hWnd());
   if (!dc)
     return;
   const std::int32_t top = Bar.Value();
@@ -375,7 +379,7 @@ void AeroListBox::Paint() {
   if (!hWnd())
     return;
   if (!running()) {
-    SurfaceDC dc(hWnd(), !inPaint_);
+    SurfaceDC dc(hWnd());
     if (!dc)
       return;
     FillSolidRect(dc.get(), win::RECT{0, 0, surfaceWidth(), surfaceHeight()}, backNormalRgb_);
@@ -397,18 +401,29 @@ void AeroListBox::Paint() {
   }
   if (!resizing_)
     RedrawVisibleItems();
-  SurfaceDC dc(hWnd(), !inPaint_);
+  SurfaceDC dc(hWnd());
   if (dc)
     drawBorderOn(dc.get());
 }
 
+void AeroListBox::recolour() {
+  TranslateColors();
+  Paint();
+}
+
+void AeroListBox::relayout() {
+  Resize();
+  Paint();
+}
+
+void AeroListBox::redrawItem(std::int32_t index) {
+  DrawItem(index);
+  DrawFocusFrame(listIndex_);
+}
+
 void AeroListBox::UserControl_Paint() {
-  // The window shows its surface right after this; drawing must not ask for another paint.
-  inPaint_ = true;
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{inPaint_};
+  // What this draws is shown by the paint under way: the layer drops the requests for another
+  // paint made while a window paints itself.
   Paint();
 }
 
@@ -441,8 +456,7 @@ void AeroListBox::ModifyItem(std::int32_t Index, std::optional<std::u16string> T
     item.Icon = Icon;
   if (IconSelected >= 0)
     item.IconSelected = IconSelected;
-  DrawItem(Index);
-  DrawFocusFrame(listIndex_);
+  redrawItem(Index);
 }
 
 void AeroListBox::RemoveItem(std::int32_t Index) {
@@ -500,20 +514,17 @@ void AeroListBox::Alignment(std::int32_t value) {
 
 void AeroListBox::BackNormal(std::uint32_t value) {
   backNormal_ = value;
-  TranslateColors();
-  Paint();
+  recolour();
 }
 
 void AeroListBox::BackSelected(std::uint32_t value) {
   backSelected_ = value;
-  TranslateColors();
-  Paint();
+  recolour();
 }
 
 void AeroListBox::BorderStyle(std::int32_t value) {
   borderStyle_ = value;
-  Resize();
-  Paint();
+  relayout();
 }
 
 void AeroListBox::Enabled(bool value) {
@@ -543,32 +554,27 @@ void AeroListBox::m_Font_FontChanged(const std::u16string&) {
 
 void AeroListBox::FontNormal(std::uint32_t value) {
   fontNormal_ = value;
-  TranslateColors();
-  Paint();
+  recolour();
 }
 
 void AeroListBox::FontSelected(std::uint32_t value) {
   fontSelected_ = value;
-  TranslateColors();
-  Paint();
+  recolour();
 }
 
 void AeroListBox::HoverSelection(bool value) {
   hoverSelection_ = value;
-  DrawItem(listIndex_);
-  DrawFocusFrame(listIndex_);
+  redrawItem(listIndex_);
 }
 
 void AeroListBox::ItemHeight(std::int16_t value) {
   itemHeight_ = value;
-  Resize();
-  Paint();
+  relayout();
 }
 
 void AeroListBox::ItemHeightAuto(bool value) {
   itemHeightAuto_ = value;
-  Resize();
-  Paint();
+  relayout();
 }
 
 void AeroListBox::ItemOffset(std::int16_t value) {
@@ -636,20 +642,17 @@ void AeroListBox::TopIndex(std::int32_t value) {
 
 void AeroListBox::ItemText(std::int32_t Index, const std::u16string& value) {
   store_.at(Index).Text = value;
-  DrawItem(Index);
-  DrawFocusFrame(listIndex_);
+  redrawItem(Index);
 }
 
 void AeroListBox::ItemIcon(std::int32_t Index, std::int16_t value) {
   store_.at(Index).Icon = value;
-  DrawItem(Index);
-  DrawFocusFrame(listIndex_);
+  redrawItem(Index);
 }
 
 void AeroListBox::ItemIconSelected(std::int32_t Index, std::int16_t value) {
   store_.at(Index).IconSelected = value;
-  DrawItem(Index);
-  DrawFocusFrame(listIndex_);
+  redrawItem(Index);
 }
 
 void AeroListBox::ItemSelected(std::int32_t Index, bool value) {

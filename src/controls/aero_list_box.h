@@ -29,6 +29,27 @@ public:
   static constexpr std::uintptr_t kHeldScrollTimer = 1;
   static constexpr unsigned kHeldScrollTickMs = 10;
   static constexpr win::COLORREF kBorderColor = win::RGB(165, 172, 178);
+  // What a new list takes, what a missing stored key reads as, and what is left out of the store
+  // as equal to its default. A new list's row height is that of its font's text.
+  struct Defaults {
+    static constexpr std::int32_t kAppearance = 1;
+    static constexpr std::int32_t kBorderStyle = 1;
+    static constexpr bool kEnabled = true;
+    static constexpr std::uint32_t kFontNormal = 0;
+    static constexpr std::uint32_t kFontSelected = 0;
+    static constexpr std::uint32_t kBackNormal = 0xFFFFFF;
+    static constexpr std::uint32_t kBackSelected = 0xFDF4E2;
+    static constexpr std::int32_t kAlignment = 0;
+    static constexpr bool kFocus = true;
+    static constexpr bool kHoverSelection = false;
+    static constexpr std::int32_t kItemHeight = 0;
+    static constexpr bool kItemHeightAuto = true;
+    static constexpr std::int32_t kItemOffset = 0;
+    static constexpr std::int32_t kItemTextLeft = 2;
+    static constexpr std::int32_t kOrderType = 0;
+    static constexpr std::int32_t kSelectMode = 0;
+    static constexpr std::int32_t kMousePointer = 0;
+  };
 
   AeroListBox(forms::Form* form, std::u16string name, int index = -1);
   AeroListBox();
@@ -171,6 +192,11 @@ private:
   void RedrawVisibleItems();
   void DrawItem(std::int32_t index);
   void DrawFocusFrame(std::int32_t index);
+  // What the setters show: the colours translated again and a paint; a new layout and a paint;
+  // one row drawn again with the focus frame.
+  void recolour();
+  void relayout();
+  void redrawItem(std::int32_t index);
   void drawItemOn(win::HDC dc, std::int32_t index);
   void drawFocusFrameOn(win::HDC dc, std::int32_t index);
   void drawBorderOn(win::HDC dc);
@@ -202,21 +228,21 @@ private:
   float selectY_ = -1; // the y of the last selection by the mouse, -1 when forgotten
   int moveY_ = 0;      // the y of the last move, whole pixels
 
-  std::int32_t appearance_ = 1;
-  std::int32_t borderStyle_ = 1;
+  std::int32_t appearance_ = Defaults::kAppearance;
+  std::int32_t borderStyle_ = Defaults::kBorderStyle;
   forms::Font font_;
-  std::uint32_t fontNormal_ = 0, fontSelected_ = 0;
-  std::uint32_t backNormal_ = 0xFFFFFF, backSelected_ = 0xFDF4E2;
-  std::int32_t alignment_ = 0;
-  bool focus_ = true;
-  bool hoverSelection_ = false;
-  std::int16_t itemHeight_ = 0;
-  bool itemHeightAuto_ = true;
-  std::int16_t itemOffset_ = 0;
-  std::int16_t itemTextLeft_ = 2;
-  std::int32_t orderType_ = 0;
-  std::int32_t selectMode_ = 0;
-  std::int32_t mousePointer_ = 0;
+  std::uint32_t fontNormal_ = Defaults::kFontNormal, fontSelected_ = Defaults::kFontSelected;
+  std::uint32_t backNormal_ = Defaults::kBackNormal, backSelected_ = Defaults::kBackSelected;
+  std::int32_t alignment_ = Defaults::kAlignment;
+  bool focus_ = Defaults::kFocus;
+  bool hoverSelection_ = Defaults::kHoverSelection;
+  std::int16_t itemHeight_ = Defaults::kItemHeight;
+  bool itemHeightAuto_ = Defaults::kItemHeightAuto;
+  std::int16_t itemOffset_ = Defaults::kItemOffset;
+  std::int16_t itemTextLeft_ = Defaults::kItemTextLeft;
+  std::int32_t orderType_ = Defaults::kOrderType;
+  std::int32_t selectMode_ = Defaults::kSelectMode;
+  std::int32_t mousePointer_ = Defaults::kMousePointer;
   forms::Picture mouseIcon_;
 
   win::COLORREF backNormalRgb_ = 0, backSelectedRgb_ = 0, fontNormalRgb_ = 0, fontSelectedRgb_ = 0;
@@ -230,7 +256,6 @@ private:
   bool hasFocus_ = false;
   bool buttonDown_ = false;
   std::int32_t cachedTop_ = 0;
-  bool inPaint_ = false;
   list_box::HeldButtonScroll held_;
   std::function<std::uint32_t()> clock_;
   std::unique_ptr<hook::SharedHook> hook_;

@@ -37,31 +37,33 @@ AeroScrollbar::~AeroScrollbar() {
 // ---- the property store ----
 
 void AeroScrollbar::UserControl_InitProperties() {
-  changeDelay_ = 500;
-  changeFrequency_ = 50;
-  min_ = 0;
-  max_ = 100;
-  value_ = 0;
-  smallChange_ = 1;
-  largeChange_ = 10;
-  orientation_ = 0;
-  showButtons_ = true;
+  using D = Defaults;
+  changeDelay_ = D::kChangeDelay;
+  changeFrequency_ = D::kChangeFrequency;
+  min_ = D::kMin;
+  max_ = D::kMax;
+  value_ = D::kValue;
+  smallChange_ = D::kSmallChange;
+  largeChange_ = D::kLargeChange;
+  orientation_ = D::kOrientation;
+  showButtons_ = D::kShowButtons;
   layoutAll();
 }
 
 void AeroScrollbar::UserControl_ReadProperties(forms::PropertyBag& bag) {
-  Control::Enabled(bag.ReadProperty(u"Enabled", true));
+  using D = Defaults;
+  Control::Enabled(bag.ReadProperty(u"Enabled", D::kEnabled));
   // A stored design may hold anything: the same limits as the setters keep every later step
   // free of divisions by zero and of overflow.
-  min_ = bag.ReadProperty(u"Min", std::int32_t(0));
-  max_ = std::max(min_, bag.ReadProperty(u"Max", std::int32_t(100)));
-  value_ = std::clamp(bag.ReadProperty(u"Value", std::int32_t(0)), min_, max_);
-  smallChange_ = std::max(1, bag.ReadProperty(u"SmallChange", std::int32_t(1)));
-  largeChange_ = std::max(1, bag.ReadProperty(u"LargeChange", std::int32_t(10)));
-  changeDelay_ = std::max(0, bag.ReadProperty(u"ChangeDelay", std::int32_t(500)));
-  changeFrequency_ = std::max(25, bag.ReadProperty(u"ChangeFrequency", std::int32_t(50)));
-  orientation_ = bag.ReadProperty(u"Orientation", std::int32_t(0));
-  showButtons_ = bag.ReadProperty(u"ShowButtons", true);
+  min_ = bag.ReadProperty(u"Min", D::kMin);
+  max_ = std::max(min_, bag.ReadProperty(u"Max", D::kMax));
+  value_ = std::clamp(bag.ReadProperty(u"Value", D::kValue), min_, max_);
+  smallChange_ = std::max(1, bag.ReadProperty(u"SmallChange", D::kSmallChange));
+  largeChange_ = std::max(1, bag.ReadProperty(u"LargeChange", D::kLargeChange));
+  changeDelay_ = std::max(0, bag.ReadProperty(u"ChangeDelay", D::kChangeDelay));
+  changeFrequency_ = std::max(25, bag.ReadProperty(u"ChangeFrequency", D::kChangeFrequency));
+  orientation_ = bag.ReadProperty(u"Orientation", D::kOrientation);
+  showButtons_ = bag.ReadProperty(u"ShowButtons", D::kShowButtons);
   layoutAll();
   if (!running() || hook_ || !hWnd())
     return;
@@ -76,16 +78,17 @@ void AeroScrollbar::UserControl_ReadProperties(forms::PropertyBag& bag) {
 }
 
 void AeroScrollbar::UserControl_WriteProperties(forms::PropertyBag& bag) {
-  bag.WriteProperty(u"Enabled", Enabled(), true);
-  bag.WriteProperty(u"Min", min_, std::int32_t(0));
-  bag.WriteProperty(u"Max", max_, std::int32_t(100));
-  bag.WriteProperty(u"Value", value_, std::int32_t(0));
-  bag.WriteProperty(u"SmallChange", smallChange_, std::int32_t(1));
-  bag.WriteProperty(u"LargeChange", largeChange_, std::int32_t(10));
-  bag.WriteProperty(u"ChangeDelay", changeDelay_, std::int32_t(500));
-  bag.WriteProperty(u"ChangeFrequency", changeFrequency_, std::int32_t(50));
-  bag.WriteProperty(u"Orientation", orientation_, std::int32_t(0));
-  bag.WriteProperty(u"ShowButtons", showButtons_, true);
+  using D = Defaults;
+  bag.WriteProperty(u"Enabled", Enabled(), D::kEnabled);
+  bag.WriteProperty(u"Min", min_, D::kMin);
+  bag.WriteProperty(u"Max", max_, D::kMax);
+  bag.WriteProperty(u"Value", value_, D::kValue);
+  bag.WriteProperty(u"SmallChange", smallChange_, D::kSmallChange);
+  bag.WriteProperty(u"LargeChange", largeChange_, D::kLargeChange);
+  bag.WriteProperty(u"ChangeDelay", changeDelay_, D::kChangeDelay);
+  bag.WriteProperty(u"ChangeFrequency", changeFrequency_, D::kChangeFrequency);
+  bag.WriteProperty(u"Orientation", orientation_, D::kOrientation);
+  bag.WriteProperty(u"ShowButtons", showButtons_, D::kShowButtons);
 }
 
 // ---- layout and drawing ----
@@ -161,15 +164,13 @@ void AeroScrollbar::Enabled(bool value) {
 void AeroScrollbar::Max(std::int32_t value) {
   max_ = std::max(value, min_);
   value_ = std::min(value_, max_);
-  layoutAll();
-  invalidate();
+  fullRelayout();
 }
 
 void AeroScrollbar::Min(std::int32_t value) {
   min_ = std::min(value, max_);
   value_ = std::max(value_, min_);
-  layoutAll();
-  invalidate();
+  fullRelayout();
 }
 
 void AeroScrollbar::Value(std::int32_t value) {
@@ -183,14 +184,12 @@ void AeroScrollbar::Value(std::int32_t value) {
 
 void AeroScrollbar::SmallChange(std::int32_t value) {
   smallChange_ = std::max(value, 1);
-  layoutAll();
-  invalidate();
+  fullRelayout();
 }
 
 void AeroScrollbar::LargeChange(std::int32_t value) {
   largeChange_ = std::max(value, 1);
-  layoutAll();
-  invalidate();
+  fullRelayout();
 }
 
 void AeroScrollbar::ChangeDelay(std::int32_t value) {
@@ -419,10 +418,9 @@ void AeroScrollbar::zSubclass_Proc(bool bBefore, bool& bHandled, std::int32_t& l
     return;
   if (bBefore) {
     if (uMsg == win::WM_PAINT) {
-      // The window shows its surface right after this; drawing must not ask for another paint.
-      SurfaceDC dc(hWnd(), false);
-      if (dc)
-        DrawBar(dc.get());
+      // The paint under way shows what this draws; the layer drops the request for another
+      // paint made while the window paints itself.
+      invalidate();
     } else if (uMsg == win::WM_SIZE) {
       fullRelayout();
     } else {

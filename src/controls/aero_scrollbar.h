@@ -22,6 +22,20 @@ public:
   // Window timers: the delay before auto-repeat, auto-repeat, the hot check, the leave check.
   static constexpr std::uintptr_t kDelayTimer = 1, kRepeatTimer = 2, kHotTimer = 3, kLeaveTimer = 4;
   static constexpr unsigned kHoverCheckMs = 25;
+  // What a new bar takes, what a missing stored key reads as, and what is left out of the store
+  // as equal to its default.
+  struct Defaults {
+    static constexpr bool kEnabled = true;
+    static constexpr std::int32_t kMin = 0;
+    static constexpr std::int32_t kMax = 100;
+    static constexpr std::int32_t kValue = 0;
+    static constexpr std::int32_t kSmallChange = 1;
+    static constexpr std::int32_t kLargeChange = 10;
+    static constexpr std::int32_t kChangeDelay = 500;
+    static constexpr std::int32_t kChangeFrequency = 50;
+    static constexpr std::int32_t kOrientation = 0;
+    static constexpr bool kShowButtons = true;
+  };
 
   AeroScrollbar(forms::Form* form, std::u16string name, int index = -1);
   AeroScrollbar();
@@ -94,11 +108,12 @@ private:
   void end();
   std::int32_t along(win::POINT p) const { return layout_.vertical() ? p.y : p.x; }
 
-  std::int32_t min_ = 0, max_ = 100, value_ = 0;
-  std::int32_t smallChange_ = 1, largeChange_ = 10;
-  std::int32_t changeDelay_ = 500, changeFrequency_ = 50;
-  std::int32_t orientation_ = 0;
-  bool showButtons_ = true;
+  std::int32_t min_ = Defaults::kMin, max_ = Defaults::kMax, value_ = Defaults::kValue;
+  std::int32_t smallChange_ = Defaults::kSmallChange, largeChange_ = Defaults::kLargeChange;
+  std::int32_t changeDelay_ = Defaults::kChangeDelay;
+  std::int32_t changeFrequency_ = Defaults::kChangeFrequency;
+  std::int32_t orientation_ = Defaults::kOrientation;
+  bool showButtons_ = Defaults::kShowButtons;
 
   scrollbar::Layout layout_;
   int pressed_ = scrollbar::kNone;

@@ -1,6 +1,7 @@
 #include "controls/aero_text_box.h"
 
 #include "controls/hook/callback_error.h"
+#include "controls/property_setter.h"
 #include "platform/codepage/codepage.h"
 #include "platform/forms/error.h"
 #include "platform/gdi/region.h"
@@ -78,23 +79,24 @@ AeroTextBox::~AeroTextBox() {
 // ---- the property store ----
 
 void AeroTextBox::UserControl_InitProperties() {
-  borderStyle_ = 1;
-  multiLine_ = false;
-  scrollBars_ = 0;
+  borderStyle_ = Defaults::kBorderStyle;
+  multiLine_ = Defaults::kMultiLine;
+  scrollBars_ = Defaults::kScrollBars;
   text_ = Ambient().DisplayName;
   backColor_ = win::RGB(165, 172, 178);
 }
 
 void AeroTextBox::UserControl_ReadProperties(forms::PropertyBag& bag) {
-  borderStyle_ = bag.ReadProperty(u"BorderStyle", std::int32_t(1));
-  backColor_ = bag.ReadProperty(u"BackColor", win::kWindowBackgroundColor);
-  foreColor_ = bag.ReadProperty(u"ForeColor", win::kWindowTextColor);
-  Control::Enabled(bag.ReadProperty(u"Enabled", true));
+  using D = Defaults;
+  borderStyle_ = bag.ReadProperty(u"BorderStyle", D::kBorderStyle);
+  backColor_ = bag.ReadProperty(u"BackColor", D::kBackColor);
+  foreColor_ = bag.ReadProperty(u"ForeColor", D::kForeColor);
+  Control::Enabled(bag.ReadProperty(u"Enabled", D::kEnabled));
   font_ = bag.ReadProperty(u"Font", Ambient().font);
-  passwordChar_ = bag.ReadProperty(u"PasswordChar", std::u16string());
-  text_ = bag.ReadProperty(u"Text", std::u16string(u"Text1"));
-  MultiLine(bag.ReadProperty(u"MultiLine", false));
-  scrollBars_ = bag.ReadProperty(u"ScrollBars", std::int32_t(0));
+  passwordChar_ = bag.ReadProperty(u"PasswordChar", D::kPasswordChar);
+  text_ = bag.ReadProperty(u"Text", D::kText);
+  MultiLine(bag.ReadProperty(u"MultiLine", D::kMultiLine));
+  scrollBars_ = bag.ReadProperty(u"ScrollBars", D::kScrollBars);
   paint();
   UserControl_Resize();
   if (running())
@@ -102,15 +104,16 @@ void AeroTextBox::UserControl_ReadProperties(forms::PropertyBag& bag) {
 }
 
 void AeroTextBox::UserControl_WriteProperties(forms::PropertyBag& bag) {
-  bag.WriteProperty(u"BorderStyle", borderStyle_, std::int32_t(1));
-  bag.WriteProperty(u"BackColor", backColor_, win::kWindowBackgroundColor);
-  bag.WriteProperty(u"ForeColor", foreColor_, win::kWindowTextColor);
-  bag.WriteProperty(u"Enabled", Enabled(), true);
+  using D = Defaults;
+  bag.WriteProperty(u"BorderStyle", borderStyle_, D::kBorderStyle);
+  bag.WriteProperty(u"BackColor", backColor_, D::kBackColor);
+  bag.WriteProperty(u"ForeColor", foreColor_, D::kForeColor);
+  bag.WriteProperty(u"Enabled", Enabled(), D::kEnabled);
   bag.WriteProperty(u"Font", font_, Ambient().font);
-  bag.WriteProperty(u"PasswordChar", passwordChar_, std::u16string());
-  bag.WriteProperty(u"Text", Text(), std::u16string(u"Text1"));
-  bag.WriteProperty(u"MultiLine", multiLine_, false);
-  bag.WriteProperty(u"ScrollBars", scrollBars_, std::int32_t(0));
+  bag.WriteProperty(u"PasswordChar", passwordChar_, std::u16string(D::kPasswordChar));
+  bag.WriteProperty(u"Text", Text(), std::u16string(D::kText));
+  bag.WriteProperty(u"MultiLine", multiLine_, D::kMultiLine);
+  bag.WriteProperty(u"ScrollBars", scrollBars_, D::kScrollBars);
   paint();
   UserControl_Resize();
 }
@@ -250,13 +253,11 @@ void AeroTextBox::Refresh() {
 // ---- members ----
 
 void AeroTextBox::BackColor(std::uint32_t value) {
-  backColor_ = value;
-  PropertyChanged(u"BackColor");
+  setProperty(*this, backColor_, value, u"BackColor");
 }
 
 void AeroTextBox::ForeColor(std::uint32_t value) {
-  foreColor_ = value;
-  PropertyChanged(u"ForeColor");
+  setProperty(*this, foreColor_, value, u"ForeColor");
 }
 
 void AeroTextBox::Enabled(bool value) {
@@ -265,15 +266,12 @@ void AeroTextBox::Enabled(bool value) {
 }
 
 void AeroTextBox::Font(const forms::Font& value) {
-  font_ = value;
-  applyEditFont();
-  PropertyChanged(u"Font");
+  setProperty(*this, font_, value, &AeroTextBox::applyEditFont, u"Font");
 }
 
 void AeroTextBox::PasswordChar(const std::u16string& value) {
-  passwordChar_ = value.substr(0, 1);
-  PropertyChanged(u"PasswordChar");
-  UserControl_Resize();
+  setProperty(*this, passwordChar_, value.substr(0, 1), &AeroTextBox::UserControl_Resize,
+              u"PasswordChar");
 }
 
 std::u16string AeroTextBox::Text() const {
@@ -287,31 +285,35 @@ std::u16string AeroTextBox::Text() const {
 }
 
 void AeroTextBox::Text(const std::u16string& value) {
-  text_ = value;
-  if (!running())
-    paint();
-  if (edit_)
-    win::SetWindowText(edit_, throughCodePage(value));
-  PropertyChanged(u"Text");
+  setProperty(
+      *this, text_, value,
+      [this] {
+        if (!running())
+          paint();
+        if (edit_)
+          win::SetWindowText(edit_, throughCodePage(text_));
+      },
+      u"Text");
 }
 
 void AeroTextBox::MultiLine(bool value) {
-  multiLine_ = value;
-  PropertyChanged(u"MultiLine");
+  setProperty(*this, multiLine_, value, u"MultiLine");
 }
 
 void AeroTextBox::BorderStyle(std::int32_t value) {
-  borderStyle_ = value;
-  UserControl_Resize();
-  paint();
-  PropertyChanged(u"BorderStyle");
+  setProperty(
+      *this, borderStyle_, value,
+      [this] {
+        UserControl_Resize();
+        paint();
+      },
+      u"BorderStyle");
 }
 
 void AeroTextBox::ScrollBars(std::int32_t value) {
   if (running())
     throw forms::Error(382, u"Set not supported at runtime");
-  scrollBars_ = value;
-  PropertyChanged(u"ScrollBars");
+  setProperty(*this, scrollBars_, value, u"ScrollBars");
 }
 
 // ---- messages ----

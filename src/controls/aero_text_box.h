@@ -21,6 +21,19 @@ win::LOGFONTA FontToLogFont(const forms::Font& font, int pixelsPerInch = 96);
 
 class AeroTextBox : public forms::UserControl {
 public:
+  // What a new box takes, what a missing stored key reads as, and what is left out of the store
+  // as equal to its default. The text of a new box is the name its container gives it.
+  struct Defaults {
+    static constexpr std::int32_t kBorderStyle = 1;
+    static constexpr std::uint32_t kBackColor = win::kWindowBackgroundColor;
+    static constexpr std::uint32_t kForeColor = win::kWindowTextColor;
+    static constexpr bool kEnabled = true;
+    static constexpr const char16_t* kPasswordChar = u"";
+    static constexpr const char16_t* kText = u"Text1";
+    static constexpr bool kMultiLine = false;
+    static constexpr std::int32_t kScrollBars = 0;
+  };
+
   // Dispatch ids of the events.
   static constexpr int kClickId = 1, kDblClickId = 2, kKeyDownId = 3, kKeyPressId = 4, kKeyUpId = 5,
                        kMouseDownId = 6, kMouseMoveId = 7, kMouseUpId = 8, kChangeId = 9;
@@ -86,13 +99,13 @@ private:
                   int button);
   bool running() const { return Ambient().UserMode; }
 
-  std::int32_t borderStyle_ = 1;
-  bool multiLine_ = false;
-  std::int32_t scrollBars_ = 0;
-  std::u16string passwordChar_;
-  mutable std::u16string text_ = u"Text1";
-  std::uint32_t backColor_ = win::kWindowBackgroundColor;
-  std::uint32_t foreColor_ = win::kWindowTextColor;
+  std::int32_t borderStyle_ = Defaults::kBorderStyle;
+  bool multiLine_ = Defaults::kMultiLine;
+  std::int32_t scrollBars_ = Defaults::kScrollBars;
+  std::u16string passwordChar_ = Defaults::kPasswordChar;
+  mutable std::u16string text_ = Defaults::kText;
+  std::uint32_t backColor_ = Defaults::kBackColor;
+  std::uint32_t foreColor_ = Defaults::kForeColor;
   forms::Font font_;
   win::HWND edit_ = 0;
   win::UniqueGdiObject editFont_;

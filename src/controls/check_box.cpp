@@ -3,6 +3,7 @@
 #include <string>
 
 #include "controls/draw/bitmap_resource.h"
+#include "controls/property_setter.h"
 #include "platform/codepage/codepage.h"
 
 namespace controls {
@@ -13,9 +14,7 @@ AeroCheckBox::AeroCheckBox() = default;
 AeroCheckBox::~AeroCheckBox() = default;
 
 void AeroCheckBox::Value(int32_t value) {
-  value_ = value;
-  DrawControl(0, true);
-  markChanged(u"Value");
+  setProperty(*this, value_, value, &AeroCheckBox::redrawNormal, u"Value");
 }
 
 void AeroCheckBox::loadSprite() {
@@ -38,11 +37,11 @@ void AeroCheckBox::applyClick() {
 }
 
 void AeroCheckBox::focusArrived() {
-  DrawControl(lastState(), true);
+  redrawLastState();
 }
 
 void AeroCheckBox::readValue(forms::PropertyBag& bag) {
-  value_ = bag.ReadProperty(u"Value", int32_t(0));
+  value_ = bag.ReadProperty(u"Value", Defaults::kValue);
 }
 
 forms::DesignValue AeroCheckBox::valueForDesign() const {

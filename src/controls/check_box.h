@@ -34,7 +34,7 @@ protected:
   forms::DesignValue valueForDesign() const override;
 
 private:
-  int32_t value_ = 0;
+  int32_t value_ = Defaults::kValue;
   std::unique_ptr<pcMemDC> sprite_;
 };
 

@@ -5,9 +5,11 @@
 #include "controls/draw/surface_dc.h"
 #include "controls/hook/hover_tracking.h"
 #include "controls/hook/shared_hook.h"
+#include "controls/property_setter.h"
 #include "imaging/dib/mod_parsers.h"
 #include "platform/codepage/codepage.h"
 #include "platform/gdi/text.h"
+#include "platform/text/access_key.h"
 #include "platform/window/input.h"
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
@@ -19,16 +21,6 @@ namespace {
 // has returned, as typed keystrokes would.
 constexpr win::UINT kMoveFocusMessage = win::WM_USER + 0x105;
 
-char16_t lower(char16_t c) {
-  if (c >= u'A' && c <= u'Z')
-    return char16_t(c + 32);
-  if (c >= 0x410 && c <= 0x42F) // Cyrillic capitals
-    return char16_t(c + 32);
-  if (c == 0x401)
-    return 0x451;
-  return c;
-}
-
 } // namespace
 
 char16_t markAccessKey(const std::u16string& caption) {
@@ -38,11 +30,11 @@ char16_t markAccessKey(const std::u16string& caption) {
   if (p == std::u16string::npos || p + 1 >= caption.size())
     return 0;
   if (caption[p + 1] != u'&')
-    return lower(caption[p + 1]);
+    return win::lowerAccessKey(caption[p + 1]);
   const size_t q = caption.find(u'&', p + 2);
   if (q == std::u16string::npos || q + 1 >= caption.size() || caption[q + 1] == u'&')
     return 0;
-  return lower(caption[q + 1]);
+  return win::lowerAccessKey(caption[q + 1]);
 }
 
 AeroMarkControl::AeroMarkControl(forms::Form* form, std::u16string name, int index)
@@ -53,61 +45,54 @@ AeroMarkControl::~AeroMarkControl() = default;
 // --- properties ---------------------------------------------------------------------------
 
 void AeroMarkControl::Align(int32_t value) {
-  align_ = value;
-  Refresh();
-  markChanged(u"Align");
+  setProperty(*this, align_, value, &AeroMarkControl::Refresh, u"Align");
 }
 
 void AeroMarkControl::BackColor(std::uint32_t value) {
-  backColor_ = value;
-  DrawControl(lastState_, true);
-  markChanged(u"BackColor");
+  setProperty(*this, backColor_, value, &AeroMarkControl::redrawLastState, u"BackColor");
 }
 
 void AeroMarkControl::ForeColor(std::uint32_t value) {
-  foreColor_ = value;
-  DrawControl(lastState_, true);
-  markChanged(u"ForeColor");
+  setProperty(*this, foreColor_, value, &AeroMarkControl::redrawLastState, u"ForeColor");
 }
 
 void AeroMarkControl::Caption(const std::u16string& value) {
-  caption_ = value;
-  UpdateAccessKeys();
-  LayoutCaption();
-  DrawControl(0, true);
-  markChanged(u"Caption");
+  setProperty(
+      *this, caption_, value,
+      [this] {
+        UpdateAccessKeys();
+        relayout();
+      },
+      u"Caption");
 }
 
 void AeroMarkControl::Enabled(bool value) {
-  enabled_ = value;
-  DrawControl(0, true);
-  forms::UserControl::Enabled(value);
-  markChanged(u"Enabled");
+  setProperty(
+      *this, enabled_, value,
+      [this] {
+        redrawNormal();
+        forms::UserControl::Enabled(enabled_);
+      },
+      u"Enabled");
 }
 
 void AeroMarkControl::Font(const forms::Font& value) {
-  font_ = value;
-  LayoutCaption();
-  DrawControl(0, true);
-  markChanged(u"Font");
+  setProperty(*this, font_, value, &AeroMarkControl::relayout, u"Font");
 }
 
 void AeroMarkControl::FontBold(bool value) {
   font_.Bold = value;
-  LayoutCaption();
-  DrawControl(0, true);
+  relayout();
 }
 
 void AeroMarkControl::FontItalic(bool value) {
   font_.Italic = value;
-  LayoutCaption();
-  DrawControl(0, true);
+  relayout();
 }
 
 void AeroMarkControl::FontUnderline(bool value) {
   font_.Underline = value;
-  LayoutCaption();
-  DrawControl(0, true);
+  relayout();
 }
 
 int16_t AeroMarkControl::FontSize() const {
@@ -116,38 +101,40 @@ int16_t AeroMarkControl::FontSize() const {
 
 void AeroMarkControl::FontSize(int16_t value) {
   font_.Size = value;
-  LayoutCaption();
-  DrawControl(0, true);
+  relayout();
 }
 
 void AeroMarkControl::FontName(const std::u16string& value) {
   font_.Name = value;
-  LayoutCaption();
-  DrawControl(0, true);
+  relayout();
 }
 
 void AeroMarkControl::ShowFocusRect(bool value) {
-  showFocusRect_ = value;
-  DrawControl(lastState_, true);
-  markChanged(u"ShowFocusRect");
+  setProperty(*this, showFocusRect_, value, &AeroMarkControl::redrawLastState, u"ShowFocusRect");
 }
 
 void AeroMarkControl::MousePointer(int32_t value) {
-  mousePointer_ = int16_t(value);
-  applyMousePointer(mousePointer_, mouseIcon_);
-  markChanged(u"MousePointer");
+  setProperty(*this, mousePointer_, int16_t(value), &AeroMarkControl::applyPointer,
+              u"MousePointer");
 }
 
 void AeroMarkControl::MouseIcon(const forms::Picture& value) {
-  mouseIcon_ = value;
-  applyMousePointer(mousePointer_, mouseIcon_);
-  markChanged(u"MouseIcon");
+  setProperty(*this, mouseIcon_, value, &AeroMarkControl::applyPointer, u"MouseIcon");
 }
 
 void AeroMarkControl::Refresh() {
   LayoutCaption();
   drawEnabled_ = true;
-  DrawControl(lastState_, true);
+  redrawLastState();
+}
+
+void AeroMarkControl::relayout() {
+  LayoutCaption();
+  redrawNormal();
+}
+
+void AeroMarkControl::applyPointer() {
+  applyMousePointer(mousePointer_, mouseIcon_);
 }
 
 // --- drawing ------------------------------------------------------------------------------
@@ -253,27 +240,28 @@ void AeroMarkControl::UserControl_Initialize() {
 }
 
 void AeroMarkControl::UserControl_InitProperties() {
-  enabled_ = true;
-  showFocusRect_ = true;
+  enabled_ = Defaults::kEnabled;
+  showFocusRect_ = Defaults::kShowFocusRect;
   caption_ = Ambient().DisplayName;
   font_ = Ambient().font;
   backColor_ = Ambient().BackColor;
-  foreColor_ = 0;
-  align_ = 0;
+  foreColor_ = Defaults::kForeColor;
+  align_ = Defaults::kAlign;
   LayoutCaption();
 }
 
 void AeroMarkControl::UserControl_ReadProperties(forms::PropertyBag& bag) {
-  align_ = bag.ReadProperty(u"Align", int32_t(0));
-  caption_ = bag.ReadProperty(u"Caption", std::u16string());
-  enabled_ = bag.ReadProperty(u"Enabled", true);
+  using D = Defaults;
+  align_ = bag.ReadProperty(u"Align", D::kAlign);
+  caption_ = bag.ReadProperty(u"Caption", D::kCaption);
+  enabled_ = bag.ReadProperty(u"Enabled", D::kEnabled);
   font_ = bag.ReadProperty(u"Font", font_);
-  showFocusRect_ = bag.ReadProperty(u"ShowFocusRect", true);
-  backColor_ = bag.ReadProperty(u"BackColor", kDefaultBackColor);
-  foreColor_ = bag.ReadProperty(u"ForeColor", std::uint32_t(0));
-  mousePointer_ = int16_t(bag.ReadProperty(u"MousePointer", int32_t(0)));
+  showFocusRect_ = bag.ReadProperty(u"ShowFocusRect", D::kShowFocusRect);
+  backColor_ = bag.ReadProperty(u"BackColor", D::kBackColor);
+  foreColor_ = bag.ReadProperty(u"ForeColor", D::kForeColor);
+  mousePointer_ = int16_t(bag.ReadProperty(u"MousePointer", D::kMousePointer));
   mouseIcon_ = bag.ReadProperty(u"MouseIcon", forms::Picture());
-  applyMousePointer(mousePointer_, mouseIcon_);
+  applyPointer();
   readValue(bag);
   forms::UserControl::Enabled(enabled_);
   LayoutCaption();
@@ -330,7 +318,7 @@ void AeroMarkControl::zSubclass_Proc(bool bBefore, bool& bHandled, int32_t& lRet
   }
   if (!bBefore && uMsg == win::WM_MOUSELEAVE && hwnd == hWnd()) {
     hovering_ = false;
-    DrawControl(0, true);
+    redrawNormal();
     forms::raiseEvent(MouseLeave);
   }
 }
@@ -341,12 +329,12 @@ void AeroMarkControl::UserControl_Resize() {
   width_ = r.width();
   LayoutCaption();
   if (height_ != 0)
-    DrawControl(0, true);
+    redrawNormal();
 }
 
 void AeroMarkControl::UserControl_Show() {
   drawEnabled_ = true;
-  DrawControl(0, true);
+  redrawNormal();
 }
 
 void AeroMarkControl::UserControl_Hide() {
@@ -354,7 +342,7 @@ void AeroMarkControl::UserControl_Hide() {
 }
 
 void AeroMarkControl::UserControl_AmbientChanged(const std::u16string&) {
-  DrawControl(lastState_, true);
+  redrawLastState();
 }
 
 void AeroMarkControl::UserControl_Terminate() {
@@ -422,7 +410,7 @@ void AeroMarkControl::clickHandling() {
   if (lastButton_ != 1 || !enabled_)
     return;
   applyClick();
-  DrawControl(0, true);
+  redrawNormal();
   showNow();
   if (raisesClickOnMouseClick())
     forms::raiseEvent(Click);
@@ -488,7 +476,7 @@ void AeroMarkControl::UserControl_GotFocus() {
 
 void AeroMarkControl::UserControl_LostFocus() {
   hasFocus_ = false;
-  DrawControl(lastState_, true);
+  redrawLastState();
 }
 
 } // namespace controls

@@ -30,8 +30,11 @@ enum class MarkEvent : int {
   MouseLeave = 2,
 };
 
-// The access key of a caption by the controls' rule (lower case), 0 when it has none: the
-// character after the first single "&", looking past one doubled "&&" at most.
+// The access key of a caption by the option button's and check box's own rule (lower case), 0
+// when it has none: the character after the first single "&", looking past one doubled "&&" at
+// most. It is not the text drawing's rule (win::accessKeyOf, the last single "&"), which the
+// push button follows: these two controls look at the first two ampersands only, so "&a&b"
+// gives a here while the drawing underlines b, and "&&&&&x" gives none here.
 char16_t markAccessKey(const std::u16string& caption);
 
 class AeroMarkControl : public forms::UserControl {
@@ -41,7 +44,18 @@ public:
   ~AeroMarkControl() override;
 
   static constexpr int32_t kCell = 13;
-  static constexpr std::uint32_t kDefaultBackColor = 0xF0F0F0; // RGB(240, 240, 240)
+  // What a new control takes and what a missing stored key reads as (the keys are always
+  // written). Caption, font and back colour of a new control come from its container.
+  struct Defaults {
+    static constexpr int32_t kAlign = 0;
+    static constexpr const char16_t* kCaption = u"";
+    static constexpr bool kEnabled = true;
+    static constexpr bool kShowFocusRect = true;
+    static constexpr std::uint32_t kBackColor = 0xF0F0F0; // RGB(240, 240, 240)
+    static constexpr std::uint32_t kForeColor = 0;
+    static constexpr int32_t kMousePointer = 0;
+    static constexpr int32_t kValue = 0; // the option button's False
+  };
 
   int32_t Align() const { return align_; }
   void Align(int32_t value);
@@ -110,10 +124,11 @@ protected:
 
   // Drawing with a state (0 normal, 2 pressed); nothing when nothing changed and not forced.
   void DrawControl(uint8_t state, bool force);
+  // A forced drawing of the normal state, or of the state last drawn.
+  void redrawNormal() { DrawControl(0, true); }
+  void redrawLastState() { DrawControl(lastState_, true); }
   void showNow();
-  void markChanged(const char16_t* key) { PropertyChanged(key); }
 
-  uint8_t lastState() const { return lastState_; }
   void setHasFocus(bool focus) { hasFocus_ = focus; }
 
   void UserControl_Initialize() override;
@@ -140,6 +155,9 @@ protected:
 private:
   void LayoutCaption();
   void LayoutBox();
+  // The caption laid out again, then a forced drawing of the normal state.
+  void relayout();
+  void applyPointer();
   void UpdateAccessKeys();
   void pressWithButton(int16_t button, int16_t shift, float x, float y);
   void clickHandling();
@@ -148,14 +166,14 @@ private:
                       win::UINT& uMsg, win::WPARAM& wParam, win::LPARAM& lParam);
   win::HGDIOBJ makeFont() const;
 
-  int32_t align_ = 0;
+  int32_t align_ = Defaults::kAlign;
   std::u16string caption_;
-  bool enabled_ = true;
-  bool showFocusRect_ = true;
+  bool enabled_ = Defaults::kEnabled;
+  bool showFocusRect_ = Defaults::kShowFocusRect;
   forms::Font font_;
-  std::uint32_t backColor_ = kDefaultBackColor;
-  std::uint32_t foreColor_ = 0;
-  int32_t mousePointer_ = 0;
+  std::uint32_t backColor_ = Defaults::kBackColor;
+  std::uint32_t foreColor_ = Defaults::kForeColor;
+  int32_t mousePointer_ = Defaults::kMousePointer;
   forms::Picture mouseIcon_;
   int32_t height_ = 0;
   int32_t width_ = 0;

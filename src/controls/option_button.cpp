@@ -1,5 +1,6 @@
 #include "controls/option_button.h"
 
+#include "controls/property_setter.h"
 #include "imaging/dib/c32bpp_dib.h"
 #include "platform/forms/form.h"
 
@@ -11,9 +12,7 @@ AeroOptionButton::AeroOptionButton() = default;
 AeroOptionButton::~AeroOptionButton() = default;
 
 void AeroOptionButton::Value(bool value) {
-  value_ = value;
-  DrawControl(0, true);
-  markChanged(u"Value");
+  setProperty(*this, value_, value, &AeroOptionButton::redrawNormal, u"Value");
 }
 
 void AeroOptionButton::loadSprite() {
@@ -38,7 +37,7 @@ void AeroOptionButton::applyClick() {
 void AeroOptionButton::focusArrived() {
   UncheckOthers();
   value_ = true;
-  DrawControl(lastState(), true);
+  redrawLastState();
   showNow();
   forms::raiseEvent(Click);
 }
@@ -66,7 +65,7 @@ void AeroOptionButton::UncheckOthersIn(forms::Control* group) {
 }
 
 void AeroOptionButton::readValue(forms::PropertyBag& bag) {
-  value_ = bag.ReadProperty(u"Value", false);
+  value_ = bag.ReadProperty(u"Value", Defaults::kValue != 0);
 }
 
 forms::DesignValue AeroOptionButton::valueForDesign() const {

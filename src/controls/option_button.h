@@ -39,7 +39,7 @@ private:
   void UncheckOthers();
   void UncheckOthersIn(forms::Control* group);
 
-  bool value_ = false;
+  bool value_ = Defaults::kValue != 0;
   std::unique_ptr<imaging::c32bppDIB> sprite_;
 };
 

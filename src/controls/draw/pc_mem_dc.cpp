@@ -87,27 +87,29 @@ void pcMemDC::FreeBuffer() {
   width_ = height_ = 0;
 }
 
+bool pcMemDC::sourceSize(int32_t& width, int32_t& height) const {
+  if (!memDC_)
+    return false;
+  if (width <= 0)
+    width = width_;
+  if (height <= 0)
+    height = height_;
+  return true;
+}
+
 void pcMemDC::StretchDraw(win::HDC hdc, int32_t xDst, int32_t yDst, int32_t WidthDst,
                           int32_t HeightDst, int32_t xSrc, int32_t ySrc, int32_t WidthSrc,
                           int32_t HeightSrc) {
-  if (!memDC_)
+  if (!sourceSize(WidthSrc, HeightSrc))
     return;
-  if (WidthSrc <= 0)
-    WidthSrc = width_;
-  if (HeightSrc <= 0)
-    HeightSrc = height_;
   win::StretchBlt(hdc, xDst, yDst, WidthDst, HeightDst, memDC_, xSrc, ySrc, WidthSrc, HeightSrc,
                   win::SRCCOPY);
 }
 
 void pcMemDC::Draw(win::HDC hdc, int32_t xSrc, int32_t ySrc, int32_t WidthSrc, int32_t HeightSrc,
                    int32_t xDst, int32_t yDst, bool UseMask) {
-  if (!memDC_)
+  if (!sourceSize(WidthSrc, HeightSrc))
     return;
-  if (WidthSrc <= 0)
-    WidthSrc = width_;
-  if (HeightSrc <= 0)
-    HeightSrc = height_;
   if (UseMask)
     TransparentBlit(hdc, xDst, yDst, WidthSrc, HeightSrc, memDC_, xSrc, ySrc, kMagenta);
   else

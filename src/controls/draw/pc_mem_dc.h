@@ -38,6 +38,9 @@ public:
   void CreateFromPicture(const win::Picture* sPic);
 
 private:
+  // False with no bitmap to draw from; else a source width or height of 0 or less becomes the
+  // bitmap's own.
+  bool sourceSize(int32_t& width, int32_t& height) const;
   void CreateBuffer(int32_t width, int32_t height);
   void FreeBuffer();
   void TransparentBlit(win::HDC dest, int32_t xDst, int32_t yDst, int32_t width, int32_t height,

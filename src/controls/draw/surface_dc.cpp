@@ -11,7 +11,7 @@ namespace {
 // The window's surface as the DC sees it: rows top-down, four bytes a pixel, no padding.
 class WindowSurfaceTarget : public win::SurfaceTarget {
 public:
-  WindowSurfaceTarget(win::HWND hwnd, bool notify) : hwnd_(hwnd), notify_(notify) {}
+  explicit WindowSurfaceTarget(win::HWND hwnd) : hwnd_(hwnd) {}
   win::Surface surface() override {
     win::Surface s;
     win::WindowSurface* w = win::windowSurface(hwnd_);
@@ -25,19 +25,15 @@ public:
     s.bottomUp = false;
     return s;
   }
-  void changed() override {
-    if (notify_)
-      win::InvalidateRect(hwnd_);
-  }
+  void changed() override { win::InvalidateRect(hwnd_); }
 
 private:
   win::HWND hwnd_;
-  bool notify_;
 };
 
 } // namespace
 
-SurfaceDC::SurfaceDC(win::HWND hwnd, bool notify)
-    : dc_(hwnd ? win::CreateTargetDC(std::make_shared<WindowSurfaceTarget>(hwnd, notify)) : 0) {}
+SurfaceDC::SurfaceDC(win::HWND hwnd)
+    : dc_(hwnd ? win::CreateTargetDC(std::make_shared<WindowSurfaceTarget>(hwnd)) : 0) {}
 
 } // namespace controls

@@ -1,5 +1,7 @@
 #include "platform/gdi/text_layout.h"
 
+#include "platform/text/access_key.h"
+
 #include <algorithm>
 
 namespace win {
@@ -12,27 +14,10 @@ struct Paragraph {
 };
 
 Paragraph takePrefixes(std::u16string_view raw, std::uint32_t format) {
-  Paragraph p;
-  if (format & DT_NOPREFIX) {
-    p.text = raw;
-    return p;
-  }
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i] != u'&') {
-      p.text += raw[i];
-      continue;
-    }
-    if (i + 1 >= raw.size())
-      break; // a lone "&" at the end shows nothing
-    if (raw[i + 1] == u'&') {
-      p.text += u'&';
-      ++i;
-      continue;
-    }
-    if (!(format & DT_HIDEPREFIX))
-      p.underline = static_cast<int>(p.text.size());
-  }
-  return p;
+  if (format & DT_NOPREFIX)
+    return {std::u16string(raw), -1};
+  PrefixedText p = takeAccessKeyPrefixes(raw);
+  return {std::move(p.text), (format & DT_HIDEPREFIX) ? -1 : p.key};
 }
 
 std::vector<std::u16string_view> splitLines(std::u16string_view text) {
