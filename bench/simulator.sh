@@ -1,6 +1,13 @@
-# Sourced by bench/idle.sh and bench/start.sh: starts the service simulator ($sim) on
-# 127.0.0.1:${SMS_SIM_PORT:-8517} with a work folder ($work, removed on exit), points the program
-# at it and gives the program a fresh profile and its own previous-instance lock.
+# Sourced by bench/idle.sh and bench/start.sh with $build set: finds the program ($client), the
+# bare reference window ($bare) and the service simulator ($sim) in that build, starts the
+# simulator on 127.0.0.1:${SMS_SIM_PORT:-8517} with a work folder ($work, removed on exit), points
+# the program at it and gives the program a fresh profile and its own previous-instance lock.
+client=$PWD/$build/src/app/sms-client
+bare=$PWD/$build/bench/bench_bare_window
+sim=$PWD/$build/tools/service-sim/sms-service-sim
+for f in "$client" "$bare" "$sim"; do
+  [ -x "$f" ] || { echo "build $(basename "$f") first" >&2; exit 1; }
+done
 work=$(mktemp -d /tmp/sms-bench-XXXXXX)
 "$sim" --port "${SMS_SIM_PORT:-8517}" --bind 127.0.0.1 --account demo:demo:100 >"$work/sim.out" 2>&1 &
 sim_pid=$!

@@ -10,12 +10,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-client=$PWD/$build/src/app/sms-client
-bare=$PWD/$build/bench/bench_bare_window
-sim=$PWD/$build/tools/service-sim/sms-service-sim
-for f in "$client" "$bare" "$sim"; do
-  [ -x "$f" ] || { echo "build $(basename "$f") first" >&2; exit 1; }
-done
 . bench/simulator.sh
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   client=$1 bare=$2 runs=$3 work=$4
