@@ -2,6 +2,7 @@
 
 #include "controls/draw/surface_dc.h"
 #include "controls/hook/callback_error.h"
+#include "controls/stored_keys.h"
 
 #include <algorithm>
 
@@ -37,33 +38,42 @@ AeroScrollbar::~AeroScrollbar() {
 // ---- the property store ----
 
 void AeroScrollbar::UserControl_InitProperties() {
-  using D = Defaults;
-  changeDelay_ = D::kChangeDelay;
-  changeFrequency_ = D::kChangeFrequency;
-  min_ = D::kMin;
-  max_ = D::kMax;
-  value_ = D::kValue;
-  smallChange_ = D::kSmallChange;
-  largeChange_ = D::kLargeChange;
-  orientation_ = D::kOrientation;
-  showButtons_ = D::kShowButtons;
+  stored_ = {};
   layoutAll();
 }
 
+template <class Visit> void AeroScrollbar::eachStoredKey(bool& enabled, Visit&& visit) {
+  const Stored d;
+  Stored& s = stored_;
+  visit(u"Enabled", enabled, kEnabledByDefault);
+  visit(u"Min", s.Min, d.Min);
+  visit(u"Max", s.Max, d.Max);
+  visit(u"Value", s.Value, d.Value);
+  visit(u"SmallChange", s.SmallChange, d.SmallChange);
+  visit(u"LargeChange", s.LargeChange, d.LargeChange);
+  visit(u"ChangeDelay", s.ChangeDelay, d.ChangeDelay);
+  visit(u"ChangeFrequency", s.ChangeFrequency, d.ChangeFrequency);
+  visit(u"Orientation", s.Orientation, d.Orientation);
+  visit(u"ShowButtons", s.ShowButtons, d.ShowButtons);
+}
+
+// A stored design may hold anything: the same limits as the setters keep every later step free
+// of divisions by zero and of overflow.
+void AeroScrollbar::limitStored() {
+  Stored& s = stored_;
+  s.Max = std::max(s.Min, s.Max);
+  s.Value = std::clamp(s.Value, s.Min, s.Max);
+  s.SmallChange = std::max(1, s.SmallChange);
+  s.LargeChange = std::max(1, s.LargeChange);
+  s.ChangeDelay = std::max(0, s.ChangeDelay);
+  s.ChangeFrequency = std::max(25, s.ChangeFrequency);
+}
+
 void AeroScrollbar::UserControl_ReadProperties(forms::PropertyBag& bag) {
-  using D = Defaults;
-  Control::Enabled(bag.ReadProperty(u"Enabled", D::kEnabled));
-  // A stored design may hold anything: the same limits as the setters keep every later step
-  // free of divisions by zero and of overflow.
-  min_ = bag.ReadProperty(u"Min", D::kMin);
-  max_ = std::max(min_, bag.ReadProperty(u"Max", D::kMax));
-  value_ = std::clamp(bag.ReadProperty(u"Value", D::kValue), min_, max_);
-  smallChange_ = std::max(1, bag.ReadProperty(u"SmallChange", D::kSmallChange));
-  largeChange_ = std::max(1, bag.ReadProperty(u"LargeChange", D::kLargeChange));
-  changeDelay_ = std::max(0, bag.ReadProperty(u"ChangeDelay", D::kChangeDelay));
-  changeFrequency_ = std::max(25, bag.ReadProperty(u"ChangeFrequency", D::kChangeFrequency));
-  orientation_ = bag.ReadProperty(u"Orientation", D::kOrientation);
-  showButtons_ = bag.ReadProperty(u"ShowButtons", D::kShowButtons);
+  bool enabled = kEnabledByDefault;
+  eachStoredKey(enabled, StoreReader(bag));
+  Control::Enabled(enabled);
+  limitStored();
   layoutAll();
   if (!running() || hook_ || !hWnd())
     return;
@@ -78,30 +88,21 @@ void AeroScrollbar::UserControl_ReadProperties(forms::PropertyBag& bag) {
 }
 
 void AeroScrollbar::UserControl_WriteProperties(forms::PropertyBag& bag) {
-  using D = Defaults;
-  bag.WriteProperty(u"Enabled", Enabled(), D::kEnabled);
-  bag.WriteProperty(u"Min", min_, D::kMin);
-  bag.WriteProperty(u"Max", max_, D::kMax);
-  bag.WriteProperty(u"Value", value_, D::kValue);
-  bag.WriteProperty(u"SmallChange", smallChange_, D::kSmallChange);
-  bag.WriteProperty(u"LargeChange", largeChange_, D::kLargeChange);
-  bag.WriteProperty(u"ChangeDelay", changeDelay_, D::kChangeDelay);
-  bag.WriteProperty(u"ChangeFrequency", changeFrequency_, D::kChangeFrequency);
-  bag.WriteProperty(u"Orientation", orientation_, D::kOrientation);
-  bag.WriteProperty(u"ShowButtons", showButtons_, D::kShowButtons);
+  bool enabled = Enabled();
+  eachStoredKey(enabled, StoreWriter(bag));
 }
 
 // ---- layout and drawing ----
 
 void AeroScrollbar::layoutAll() {
   const win::RECT client = hWnd() ? win::GetClientRect(hWnd()) : win::RECT{};
-  layout_ = CalcLayout(client.width(), client.height(), orientation_, showButtons_);
-  layout_.thumbSize = CalcThumbSize(layout_, range(), largeChange_);
+  layout_ = CalcLayout(client.width(), client.height(), stored_.Orientation, stored_.ShowButtons);
+  layout_.thumbSize = CalcThumbSize(layout_, range(), stored_.LargeChange);
   placeThumb();
 }
 
 void AeroScrollbar::placeThumb() {
-  layout_.thumbPos = ThumbPosFromValue(layout_, min_, range(), value_);
+  layout_.thumbPos = ThumbPosFromValue(layout_, stored_.Min, range(), stored_.Value);
   CalcPartRects(layout_);
 }
 
@@ -131,17 +132,17 @@ void AeroScrollbar::DrawBar(win::HDC hdc) {
     return !enabled ? 4 : hot ? 2 : pressed ? 3 : overBar_ ? 1 : 0;
   };
   drawn_.first = buttonState(firstHot_, firstPressed_);
-  painter_->DrawArrowUpLeft(hdc, orientation_, drawn_.first, partRect(layout_.first));
+  painter_->DrawArrowUpLeft(hdc, stored_.Orientation, drawn_.first, partRect(layout_.first));
   drawn_.second = buttonState(secondHot_, secondPressed_);
-  painter_->DrawArrowDownRight(hdc, orientation_, drawn_.second, partRect(layout_.second));
+  painter_->DrawArrowDownRight(hdc, stored_.Orientation, drawn_.second, partRect(layout_.second));
   if (!layout_.thumbUsable)
     return; // the strip between the buttons keeps what lies beneath
   drawn_.pageBefore = enabled && pageBeforePressed_ ? 1 : 0;
-  painter_->DrawTrack(hdc, orientation_, drawn_.pageBefore, partRect(layout_.pageBefore));
+  painter_->DrawTrack(hdc, stored_.Orientation, drawn_.pageBefore, partRect(layout_.pageBefore));
   drawn_.pageAfter = enabled && pageAfterPressed_ ? 1 : 0;
-  painter_->DrawTrack(hdc, orientation_, drawn_.pageAfter, partRect(layout_.pageAfter));
+  painter_->DrawTrack(hdc, stored_.Orientation, drawn_.pageAfter, partRect(layout_.pageAfter));
   drawn_.thumb = !enabled ? 3 : thumbHot_ ? 1 : thumbDragged_ ? 2 : 0;
-  painter_->DrawThumb(hdc, orientation_, drawn_.thumb, partRect(layout_.thumb));
+  painter_->DrawThumb(hdc, stored_.Orientation, drawn_.thumb, partRect(layout_.thumb));
 }
 
 void AeroScrollbar::UserControl_Resize() {
@@ -162,51 +163,51 @@ void AeroScrollbar::Enabled(bool value) {
 }
 
 void AeroScrollbar::Max(std::int32_t value) {
-  max_ = std::max(value, min_);
-  value_ = std::min(value_, max_);
+  stored_.Max = std::max(value, stored_.Min);
+  stored_.Value = std::min(stored_.Value, stored_.Max);
   fullRelayout();
 }
 
 void AeroScrollbar::Min(std::int32_t value) {
-  min_ = std::min(value, max_);
-  value_ = std::max(value_, min_);
+  stored_.Min = std::min(value, stored_.Max);
+  stored_.Value = std::max(stored_.Value, stored_.Min);
   fullRelayout();
 }
 
 void AeroScrollbar::Value(std::int32_t value) {
-  const std::int32_t before = value_;
-  value_ = std::clamp(value, min_, max_);
+  const std::int32_t before = stored_.Value;
+  stored_.Value = std::clamp(value, stored_.Min, stored_.Max);
   placeThumb();
   invalidate();
-  if (value_ != before)
+  if (stored_.Value != before)
     forms::raiseEvent(Change);
 }
 
 void AeroScrollbar::SmallChange(std::int32_t value) {
-  smallChange_ = std::max(value, 1);
+  stored_.SmallChange = std::max(value, 1);
   fullRelayout();
 }
 
 void AeroScrollbar::LargeChange(std::int32_t value) {
-  largeChange_ = std::max(value, 1);
+  stored_.LargeChange = std::max(value, 1);
   fullRelayout();
 }
 
 void AeroScrollbar::ChangeDelay(std::int32_t value) {
-  changeDelay_ = std::max(value, 0);
+  stored_.ChangeDelay = std::max(value, 0);
 }
 
 void AeroScrollbar::ChangeFrequency(std::int32_t value) {
-  changeFrequency_ = std::max(value, 25);
+  stored_.ChangeFrequency = std::max(value, 25);
 }
 
 void AeroScrollbar::Orientation(std::int32_t value) {
-  orientation_ = std::clamp(value, 0, 1);
+  stored_.Orientation = std::clamp(value, 0, 1);
   fullRelayout();
 }
 
 void AeroScrollbar::ShowButtons(bool value) {
-  showButtons_ = value;
+  stored_.ShowButtons = value;
   fullRelayout();
 }
 
@@ -214,14 +215,16 @@ void AeroScrollbar::ShowButtons(bool value) {
 
 bool AeroScrollbar::step(bool increase, std::int32_t amount, bool redrawAlways) {
   // In 64 bits: a step near the ends of the 32-bit range must not wrap.
-  const std::int64_t wanted = std::int64_t(value_) + (increase ? amount : -std::int64_t(amount));
-  const auto next = static_cast<std::int32_t>(std::clamp<std::int64_t>(wanted, min_, max_));
-  if (next == value_) {
+  const std::int64_t wanted =
+      std::int64_t(stored_.Value) + (increase ? amount : -std::int64_t(amount));
+  const auto next =
+      static_cast<std::int32_t>(std::clamp<std::int64_t>(wanted, stored_.Min, stored_.Max));
+  if (next == stored_.Value) {
     if (redrawAlways)
       invalidate();
     return false;
   }
-  value_ = next;
+  stored_.Value = next;
   placeThumb();
   invalidate();
   forms::raiseEvent(Change);
@@ -247,24 +250,24 @@ void AeroScrollbar::pressStep(win::WPARAM wParam, win::LPARAM lParam) {
   case kFirstButton:
     firstPressed_ = true;
     firstHot_ = false;
-    step(false, smallChange_, true);
+    step(false, stored_.SmallChange, true);
     break;
   case kSecondButton:
     secondPressed_ = true;
     secondHot_ = false;
-    step(true, smallChange_, true);
+    step(true, stored_.SmallChange, true);
     break;
   case kPageBefore:
     pageBeforePressed_ = true;
-    step(false, largeChange_, false);
+    step(false, stored_.LargeChange, false);
     break;
   case kPageAfter:
     pageAfterPressed_ = true;
-    step(true, largeChange_, false);
+    step(true, stored_.LargeChange, false);
     break;
   case kThumb:
     dragOffset_ = (layout_.vertical() ? layout_.thumb.top : layout_.thumb.left) - along(cursor_);
-    dragStartValue_ = value_;
+    dragStartValue_ = stored_.Value;
     thumbDragged_ = true;
     thumbHot_ = false;
     invalidate();
@@ -273,7 +276,7 @@ void AeroScrollbar::pressStep(win::WPARAM wParam, win::LPARAM lParam) {
     return;
   }
   stopTimer(kDelayTimer);
-  startTimer(kDelayTimer, unsigned(changeDelay_));
+  startTimer(kDelayTimer, unsigned(stored_.ChangeDelay));
 }
 
 void AeroScrollbar::moveStep(win::WPARAM wParam, win::LPARAM lParam) {
@@ -289,22 +292,22 @@ void AeroScrollbar::moveStep(win::WPARAM wParam, win::LPARAM lParam) {
       }
     } else if (pressed_ == kThumb) {
       const std::int32_t positionBefore = layout_.thumbPos;
-      const std::int32_t valueBefore = value_;
+      const std::int32_t valueBefore = stored_.Value;
       std::int32_t position;
       if (PtInRect(layout_.dragLimit, cursor_)) {
         position = std::max(dragOffset_ + along(cursor_), layout_.trackStart());
         position = std::min(position, layout_.trackEnd() - layout_.thumbSize);
-        value_ = ValueFromThumbPos(layout_, min_, range(), position);
+        stored_.Value = ValueFromThumbPos(layout_, stored_.Min, range(), position);
       } else {
-        value_ = dragStartValue_; // strayed too far: the thumb goes back
-        position = ThumbPosFromValue(layout_, min_, range(), value_);
+        stored_.Value = dragStartValue_; // strayed too far: the thumb goes back
+        position = ThumbPosFromValue(layout_, stored_.Min, range(), stored_.Value);
       }
       if (position == positionBefore)
         return;
       layout_.thumbPos = position;
       CalcPartRects(layout_);
       invalidate();
-      if (value_ != valueBefore)
+      if (stored_.Value != valueBefore)
         forms::raiseEvent(Scroll);
     }
     return;
@@ -335,7 +338,7 @@ void AeroScrollbar::releaseStep() {
   stopTimer(kHotTimer);
   stopTimer(kDelayTimer);
   stopTimer(kRepeatTimer);
-  if (pressed_ == kThumb && value_ != dragStartValue_)
+  if (pressed_ == kThumb && stored_.Value != dragStartValue_)
     forms::raiseEvent(Change);
   pressed_ = kNone;
   firstPressed_ = secondPressed_ = pageBeforePressed_ = pageAfterPressed_ = thumbDragged_ = false;
@@ -347,7 +350,7 @@ void AeroScrollbar::timerStep(std::uintptr_t id) {
   switch (id) {
   case kDelayTimer:
     stopTimer(kDelayTimer);
-    startTimer(kRepeatTimer, unsigned(changeFrequency_));
+    startTimer(kRepeatTimer, unsigned(stored_.ChangeFrequency));
     return;
   case kRepeatTimer:
     switch (pressed_) {
@@ -355,14 +358,14 @@ void AeroScrollbar::timerStep(std::uintptr_t id) {
     case kSecondButton: {
       const bool first = pressed_ == kFirstButton;
       if (PtInRect(first ? layout_.first : layout_.second, cursor_) &&
-          !step(!first, smallChange_, false))
+          !step(!first, stored_.SmallChange, false))
         stopTimer(kRepeatTimer);
       return;
     }
     case kPageBefore:
       if (along(cursor_) < layout_.thumbPos) {
         pageBeforePressed_ = true;
-        step(false, largeChange_, false);
+        step(false, stored_.LargeChange, false);
       } else {
         pageBeforePressed_ = false;
         invalidate();
@@ -371,7 +374,7 @@ void AeroScrollbar::timerStep(std::uintptr_t id) {
     case kPageAfter:
       if (layout_.thumbPos + layout_.thumbSize < along(cursor_)) {
         pageAfterPressed_ = true;
-        step(true, largeChange_, false);
+        step(true, stored_.LargeChange, false);
       } else {
         pageAfterPressed_ = false;
         invalidate();

@@ -22,19 +22,18 @@ public:
   // Window timers: the delay before auto-repeat, auto-repeat, the hot check, the leave check.
   static constexpr std::uintptr_t kDelayTimer = 1, kRepeatTimer = 2, kHotTimer = 3, kLeaveTimer = 4;
   static constexpr unsigned kHoverCheckMs = 25;
-  // What a new bar takes, what a missing stored key reads as, and what is left out of the store
-  // as equal to its default.
-  struct Defaults {
-    static constexpr bool kEnabled = true;
-    static constexpr std::int32_t kMin = 0;
-    static constexpr std::int32_t kMax = 100;
-    static constexpr std::int32_t kValue = 0;
-    static constexpr std::int32_t kSmallChange = 1;
-    static constexpr std::int32_t kLargeChange = 10;
-    static constexpr std::int32_t kChangeDelay = 500;
-    static constexpr std::int32_t kChangeFrequency = 50;
-    static constexpr std::int32_t kOrientation = 0;
-    static constexpr bool kShowButtons = true;
+  // The stored values. The initialisers are what a new bar takes, what a missing stored key
+  // reads as, and what is left out of the store as equal to its default.
+  struct Stored {
+    std::int32_t Min = 0;
+    std::int32_t Max = 100;
+    std::int32_t Value = 0;
+    std::int32_t SmallChange = 1;
+    std::int32_t LargeChange = 10;
+    std::int32_t ChangeDelay = 500;
+    std::int32_t ChangeFrequency = 50;
+    std::int32_t Orientation = 0;
+    bool ShowButtons = true;
   };
 
   AeroScrollbar(forms::Form* form, std::u16string name, int index = -1);
@@ -47,23 +46,23 @@ public:
   void Refresh();
   using forms::UserControl::Enabled;
   void Enabled(bool value) override;
-  std::int32_t Max() const { return max_; }
+  std::int32_t Max() const { return stored_.Max; }
   void Max(std::int32_t value);
-  std::int32_t Min() const { return min_; }
+  std::int32_t Min() const { return stored_.Min; }
   void Min(std::int32_t value);
-  std::int32_t Value() const { return value_; }
+  std::int32_t Value() const { return stored_.Value; }
   void Value(std::int32_t value);
-  std::int32_t SmallChange() const { return smallChange_; }
+  std::int32_t SmallChange() const { return stored_.SmallChange; }
   void SmallChange(std::int32_t value);
-  std::int32_t LargeChange() const { return largeChange_; }
+  std::int32_t LargeChange() const { return stored_.LargeChange; }
   void LargeChange(std::int32_t value);
-  std::int32_t ChangeDelay() const { return changeDelay_; }
+  std::int32_t ChangeDelay() const { return stored_.ChangeDelay; }
   void ChangeDelay(std::int32_t value);
-  std::int32_t ChangeFrequency() const { return changeFrequency_; }
+  std::int32_t ChangeFrequency() const { return stored_.ChangeFrequency; }
   void ChangeFrequency(std::int32_t value);
-  std::int32_t Orientation() const { return orientation_; }
+  std::int32_t Orientation() const { return stored_.Orientation; }
   void Orientation(std::int32_t value);
-  bool ShowButtons() const { return showButtons_; }
+  bool ShowButtons() const { return stored_.ShowButtons; }
   void ShowButtons(bool value);
   void About() {}
 
@@ -92,7 +91,7 @@ protected:
 
 private:
   bool running() const { return Ambient().UserMode; }
-  std::int64_t range() const { return std::int64_t(max_) - min_; }
+  std::int64_t range() const { return std::int64_t(stored_.Max) - stored_.Min; }
   void fullRelayout();
   void layoutAll();
   void placeThumb();
@@ -108,12 +107,12 @@ private:
   void end();
   std::int32_t along(win::POINT p) const { return layout_.vertical() ? p.y : p.x; }
 
-  std::int32_t min_ = Defaults::kMin, max_ = Defaults::kMax, value_ = Defaults::kValue;
-  std::int32_t smallChange_ = Defaults::kSmallChange, largeChange_ = Defaults::kLargeChange;
-  std::int32_t changeDelay_ = Defaults::kChangeDelay;
-  std::int32_t changeFrequency_ = Defaults::kChangeFrequency;
-  std::int32_t orientation_ = Defaults::kOrientation;
-  bool showButtons_ = Defaults::kShowButtons;
+  // Every stored key with its field and default, in the order of the stored design.
+  template <class Visit> void eachStoredKey(bool& enabled, Visit&& visit);
+  // The setters' limits, for values taken from a stored design.
+  void limitStored();
+
+  Stored stored_;
 
   scrollbar::Layout layout_;
   int pressed_ = scrollbar::kNone;

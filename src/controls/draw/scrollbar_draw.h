@@ -48,6 +48,7 @@ public:
   static const char* resourceName(Sprite which);
 
 private:
+  pcMemDC& spriteFor(bool horizontal, Sprite h, Sprite v);
   void drawArrow(win::HDC hdc, int32_t orientation, int32_t state, const PartRect& rect,
                  Sprite glyphH, Sprite glyphV);
 
