@@ -5,6 +5,7 @@
 #include "controls/hook/callback_error.h"
 #include "controls/hook/hover_tracking.h"
 #include "controls/property_setter.h"
+#include "controls/stored_keys.h"
 #include "imaging/dib/mod_parsers.h"
 #include "platform/forms/error.h"
 #include "platform/forms/form.h"
@@ -43,6 +44,10 @@ int himetricToPixels(int himetric) {
 
 } // namespace
 
+void AeroButton::StatePicture::decode() {
+  pixels = picture ? win::decodeImagePixels(picture.bytes()) : win::ImagePixels{};
+}
+
 AeroButton::~AeroButton() {
   try {
     if (hook_)
@@ -64,63 +69,57 @@ void AeroButton::UserControl_Initialize() {
 }
 
 void AeroButton::UserControl_InitProperties() {
-  using D = Defaults;
   const forms::AmbientProperties a = Ambient();
-  backColor_ = D::kBackColor;
-  caption_ = a.DisplayName;
-  checkBoxMode_ = D::kCheckBoxMode;
-  Control::Enabled(D::kEnabled);
-  font_.Name = a.font.Name;
-  foreColor_ = a.ForeColor;
-  maskColor_ = D::kMaskColor;
-  pictureAlignment_ = D::kPictureAlignment;
-  pictureNormal_ = pictureHot_ = pictureDown_ = {};
-  opacity_ = D::kPictureOpacity;
-  pictureSize_ = D::kPictureSize;
-  useMaskColor_ = D::kUseMaskColor;
-  value_ = D::kValue;
+  stored_ = {};
+  stored_.Caption = a.DisplayName;
+  Control::Enabled(kEnabledByDefault);
+  stored_.Font.Name = a.font.Name;
+  stored_.ForeColor = a.ForeColor;
   UpdateColors();
   IsInitialised = true;
 }
 
-void AeroButton::UserControl_ReadProperties(forms::PropertyBag& bag) {
-  using D = Defaults;
+template <class Visit> void AeroButton::eachStoredKey(bool& enabled, Visit&& visit) {
+  const Stored d;
   const forms::AmbientProperties a = Ambient();
-  backColor_ = bag.ReadProperty(u"BackColor", D::kBackColor);
-  buttonShape_ = bag.ReadProperty(u"ButtonShape", D::kButtonShape);
-  caption_ = bag.ReadProperty(u"Caption", a.DisplayName);
-  checkBoxMode_ = bag.ReadProperty(u"CheckBox", D::kCheckBoxMode);
-  const bool enabled = bag.ReadProperty(u"Enabled", D::kEnabled);
-  foreColor_ = bag.ReadProperty(u"ForeColor", a.ForeColor);
-  handPointer_ = bag.ReadProperty(u"HandPointer", D::kHandPointer);
-  maskColor_ = bag.ReadProperty(u"MaskColor", D::kMaskColor);
-  pictureAlignment_ = bag.ReadProperty(u"PicAlign", D::kPictureAlignment);
-  auto readPicture = [&](const char16_t* key, StatePicture& into) {
-    into.picture = bag.ReadProperty(key, forms::Picture());
-    into.pixels = into.picture ? win::decodeImagePixels(into.picture.bytes()) : win::ImagePixels{};
-  };
-  readPicture(u"PicDown", pictureDown_);
-  readPicture(u"PicHot", pictureHot_);
-  readPicture(u"PicNormal", pictureNormal_);
-  opacity_ = bag.ReadProperty(u"PicOpacity", D::kPictureOpacity);
-  pictureSize_ = bag.ReadProperty(u"PicSize", D::kPictureSize);
-  pictureSizeH_ = bag.ReadProperty(u"PicSizeH", D::kPictureSizeH);
-  pictureSizeW_ = bag.ReadProperty(u"PicSizeW", D::kPictureSizeW);
-  CurrentState = bag.ReadProperty(u"State", D::kState);
-  useMaskColor_ = bag.ReadProperty(u"UseMask", D::kUseMaskColor);
-  value_ = bag.ReadProperty(u"Value", D::kValue);
-  font_ = bag.ReadProperty(u"Font", a.font);
-  mouseIcon_ = bag.ReadProperty(u"MouseIcon", forms::Picture());
-  mousePointer_ = bag.ReadProperty(u"MousePointer", D::kMousePointer);
+  Stored& s = stored_;
+  visit(u"BackColor", s.BackColor, d.BackColor);
+  visit(u"ButtonShape", s.ButtonShape, d.ButtonShape);
+  visit(u"Caption", s.Caption, a.DisplayName);
+  visit(u"CheckBox", s.CheckBoxMode, d.CheckBoxMode);
+  visit(u"Enabled", enabled, kEnabledByDefault);
+  visit(u"Font", s.Font, a.font);
+  visit(u"ForeColor", s.ForeColor, a.ForeColor);
+  visit(u"HandPointer", s.HandPointer, d.HandPointer);
+  visit(u"MaskColor", s.MaskColor, d.MaskColor);
+  visit(u"MouseIcon", s.MouseIcon, d.MouseIcon);
+  visit(u"MousePointer", s.MousePointer, d.MousePointer);
+  visit(u"PicAlign", s.PictureAlignment, d.PictureAlignment);
+  visit(u"PicDown", s.PictureDown.picture, d.PictureDown.picture);
+  visit(u"PicHot", s.PictureHot.picture, d.PictureHot.picture);
+  visit(u"PicNormal", s.PictureNormal.picture, d.PictureNormal.picture);
+  visit(u"PicOpacity", s.Opacity, d.Opacity);
+  visit(u"PicSize", s.PictureSize, d.PictureSize);
+  visit(u"PicSizeH", s.PictureSizeH, d.PictureSizeH);
+  visit(u"PicSizeW", s.PictureSizeW, d.PictureSizeW);
+  visit(u"State", CurrentState, 0); // the state last drawn is stored too
+  visit(u"UseMask", s.UseMaskColor, d.UseMaskColor);
+  visit(u"Value", s.Value, d.Value);
+}
 
+void AeroButton::UserControl_ReadProperties(forms::PropertyBag& bag) {
+  bool enabled = kEnabledByDefault;
+  eachStoredKey(enabled, StoreReader(bag));
+  for (StatePicture* p : {&stored_.PictureDown, &stored_.PictureHot, &stored_.PictureNormal})
+    p->decode();
   setAccessKey();
   Control::Enabled(enabled);
 
   applyPointer();
   if (running()) {
-    if (handPointer_) {
+    if (stored_.HandPointer) {
       ensureHandCursor();
-      handPointer_ = handCursor_ != 0;
+      stored_.HandPointer = handCursor_ != 0;
     }
     try {
       attachHooks();
@@ -168,30 +167,8 @@ void AeroButton::attachHooks() {
 }
 
 void AeroButton::UserControl_WriteProperties(forms::PropertyBag& bag) {
-  using D = Defaults;
-  const forms::AmbientProperties a = Ambient();
-  bag.WriteProperty(u"BackColor", backColor_, D::kBackColor);
-  bag.WriteProperty(u"ButtonShape", buttonShape_, D::kButtonShape);
-  bag.WriteProperty(u"Caption", caption_, a.DisplayName);
-  bag.WriteProperty(u"CheckBox", checkBoxMode_, D::kCheckBoxMode);
-  bag.WriteProperty(u"Enabled", Enabled(), D::kEnabled);
-  bag.WriteProperty(u"Font", font_, a.font);
-  bag.WriteProperty(u"ForeColor", foreColor_, a.ForeColor);
-  bag.WriteProperty(u"HandPointer", handPointer_, D::kHandPointer);
-  bag.WriteProperty(u"MaskColor", maskColor_, D::kMaskColor);
-  bag.WriteProperty(u"MouseIcon", mouseIcon_, forms::Picture());
-  bag.WriteProperty(u"MousePointer", mousePointer_, D::kMousePointer);
-  bag.WriteProperty(u"PicAlign", pictureAlignment_, D::kPictureAlignment);
-  bag.WriteProperty(u"PicDown", pictureDown_.picture, forms::Picture());
-  bag.WriteProperty(u"PicHot", pictureHot_.picture, forms::Picture());
-  bag.WriteProperty(u"PicNormal", pictureNormal_.picture, forms::Picture());
-  bag.WriteProperty(u"PicOpacity", opacity_, D::kPictureOpacity);
-  bag.WriteProperty(u"PicSize", pictureSize_, D::kPictureSize);
-  bag.WriteProperty(u"PicSizeH", pictureSizeH_, D::kPictureSizeH);
-  bag.WriteProperty(u"PicSizeW", pictureSizeW_, D::kPictureSizeW);
-  bag.WriteProperty(u"State", std::int32_t(CurrentState), D::kState);
-  bag.WriteProperty(u"UseMask", useMaskColor_, D::kUseMaskColor);
-  bag.WriteProperty(u"Value", value_, D::kValue);
+  bool enabled = Enabled();
+  eachStoredKey(enabled, StoreWriter(bag));
 }
 
 void AeroButton::UserControl_Terminate() {
@@ -207,7 +184,8 @@ void AeroButton::UserControl_Terminate() {
 // ---- painting ----
 
 void AeroButton::UpdateColors() {
-  palette_ = makeButtonPalette(rgb(backColor_), rgb(foreColor_), rgb(maskColor_));
+  palette_ =
+      makeButtonPalette(rgb(stored_.BackColor), rgb(stored_.ForeColor), rgb(stored_.MaskColor));
 }
 
 void AeroButton::refresh() {
@@ -221,8 +199,8 @@ void AeroButton::recolour() {
 }
 
 void AeroButton::applyPointer() {
-  if (!handPointer_)
-    applyMousePointer(mousePointer_, mouseIcon_);
+  if (!stored_.HandPointer)
+    applyMousePointer(stored_.MousePointer, stored_.MouseIcon);
 }
 
 void AeroButton::Refresh() {
@@ -242,7 +220,7 @@ void AeroButton::DrawState(int state, bool force) {
 }
 
 void AeroButton::SetButtonRegion(int a, int b) {
-  win::SetWindowRgn(hWnd(), makeButtonRegion(W, H, buttonShape_, a, b), true);
+  win::SetWindowRgn(hWnd(), makeButtonRegion(W, H, stored_.ButtonShape, a, b), true);
 }
 
 void AeroButton::LayoutContent(int mt, int ml) {
@@ -250,24 +228,26 @@ void AeroButton::LayoutContent(int mt, int ml) {
   LayoutInput in;
   in.width = W;
   in.height = H;
-  in.hasCaption = !caption_.empty();
+  in.hasCaption = !stored_.Caption.empty();
   if (in.hasCaption) {
     win::WindowDC dc(hWnd());
     win::UniqueGdiObject font(win::createDesignFont(
-        font_.Name, font_.Size, font_.Bold, font_.Italic, font_.Underline, font_.Strikethrough));
+        stored_.Font.Name, stored_.Font.Size, stored_.Font.Bold, stored_.Font.Italic,
+        stored_.Font.Underline, stored_.Font.Strikethrough));
     win::SelectionGuard sel(dc.get(), font.get());
     win::RECT r{0, 0, W, H};
-    const std::u16string text = UseUnicode ? caption_ : win::fromAnsi(win::toAnsi(caption_));
+    const std::u16string text =
+        UseUnicode ? stored_.Caption : win::fromAnsi(win::toAnsi(stored_.Caption));
     win::DrawTextW(dc.get(), text, r,
                    win::DT_CALCRECT | win::DT_WORDBREAK | win::DT_CENTER | win::DT_NOCLIP);
     in.captionWidth = r.right - r.left;
     in.captionHeight = r.bottom - r.top;
     win::SelectObject(dc.get(), win::GetStockObject(win::DEFAULT_GUI_FONT));
   }
-  in.hasPicture = static_cast<bool>(pictureNormal_.picture);
-  in.pictureWidth = pictureSizeW_;
-  in.pictureHeight = pictureSizeH_;
-  in.alignment = pictureAlignment_;
+  in.hasPicture = static_cast<bool>(stored_.PictureNormal.picture);
+  in.pictureWidth = stored_.PictureSizeW;
+  in.pictureHeight = stored_.PictureSizeH;
+  in.alignment = stored_.PictureAlignment;
   in.topMargin = mt;
   in.leftMargin = ml;
   const ContentLayout out = controls::LayoutContent(in);
@@ -288,15 +268,16 @@ void AeroButton::DrawButton(int state) {
     win::UniqueGdiObject back(win::CreateSolidBrush(rgb(Ambient().BackColor)));
     win::FillRect(dc.get(), win::RECT{0, 0, W, H}, back.get());
   }
-  win::UniqueGdiObject font(win::createDesignFont(font_.Name, font_.Size, font_.Bold, font_.Italic,
-                                                  font_.Underline, font_.Strikethrough));
+  win::UniqueGdiObject font(win::createDesignFont(
+      stored_.Font.Name, stored_.Font.Size, stored_.Font.Bold, stored_.Font.Italic,
+      stored_.Font.Underline, stored_.Font.Strikethrough));
   ButtonPaint p;
   p.W = W;
   p.H = H;
   p.palette = palette_;
-  p.ButtonShape = buttonShape_;
-  p.CheckBoxMode = checkBoxMode_;
-  p.Value = value_;
+  p.ButtonShape = stored_.ButtonShape;
+  p.CheckBoxMode = stored_.CheckBoxMode;
+  p.Value = stored_.Value;
   p.Enabled = Enabled();
   p.CurrentState = CurrentState;
   p.HasFocus = HasFocus;
@@ -304,17 +285,17 @@ void AeroButton::DrawButton(int state) {
   p.IsHot = IsHot;
   p.ParentActive = ParentActive;
   p.DisplayAsDefault = DisplayAsDefault;
-  p.Caption = UseUnicode ? caption_ : win::fromAnsi(win::toAnsi(caption_));
+  p.Caption = UseUnicode ? stored_.Caption : win::fromAnsi(win::toAnsi(stored_.Caption));
   p.font = font.get();
   p.captionRect = captionRect_;
   p.pictureRect = pictureRect_;
   auto pixels = [](const StatePicture& s) { return s.picture ? &s.pixels : nullptr; };
-  p.PictureNormal = pixels(pictureNormal_);
-  p.PictureHot = pixels(pictureHot_);
-  p.PictureDown = pixels(pictureDown_);
-  p.UseMaskColor = useMaskColor_;
-  p.PictureOpacity = opacity_;
-  p.ownSize = pictureSize_ == 0;
+  p.PictureNormal = pixels(stored_.PictureNormal);
+  p.PictureHot = pixels(stored_.PictureHot);
+  p.PictureDown = pixels(stored_.PictureDown);
+  p.UseMaskColor = stored_.UseMaskColor;
+  p.PictureOpacity = stored_.Opacity;
+  p.ownSize = stored_.PictureSize == 0;
   controls::DrawButton(dc.get(), p, state);
   win::SelectObject(dc.get(), win::GetStockObject(win::DEFAULT_GUI_FONT));
   win::InvalidateRect(hWnd());
@@ -398,7 +379,7 @@ void AeroButton::raiseMouse(
 }
 
 void AeroButton::UserControl_MouseDown(int button, int shift, float x, float y) {
-  if (handPointer_)
+  if (stored_.HandPointer)
     setHandCursor();
   LastButton = static_cast<std::int16_t>(button);
   if (button == 1) {
@@ -415,7 +396,7 @@ void AeroButton::UserControl_MouseDown(int button, int shift, float x, float y) 
 }
 
 void AeroButton::UserControl_MouseMove(int button, int shift, float x, float y) {
-  if (handPointer_)
+  if (stored_.HandPointer)
     setHandCursor();
   else
     applyPointer();
@@ -444,7 +425,7 @@ void AeroButton::UserControl_MouseMove(int button, int shift, float x, float y) 
 }
 
 void AeroButton::UserControl_MouseUp(int button, int shift, float x, float y) {
-  if (handPointer_ && IsHot)
+  if (stored_.HandPointer && IsHot)
     setHandCursor();
   if (button != 1)
     return;
@@ -459,7 +440,7 @@ void AeroButton::UserControl_MouseUp(int button, int shift, float x, float y) {
 }
 
 void AeroButton::UserControl_DblClick() {
-  if (handPointer_)
+  if (stored_.HandPointer)
     setHandCursor();
   if (LastButton != 1)
     return;
@@ -478,15 +459,15 @@ void AeroButton::clickStep() {
   if (IsPressed || LastButton != 1)
     return;
   MouseHeld = SpaceHeld = false;
-  if (checkBoxMode_)
-    value_ = !value_;
+  if (stored_.CheckBoxMode)
+    stored_.Value = !stored_.Value;
   if (IsHot)
-    DrawState(1, checkBoxMode_);
+    DrawState(1, stored_.CheckBoxMode);
   else
     DrawState(0, true);
   forms::raiseEvent(Click);
-  if (!checkBoxMode_)
-    value_ = false;
+  if (!stored_.CheckBoxMode)
+    stored_.Value = false;
 }
 
 // ---- keyboard ----
@@ -550,7 +531,7 @@ void AeroButton::UserControl_AccessKeyPress(int keyAscii) {
     return;
   if (SpaceHeld)
     releaseCapture();
-  if (checkBoxMode_ && (keyAscii == 27 || keyAscii == 13))
+  if (stored_.CheckBoxMode && (keyAscii == 27 || keyAscii == 13))
     return;
   IsPressed = false;
   LastButton = 1;
@@ -558,7 +539,7 @@ void AeroButton::UserControl_AccessKeyPress(int keyAscii) {
 }
 
 void AeroButton::setAccessKey() {
-  const char16_t key = GetAccessKey(caption_);
+  const char16_t key = GetAccessKey(stored_.Caption);
   AccessKeys(key ? std::u16string(1, key) : std::u16string());
 }
 
@@ -622,16 +603,16 @@ void AeroButton::HandleSubclassMessage(bool bBefore, bool& bHandled, std::int32_
 // ---- members ----
 
 void AeroButton::BackColor(std::uint32_t value) {
-  setProperty(*this, backColor_, value, &AeroButton::recolour, u"BackColor");
+  setProperty(*this, stored_.BackColor, value, &AeroButton::recolour, u"BackColor");
 }
 
 void AeroButton::ButtonShape(std::int32_t value) {
-  setProperty(*this, buttonShape_, value, &AeroButton::refresh, u"ButtonShape");
+  setProperty(*this, stored_.ButtonShape, value, &AeroButton::refresh, u"ButtonShape");
 }
 
 void AeroButton::Caption(const std::u16string& value) {
   setProperty(
-      *this, caption_, value,
+      *this, stored_.Caption, value,
       [this] {
         setAccessKey();
         refresh();
@@ -640,9 +621,9 @@ void AeroButton::Caption(const std::u16string& value) {
 }
 
 void AeroButton::CheckBoxMode(bool value) {
-  checkBoxMode_ = value;
-  if (!value && value_) {
-    value_ = false;
+  stored_.CheckBoxMode = value;
+  if (!value && stored_.Value) {
+    stored_.Value = false;
     PropertyChanged(u"Value");
   }
   redraw();
@@ -659,37 +640,37 @@ void AeroButton::Enabled(bool value) {
 }
 
 void AeroButton::Font(const forms::Font& value) {
-  setProperty(*this, font_, value, &AeroButton::refresh, u"Font");
+  setProperty(*this, stored_.Font, value, &AeroButton::refresh, u"Font");
 }
 
 void AeroButton::FontBold(bool value) {
-  font_.Bold = value;
+  stored_.Font.Bold = value;
   refresh();
 }
 void AeroButton::FontItalic(bool value) {
-  font_.Italic = value;
+  stored_.Font.Italic = value;
   refresh();
 }
 void AeroButton::FontName(const std::u16string& value) {
-  font_.Name = value;
+  stored_.Font.Name = value;
   refresh();
 }
 void AeroButton::FontSize(float value) {
-  font_.Size = value;
+  stored_.Font.Size = value;
   refresh();
 }
 void AeroButton::FontStrikethru(bool value) {
-  font_.Strikethrough = value;
+  stored_.Font.Strikethrough = value;
   refresh();
 }
 void AeroButton::FontUnderline(bool value) {
-  font_.Underline = value;
+  stored_.Font.Underline = value;
   refresh();
 }
 
 void AeroButton::ForeColor(std::uint32_t value) {
   setProperty(
-      *this, foreColor_, value,
+      *this, stored_.ForeColor, value,
       [this] {
         if (Enabled())
           recolour();
@@ -699,9 +680,9 @@ void AeroButton::ForeColor(std::uint32_t value) {
 
 void AeroButton::HandPointer(bool value) {
   setProperty(
-      *this, handPointer_, value,
+      *this, stored_.HandPointer, value,
       [this] {
-        if (handPointer_ && running())
+        if (stored_.HandPointer && running())
           ensureHandCursor();
       },
       u"HandPointer");
@@ -709,9 +690,9 @@ void AeroButton::HandPointer(bool value) {
 
 void AeroButton::MaskColor(std::uint32_t value) {
   setProperty(
-      *this, maskColor_, value,
+      *this, stored_.MaskColor, value,
       [this] {
-        palette_.mask = rgb(maskColor_);
+        palette_.mask = rgb(stored_.MaskColor);
         redraw();
       },
       u"MaskColor");
@@ -719,56 +700,56 @@ void AeroButton::MaskColor(std::uint32_t value) {
 
 void AeroButton::MouseIcon(const forms::Picture& value) {
   setProperty(
-      *this, mouseIcon_, value,
+      *this, stored_.MouseIcon, value,
       [this] {
-        mousePointer_ = mouseIcon_ ? 99 : 0;
+        stored_.MousePointer = stored_.MouseIcon ? 99 : 0;
         applyPointer();
       },
       u"MouseIcon");
 }
 
 void AeroButton::MousePointer(std::int32_t value) {
-  if (value != 99 && handPointer_)
+  if (value != 99 && stored_.HandPointer)
     HandPointer(false);
-  setProperty(*this, mousePointer_, value, &AeroButton::applyPointer, u"MousePointer");
+  setProperty(*this, stored_.MousePointer, value, &AeroButton::applyPointer, u"MousePointer");
 }
 
 void AeroButton::PictureAlignment(std::int32_t value) {
-  setProperty(*this, pictureAlignment_, value, &AeroButton::refresh, u"PicAlign");
+  setProperty(*this, stored_.PictureAlignment, value, &AeroButton::refresh, u"PicAlign");
 }
 
 void AeroButton::PictureNormal(const forms::Picture& value) {
   if (!value) {
     PictureDown(forms::Picture());
     PictureHot(forms::Picture());
-    opacity_ = 0;
-  } else if (opacity_ == 0) {
-    opacity_ = 1;
+    stored_.Opacity = 0;
+  } else if (stored_.Opacity == 0) {
+    stored_.Opacity = 1;
   }
-  pictureNormal_.picture = value;
-  pictureNormal_.pixels = value ? win::decodeImagePixels(value.bytes()) : win::ImagePixels{};
-  PictureSize(pictureSize_);
+  stored_.PictureNormal.picture = value;
+  stored_.PictureNormal.decode();
+  PictureSize(stored_.PictureSize);
   refresh();
   PropertyChanged(u"PicNormal");
   PropertyChanged(u"PicOpacity");
 }
 
 bool AeroButton::setStatePicture(StatePicture& slot, const forms::Picture& value) {
-  if (value && !pictureNormal_.picture) {
+  if (value && !stored_.PictureNormal.picture) {
     PictureNormal(value); // the first picture is the normal one
     return false;
   }
-  if (value && pictureSize_ == 0 &&
-      (value.Width() != pictureNormal_.picture.Width() ||
-       value.Height() != pictureNormal_.picture.Height()))
-    pictureSize_ = 5; // another size: custom, keeping the current pixel size
+  if (value && stored_.PictureSize == 0 &&
+      (value.Width() != stored_.PictureNormal.picture.Width() ||
+       value.Height() != stored_.PictureNormal.picture.Height()))
+    stored_.PictureSize = kCustomPictureSize; // another size: keep the current pixel size
   slot.picture = value;
-  slot.pixels = value ? win::decodeImagePixels(value.bytes()) : win::ImagePixels{};
+  slot.decode();
   return true;
 }
 
 void AeroButton::PictureDown(const forms::Picture& value) {
-  if (!setStatePicture(pictureDown_, value))
+  if (!setStatePicture(stored_.PictureDown, value))
     return;
   if (IsPressed)
     redraw();
@@ -776,7 +757,7 @@ void AeroButton::PictureDown(const forms::Picture& value) {
 }
 
 void AeroButton::PictureHot(const forms::Picture& value) {
-  if (!setStatePicture(pictureHot_, value))
+  if (!setStatePicture(stored_.PictureHot, value))
     return;
   if (IsHot)
     redraw();
@@ -784,24 +765,24 @@ void AeroButton::PictureHot(const forms::Picture& value) {
 }
 
 std::int32_t AeroButton::PictureOpacity() const {
-  return static_cast<std::int32_t>(roundHalfEven(opacity_ * 100.0));
+  return static_cast<std::int32_t>(roundHalfEven(stored_.Opacity * 100.0));
 }
 
 void AeroButton::PictureOpacity(std::int32_t percent) {
-  setProperty(*this, opacity_, static_cast<float>(ClampValue(percent, 10, 100) / 100),
+  setProperty(*this, stored_.Opacity, static_cast<float>(ClampValue(percent, 10, 100) / 100),
               &AeroButton::redraw, u"PicOpacity");
 }
 
 void AeroButton::PictureSize(std::int32_t value) {
-  if (!pictureNormal_.picture) {
-    pictureSize_ = pictureSizeH_ = pictureSizeW_ = 0;
+  if (!stored_.PictureNormal.picture) {
+    stored_.PictureSize = stored_.PictureSizeH = stored_.PictureSizeW = 0;
   } else {
-    pictureSize_ = value;
+    stored_.PictureSize = value;
     if (value == 0) {
-      pictureSizeH_ = himetricToPixels(pictureNormal_.picture.Height());
-      pictureSizeW_ = himetricToPixels(pictureNormal_.picture.Width());
+      stored_.PictureSizeH = himetricToPixels(stored_.PictureNormal.picture.Height());
+      stored_.PictureSizeW = himetricToPixels(stored_.PictureNormal.picture.Width());
     } else if (value >= 1 && value <= 4) {
-      pictureSizeH_ = pictureSizeW_ = kPictureSizes[value];
+      stored_.PictureSizeH = stored_.PictureSizeW = kPictureSizes[value];
     }
   }
   refresh();
@@ -810,35 +791,35 @@ void AeroButton::PictureSize(std::int32_t value) {
   PropertyChanged(u"PicSizeW");
 }
 
-void AeroButton::PictureSizeH(std::int32_t value) {
-  pictureSize_ = 5;
-  pictureSizeH_ = value;
+void AeroButton::setCustomPictureSide(std::int32_t& side, std::int32_t value, const char16_t* key) {
+  stored_.PictureSize = kCustomPictureSize;
+  side = value;
   refresh();
   PropertyChanged(u"PicSize");
-  PropertyChanged(u"PicSizeH");
+  PropertyChanged(key);
+}
+
+void AeroButton::PictureSizeH(std::int32_t value) {
+  setCustomPictureSide(stored_.PictureSizeH, value, u"PicSizeH");
 }
 
 void AeroButton::PictureSizeW(std::int32_t value) {
-  pictureSize_ = 5;
-  pictureSizeW_ = value;
-  refresh();
-  PropertyChanged(u"PicSize");
-  PropertyChanged(u"PicSizeW");
+  setCustomPictureSide(stored_.PictureSizeW, value, u"PicSizeW");
 }
 
 void AeroButton::UseMaskColor(bool value) {
-  setProperty(*this, useMaskColor_, value, &AeroButton::redraw, u"UseMask");
+  setProperty(*this, stored_.UseMaskColor, value, &AeroButton::redraw, u"UseMask");
 }
 
 void AeroButton::Value(bool value) {
-  if (!value || checkBoxMode_) {
-    value_ = value;
+  if (!value || stored_.CheckBoxMode) {
+    stored_.Value = value;
     redraw();
   } else if (running()) {
     LastButton = 1;
     clickStep(); // raises Click and sets Value back to False
   } else {
-    value_ = false;
+    stored_.Value = false;
   }
   PropertyChanged(u"Value");
 }

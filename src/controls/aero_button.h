@@ -16,84 +16,98 @@ namespace controls {
 
 class AeroButton : public forms::UserControl {
 public:
-  // What a new button takes, what a missing stored key reads as, and what is left out of the
-  // store as equal to its default. Caption, font and fore colour default to the container's.
-  struct Defaults {
-    static constexpr std::uint32_t kBackColor = 0xE6E6E6;
-    static constexpr std::int32_t kButtonShape = 0;
-    static constexpr bool kCheckBoxMode = false;
-    static constexpr bool kEnabled = true;
-    static constexpr bool kHandPointer = false;
-    static constexpr std::uint32_t kMaskColor = 0xC0C0C0;
-    static constexpr std::int32_t kMousePointer = 0;
-    static constexpr std::int32_t kPictureAlignment = 4;
-    static constexpr float kPictureOpacity = 1;
-    static constexpr std::int32_t kPictureSize = 0;
-    static constexpr std::int32_t kPictureSizeH = 0;
-    static constexpr std::int32_t kPictureSizeW = 0;
-    static constexpr std::int32_t kState = 0;
-    static constexpr bool kUseMaskColor = true;
-    static constexpr bool kValue = false;
+  // A picture as stored and its pixels, decoded once.
+  struct StatePicture {
+    forms::Picture picture;
+    win::ImagePixels pixels;
+    void decode();
   };
+  // The stored values. The initialisers are what a missing stored key reads as and what is left
+  // out of the store as equal to its default; a new button takes them too, with its
+  // container's display name as caption, font name and fore colour.
+  struct Stored {
+    std::uint32_t BackColor = 0xE6E6E6;
+    std::int32_t ButtonShape = 0;
+    std::u16string Caption;
+    bool CheckBoxMode = false;
+    forms::Font Font;
+    std::uint32_t ForeColor = 0;
+    bool HandPointer = false;
+    std::uint32_t MaskColor = 0xC0C0C0;
+    forms::Picture MouseIcon;
+    std::int32_t MousePointer = 0;
+    std::int32_t PictureAlignment = 4;
+    StatePicture PictureDown;
+    StatePicture PictureHot;
+    StatePicture PictureNormal;
+    float Opacity = 1; // PictureOpacity as a fraction
+    std::int32_t PictureSize = 0;
+    std::int32_t PictureSizeH = 0;
+    std::int32_t PictureSizeW = 0;
+    bool UseMaskColor = true;
+    bool Value = false;
+  };
+  // PictureSize's value for a size of the button's own (PictureSizeH and PictureSizeW).
+  static constexpr std::int32_t kCustomPictureSize = 5;
 
   using forms::UserControl::UserControl;
   AeroButton() = default;
   ~AeroButton() override;
   std::u16string typeName() const override { return u"AeroButton"; }
 
-  std::uint32_t BackColor() const { return backColor_; }
+  std::uint32_t BackColor() const { return stored_.BackColor; }
   void BackColor(std::uint32_t value);
-  std::int32_t ButtonShape() const { return buttonShape_; }
+  std::int32_t ButtonShape() const { return stored_.ButtonShape; }
   void ButtonShape(std::int32_t value);
-  const std::u16string& Caption() const { return caption_; }
+  const std::u16string& Caption() const { return stored_.Caption; }
   void Caption(const std::u16string& value);
-  bool CheckBoxMode() const { return checkBoxMode_; }
+  bool CheckBoxMode() const { return stored_.CheckBoxMode; }
   void CheckBoxMode(bool value);
   using forms::UserControl::Enabled;
   void Enabled(bool value) override;
-  const forms::Font& Font() const { return font_; }
+  const forms::Font& Font() const { return stored_.Font; }
   void Font(const forms::Font& value);
-  bool FontBold() const { return font_.Bold; }
+  bool FontBold() const { return stored_.Font.Bold; }
   void FontBold(bool value);
-  bool FontItalic() const { return font_.Italic; }
+  bool FontItalic() const { return stored_.Font.Italic; }
   void FontItalic(bool value);
-  const std::u16string& FontName() const { return font_.Name; }
+  const std::u16string& FontName() const { return stored_.Font.Name; }
   void FontName(const std::u16string& value);
-  float FontSize() const { return static_cast<float>(font_.Size); }
+  float FontSize() const { return static_cast<float>(stored_.Font.Size); }
   void FontSize(float value);
-  bool FontStrikethru() const { return font_.Strikethrough; }
+  bool FontStrikethru() const { return stored_.Font.Strikethrough; }
   void FontStrikethru(bool value);
-  bool FontUnderline() const { return font_.Underline; }
+  bool FontUnderline() const { return stored_.Font.Underline; }
   void FontUnderline(bool value);
-  std::uint32_t ForeColor() const { return foreColor_; }
+  std::uint32_t ForeColor() const { return stored_.ForeColor; }
   void ForeColor(std::uint32_t value);
-  bool HandPointer() const { return handPointer_; }
+  bool HandPointer() const { return stored_.HandPointer; }
   void HandPointer(bool value);
-  std::uint32_t MaskColor() const { return maskColor_; }
+  std::uint32_t MaskColor() const { return stored_.MaskColor; }
   void MaskColor(std::uint32_t value);
-  const forms::Picture& MouseIcon() const { return mouseIcon_; }
+  const forms::Picture& MouseIcon() const { return stored_.MouseIcon; }
   void MouseIcon(const forms::Picture& value);
-  std::int32_t MousePointer() const { return mousePointer_; }
+  std::int32_t MousePointer() const { return stored_.MousePointer; }
   void MousePointer(std::int32_t value);
-  std::int32_t PictureAlignment() const { return pictureAlignment_; }
+  std::int32_t PictureAlignment() const { return stored_.PictureAlignment; }
   void PictureAlignment(std::int32_t value);
-  const forms::Picture& PictureDown() const { return pictureDown_.picture; }
+  const forms::Picture& PictureDown() const { return stored_.PictureDown.picture; }
   void PictureDown(const forms::Picture& value);
-  const forms::Picture& PictureHot() const { return pictureHot_.picture; }
+  const forms::Picture& PictureHot() const { return stored_.PictureHot.picture; }
   void PictureHot(const forms::Picture& value);
-  const forms::Picture& PictureNormal() const { return pictureNormal_.picture; }
+  const forms::Picture& PictureNormal() const { return stored_.PictureNormal.picture; }
   void PictureNormal(const forms::Picture& value);
   std::int32_t PictureOpacity() const;
   void PictureOpacity(std::int32_t percent);
-  std::int32_t PictureSize() const { return pictureSize_; }
+  std::int32_t PictureSize() const { return stored_.PictureSize; }
   void PictureSize(std::int32_t value);
-  std::int32_t PictureSizeH() const { return pictureSizeH_; }
+  std::int32_t PictureSizeH() const { return stored_.PictureSizeH; }
   void PictureSizeH(std::int32_t value);
-  std::int32_t PictureSizeW() const { return pictureSizeW_; }
+  std::int32_t PictureSizeW() const { return stored_.PictureSizeW; }
   void PictureSizeW(std::int32_t value);
-  bool UseMaskColor() const { return useMaskColor_; }
+  bool UseMaskColor() const { return stored_.UseMaskColor; }
   void UseMaskColor(bool value);
-  bool Value() const { return value_; }
+  bool Value() const { return stored_.Value; }
   void Value(bool value);
   void Refresh();
 
@@ -146,11 +160,6 @@ protected:
   void UserControl_AmbientChanged(const std::u16string& PropertyName) override;
 
 private:
-  struct StatePicture {
-    forms::Picture picture;
-    win::ImagePixels pixels;
-  };
-
   void HandleSubclassMessage(bool bBefore, bool& bHandled, std::int32_t& lReturn, win::HWND hwnd,
                              win::UINT uMsg, win::WPARAM wParam, win::LPARAM lParam);
   void DrawState(int state = -1, bool force = false);
@@ -178,30 +187,15 @@ private:
   void takeCapture();
   void releaseCapture();
 
-  // Stored values.
-  std::uint32_t backColor_ = Defaults::kBackColor;
-  std::int32_t buttonShape_ = Defaults::kButtonShape;
-  std::u16string caption_;
-  bool checkBoxMode_ = Defaults::kCheckBoxMode;
-  forms::Font font_;
-  std::uint32_t foreColor_ = 0;
-  bool handPointer_ = Defaults::kHandPointer;
-  std::uint32_t maskColor_ = Defaults::kMaskColor;
-  forms::Picture mouseIcon_;
-  std::int32_t mousePointer_ = Defaults::kMousePointer;
-  std::int32_t pictureAlignment_ = Defaults::kPictureAlignment;
-  StatePicture pictureDown_;
-  StatePicture pictureHot_;
-  StatePicture pictureNormal_;
-  float opacity_ = Defaults::kPictureOpacity;
-  std::int32_t pictureSize_ = Defaults::kPictureSize;
-  std::int32_t pictureSizeH_ = Defaults::kPictureSizeH;
-  std::int32_t pictureSizeW_ = Defaults::kPictureSizeW;
-  bool useMaskColor_ = Defaults::kUseMaskColor;
-  bool value_ = Defaults::kValue;
+  // Every stored key with its field and default, in the order of the stored design.
+  template <class Visit> void eachStoredKey(bool& enabled, Visit&& visit);
+  // PictureSizeH or PictureSizeW set: the size becomes the button's own.
+  void setCustomPictureSide(std::int32_t& side, std::int32_t value, const char16_t* key);
+
+  Stored stored_;
 
   // Run-time state.
-  int CurrentState = Defaults::kState;
+  int CurrentState = 0;
   bool HasFocus = false;
   bool IsPressed = false;
   bool MouseHeld = false;

@@ -3,6 +3,7 @@
 #include "controls/button/colors.h"
 #include "controls/draw/surface_dc.h"
 #include "controls/hook/callback_error.h"
+#include "controls/stored_keys.h"
 #include "platform/codepage/codepage.h"
 #include "platform/forms/constituent.h"
 #include "platform/gdi/gdi.h"
@@ -71,54 +72,46 @@ void AeroListBox::loadBar() {
 }
 
 void AeroListBox::UserControl_InitProperties() {
-  using D = Defaults;
-  appearance_ = D::kAppearance;
-  borderStyle_ = D::kBorderStyle;
-  font_ = Ambient().font;
-  fontNormal_ = D::kFontNormal;
-  fontSelected_ = D::kFontSelected;
-  backNormal_ = D::kBackNormal;
-  backSelected_ = D::kBackSelected;
-  alignment_ = D::kAlignment;
-  focus_ = D::kFocus;
-  hoverSelection_ = D::kHoverSelection;
+  stored_ = {};
+  stored_.Font = Ambient().font;
   rebuildFont();
-  itemHeight_ = static_cast<std::int16_t>(textHeight());
-  itemHeightAuto_ = D::kItemHeightAuto;
-  itemOffset_ = D::kItemOffset;
-  itemTextLeft_ = D::kItemTextLeft;
-  orderType_ = D::kOrderType;
-  selectMode_ = D::kSelectMode;
+  stored_.ItemHeight = static_cast<std::int16_t>(textHeight());
   listIndex_ = -1;
   TranslateColors();
 }
 
+template <class Visit> void AeroListBox::eachStoredKey(bool& enabled, Visit&& visit) {
+  const Stored d;
+  Stored& s = stored_;
+  visit(u"Appearance", s.Appearance, d.Appearance);
+  visit(u"BorderStyle", s.BorderStyle, d.BorderStyle);
+  visit(u"Enabled", enabled, kEnabledByDefault);
+  visit(u"Font", s.Font, Ambient().font);
+  visit(u"FontNormal", s.FontNormal, d.FontNormal);
+  visit(u"FontSelected", s.FontSelected, d.FontSelected);
+  visit(u"BackNormal", s.BackNormal, d.BackNormal);
+  visit(u"BackSelected", s.BackSelected, d.BackSelected);
+  visit(u"Alignment", s.Alignment, d.Alignment);
+  visit(u"Focus", s.Focus, d.Focus);
+  visit(u"HoverSelection", s.HoverSelection, d.HoverSelection);
+  visit(u"ItemHeight", s.ItemHeight, d.ItemHeight);
+  visit(u"ItemHeightAuto", s.ItemHeightAuto, d.ItemHeightAuto);
+  visit(u"ItemOffset", s.ItemOffset, d.ItemOffset);
+  visit(u"ItemTextLeft", s.ItemTextLeft, d.ItemTextLeft);
+  visit(u"OrderType", s.OrderType, d.OrderType);
+  visit(u"SelectMode", s.SelectMode, d.SelectMode);
+  visit(u"MousePointer", s.MousePointer, d.MousePointer);
+  visit(u"MouseIcon", s.MouseIcon, d.MouseIcon);
+}
+
 void AeroListBox::UserControl_ReadProperties(forms::PropertyBag& bag) {
-  using D = Defaults;
-  appearance_ = bag.ReadProperty(u"Appearance", D::kAppearance);
-  borderStyle_ = bag.ReadProperty(u"BorderStyle", D::kBorderStyle);
-  Control::Enabled(bag.ReadProperty(u"Enabled", D::kEnabled));
-  font_ = bag.ReadProperty(u"Font", Ambient().font);
+  bool enabled = kEnabledByDefault;
+  eachStoredKey(enabled, StoreReader(bag));
+  Control::Enabled(enabled);
   rebuildFont();
-  fontNormal_ = bag.ReadProperty(u"FontNormal", D::kFontNormal);
-  fontSelected_ = bag.ReadProperty(u"FontSelected", D::kFontSelected);
-  backNormal_ = bag.ReadProperty(u"BackNormal", D::kBackNormal);
-  backSelected_ = bag.ReadProperty(u"BackSelected", D::kBackSelected);
-  alignment_ = bag.ReadProperty(u"Alignment", D::kAlignment);
-  focus_ = bag.ReadProperty(u"Focus", D::kFocus);
-  hoverSelection_ = bag.ReadProperty(u"HoverSelection", D::kHoverSelection);
-  const std::int32_t storedHeight = bag.ReadProperty(u"ItemHeight", D::kItemHeight);
-  itemHeight_ = static_cast<std::int16_t>(
-      std::clamp<std::int32_t>(std::max(storedHeight, textHeight()), 0, INT16_MAX));
-  itemHeightAuto_ = bag.ReadProperty(u"ItemHeightAuto", D::kItemHeightAuto);
-  itemOffset_ = static_cast<std::int16_t>(std::clamp<std::int32_t>(
-      bag.ReadProperty(u"ItemOffset", D::kItemOffset), INT16_MIN, INT16_MAX));
-  itemTextLeft_ = static_cast<std::int16_t>(std::clamp<std::int32_t>(
-      bag.ReadProperty(u"ItemTextLeft", D::kItemTextLeft), INT16_MIN, INT16_MAX));
-  orderType_ = bag.ReadProperty(u"OrderType", D::kOrderType);
-  selectMode_ = bag.ReadProperty(u"SelectMode", D::kSelectMode);
-  mousePointer_ = bag.ReadProperty(u"MousePointer", D::kMousePointer);
-  mouseIcon_ = bag.ReadProperty(u"MouseIcon", forms::Picture());
+  // A row is never lower than the font's text.
+  stored_.ItemHeight = static_cast<std::int16_t>(std::clamp<std::int32_t>(
+      std::max<std::int32_t>(stored_.ItemHeight, textHeight()), 0, INT16_MAX));
   listIndex_ = -1;
   TranslateColors();
   if (running())
@@ -134,26 +127,8 @@ void AeroListBox::UserControl_ReadProperties(forms::PropertyBag& bag) {
 }
 
 void AeroListBox::UserControl_WriteProperties(forms::PropertyBag& bag) {
-  using D = Defaults;
-  bag.WriteProperty(u"Appearance", appearance_, D::kAppearance);
-  bag.WriteProperty(u"BorderStyle", borderStyle_, D::kBorderStyle);
-  bag.WriteProperty(u"Enabled", Enabled(), D::kEnabled);
-  bag.WriteProperty(u"Font", font_, Ambient().font);
-  bag.WriteProperty(u"FontNormal", fontNormal_, D::kFontNormal);
-  bag.WriteProperty(u"FontSelected", fontSelected_, D::kFontSelected);
-  bag.WriteProperty(u"BackNormal", backNormal_, D::kBackNormal);
-  bag.WriteProperty(u"BackSelected", backSelected_, D::kBackSelected);
-  bag.WriteProperty(u"Alignment", alignment_, D::kAlignment);
-  bag.WriteProperty(u"Focus", focus_, D::kFocus);
-  bag.WriteProperty(u"HoverSelection", hoverSelection_, D::kHoverSelection);
-  bag.WriteProperty(u"ItemHeight", std::int32_t(itemHeight_), D::kItemHeight);
-  bag.WriteProperty(u"ItemHeightAuto", itemHeightAuto_, D::kItemHeightAuto);
-  bag.WriteProperty(u"ItemOffset", std::int32_t(itemOffset_), D::kItemOffset);
-  bag.WriteProperty(u"ItemTextLeft", std::int32_t(itemTextLeft_), D::kItemTextLeft);
-  bag.WriteProperty(u"OrderType", orderType_, D::kOrderType);
-  bag.WriteProperty(u"SelectMode", selectMode_, D::kSelectMode);
-  bag.WriteProperty(u"MousePointer", mousePointer_, D::kMousePointer);
-  bag.WriteProperty(u"MouseIcon", mouseIcon_, forms::Picture());
+  bool enabled = Enabled();
+  eachStoredKey(enabled, StoreWriter(bag));
 }
 
 // ---- measures ----
@@ -167,8 +142,9 @@ int AeroListBox::surfaceHeight() const {
 }
 
 void AeroListBox::rebuildFont() {
-  drawFont_.reset(win::createDesignFont(font_.Name, font_.Size, font_.Bold, font_.Italic,
-                                        font_.Underline, font_.Strikethrough));
+  drawFont_.reset(win::createDesignFont(stored_.Font.Name, stored_.Font.Size, stored_.Font.Bold,
+                                        stored_.Font.Italic, stored_.Font.Underline,
+                                        stored_.Font.Strikethrough));
 }
 
 int AeroListBox::textHeight() const {
@@ -196,9 +172,9 @@ bool AeroListBox::barShown() const {
 void AeroListBox::Resize() {
   if (!hWnd())
     return;
-  bs_ = std::abs(borderStyle_);
+  bs_ = std::abs(stored_.BorderStyle);
   const int th = textHeight();
-  rowHeight_ = itemHeightAuto_ ? th : std::max<int>(itemHeight_, th);
+  rowHeight_ = stored_.ItemHeightAuto ? th : std::max<int>(stored_.ItemHeight, th);
   rowHeight_ = std::max(rowHeight_, 1); // a font that measures nothing still gives rows
   const int H = surfaceHeight();
   visibleRows_ = H / rowHeight_;
@@ -234,8 +210,9 @@ void AeroListBox::CalcItemRects() {
   const int m = 2 * bs_, h = rowHeight_, W = surfaceWidth();
   for (int i = 0; i < visibleRows_; ++i) {
     rowRects_[std::size_t(i)] = {m, m + i * h, W, m + (i + 1) * h};
-    textRects_[std::size_t(i)] = {itemOffset_ + itemTextLeft_ + m, m + i * h + itemOffset_,
-                                  W - itemOffset_, m + (i + 1) * h - itemOffset_};
+    textRects_[std::size_t(i)] = {stored_.ItemOffset + stored_.ItemTextLeft + m,
+                                  m + i * h + stored_.ItemOffset, W - stored_.ItemOffset,
+                                  m + (i + 1) * h - stored_.ItemOffset};
   }
 }
 
@@ -243,7 +220,7 @@ void AeroListBox::SetItemRectsRight(int w) {
   const int m = 2 * bs_, W = surfaceWidth();
   for (int i = 0; i < visibleRows_; ++i) {
     rowRects_[std::size_t(i)].right = W - w - m;
-    textRects_[std::size_t(i)].right = W - itemOffset_ - w - m;
+    textRects_[std::size_t(i)].right = W - stored_.ItemOffset - w - m;
   }
 }
 
@@ -281,10 +258,10 @@ win::COLORREF AeroListBox::TranslateColor(std::uint32_t color) {
 }
 
 void AeroListBox::TranslateColors() {
-  backNormalRgb_ = TranslateColor(backNormal_);
-  backSelectedRgb_ = TranslateColor(backSelected_);
-  fontNormalRgb_ = TranslateColor(fontNormal_);
-  fontSelectedRgb_ = TranslateColor(fontSelected_);
+  backNormalRgb_ = TranslateColor(stored_.BackNormal);
+  backSelectedRgb_ = TranslateColor(stored_.BackSelected);
+  fontNormalRgb_ = TranslateColor(stored_.FontNormal);
+  fontSelectedRgb_ = TranslateColor(stored_.FontSelected);
 }
 
 win::COLORREF AeroListBox::focusFrameColor() const {
@@ -327,7 +304,7 @@ void AeroListBox::drawItemOn(win::HDC dc, std::int32_t index) {
 }
 
 void AeroListBox::drawFocusFrameOn(win::HDC dc, std::int32_t index) {
-  if (!focus_ || !rowVisible(index))
+  if (!stored_.Focus || !rowVisible(index))
     return;
   const win::RECT r = rectOfRows(rowRects_, std::size_t(index - Bar.Value()));
   win::UniqueGdiObject pen(win::CreatePen(win::PS_SOLID, 1, focusFrameColor()));
@@ -339,7 +316,7 @@ void AeroListBox::drawFocusFrameOn(win::HDC dc, std::int32_t index) {
 }
 
 void AeroListBox::drawBorderOn(win::HDC dc) {
-  if (borderStyle_ == 0)
+  if (stored_.BorderStyle == 0)
     return;
   // The outline of (0, 0)-(W - 1, H - 1), both corners included.
   win::UniqueGdiObject brush(win::CreateSolidBrush(kBorderColor));
@@ -355,7 +332,7 @@ void AeroListBox::DrawItem(std::int32_t index) {
 }
 
 void AeroListBox::DrawFocusFrame(std::int32_t index) {
-  if (!hWnd() || !focus_ || !rowVisible(index))
+  if (!hWnd() || !stored_.Focus || !rowVisible(index))
     return;
   SurfaceDC dc(hWnd());
   if (dc)
@@ -390,10 +367,10 @@ void AeroListBox::Paint() {
     win::SIZE size{};
     win::GetTextExtentPoint32W(dc.get(), name, &size);
     const int W = surfaceWidth();
-    const int x = alignment_ == 1   ? (W - 4 * bs_ - size.cx) / 2
-                  : alignment_ == 2 ? W - 4 * bs_ - size.cx - itemOffset_
-                                    : 2 * bs_ + itemTextLeft_ + itemOffset_;
-    win::TextOutW(dc.get(), x, 2 * bs_ + itemOffset_, name);
+    const int x = stored_.Alignment == 1   ? (W - 4 * bs_ - size.cx) / 2
+                  : stored_.Alignment == 2 ? W - 4 * bs_ - size.cx - stored_.ItemOffset
+                                           : 2 * bs_ + stored_.ItemTextLeft + stored_.ItemOffset;
+    win::TextOutW(dc.get(), x, 2 * bs_ + stored_.ItemOffset, name);
     if (previous)
       win::SelectObject(dc.get(), previous);
     drawBorderOn(dc.get());
@@ -494,7 +471,7 @@ void AeroListBox::Clear() {
 void AeroListBox::Order() {
   if (ListCount() < 2)
     return;
-  store_.order(orderType_ == 1);
+  store_.order(stored_.OrderType == 1);
   ListIndex(-1);
   Bar.Value(0);
   store_.clearSelection();
@@ -508,22 +485,22 @@ std::u16string AeroListBox::List(int index) const {
 // ---- properties ----
 
 void AeroListBox::Alignment(std::int32_t value) {
-  alignment_ = value;
+  stored_.Alignment = value;
   Paint();
 }
 
 void AeroListBox::BackNormal(std::uint32_t value) {
-  backNormal_ = value;
+  stored_.BackNormal = value;
   recolour();
 }
 
 void AeroListBox::BackSelected(std::uint32_t value) {
-  backSelected_ = value;
+  stored_.BackSelected = value;
   recolour();
 }
 
 void AeroListBox::BorderStyle(std::int32_t value) {
-  borderStyle_ = value;
+  stored_.BorderStyle = value;
   relayout();
 }
 
@@ -534,7 +511,7 @@ void AeroListBox::Enabled(bool value) {
 }
 
 void AeroListBox::Focus(bool value) {
-  focus_ = value;
+  stored_.Focus = value;
   if (value)
     DrawFocusFrame(listIndex_);
   else
@@ -542,7 +519,7 @@ void AeroListBox::Focus(bool value) {
 }
 
 void AeroListBox::Font(const forms::Font& value) {
-  font_ = value;
+  stored_.Font = value;
   m_Font_FontChanged(u"");
   Paint();
 }
@@ -553,39 +530,39 @@ void AeroListBox::m_Font_FontChanged(const std::u16string&) {
 }
 
 void AeroListBox::FontNormal(std::uint32_t value) {
-  fontNormal_ = value;
+  stored_.FontNormal = value;
   recolour();
 }
 
 void AeroListBox::FontSelected(std::uint32_t value) {
-  fontSelected_ = value;
+  stored_.FontSelected = value;
   recolour();
 }
 
 void AeroListBox::HoverSelection(bool value) {
-  hoverSelection_ = value;
+  stored_.HoverSelection = value;
   redrawItem(listIndex_);
 }
 
 void AeroListBox::ItemHeight(std::int16_t value) {
-  itemHeight_ = value;
+  stored_.ItemHeight = value;
   relayout();
 }
 
 void AeroListBox::ItemHeightAuto(bool value) {
-  itemHeightAuto_ = value;
+  stored_.ItemHeightAuto = value;
   relayout();
 }
 
 void AeroListBox::ItemOffset(std::int16_t value) {
   if (value <= rowHeight_)
-    itemOffset_ = value;
+    stored_.ItemOffset = value;
   fitRowsToBar();
   Paint();
 }
 
 void AeroListBox::ItemTextLeft(std::int16_t value) {
-  itemTextLeft_ = value;
+  stored_.ItemTextLeft = value;
   fitRowsToBar();
   Paint();
 }
@@ -599,7 +576,7 @@ void AeroListBox::ListIndex(std::int32_t value) {
     listIndex_ = -1;
     selectY_ = -1;
   }
-  if (selectMode_ == 0) {
+  if (stored_.SelectMode == 0) {
     if (previousIndex_ >= 0 && previousIndex_ < ListCount())
       store_.at(previousIndex_).selected = false;
     if (listIndex_ >= 0)
@@ -622,7 +599,7 @@ void AeroListBox::ListIndex(std::int32_t value) {
 }
 
 void AeroListBox::SelectMode(std::int32_t value) {
-  selectMode_ = value;
+  stored_.SelectMode = value;
   if (running() && value == 0 && listIndex_ >= 0) {
     store_.clearSelection();
     store_.at(listIndex_).selected = true;
@@ -657,7 +634,7 @@ void AeroListBox::ItemIconSelected(std::int32_t Index, std::int16_t value) {
 
 void AeroListBox::ItemSelected(std::int32_t Index, bool value) {
   list_box::ListItem& item = store_.at(Index);
-  if (selectMode_ == 0) {
+  if (stored_.SelectMode == 0) {
     if (value)
       ListIndex(Index);
     return;
@@ -680,7 +657,7 @@ void AeroListBox::keyDown(std::int16_t& keyCode, std::int16_t& shift) {
       forms::raiseEvent(Click);
       break;
     case win::VK_SPACE:
-      if (selectMode_ == 1) {
+      if (stored_.SelectMode == 1) {
         store_.at(index).selected = !store_.at(index).selected;
         DrawItem(index);
         DrawFocusFrame(index);
@@ -744,7 +721,7 @@ void AeroListBox::UserControl_MouseDown(int Button, int Shift, float X, float Y)
         static_cast<std::int32_t>(std::floor(Y / float(rowHeight_))) + Bar.Value();
     if (index >= 0 && index < ListCount()) {
       list_box::ListItem& item = store_.at(index);
-      if (selectMode_ == 1) {
+      if (stored_.SelectMode == 1) {
         item.selected = !item.selected;
         dragState_ = item.selected;
       } else {
@@ -767,7 +744,7 @@ void AeroListBox::UserControl_MouseMove(int Button, int Shift, float X, float Y)
   } else if (moveY_ > H && buttonDown_) {
     startHeldScroll(HeldButtonScroll::Edge::Below, moveY_);
   } else if (moveY_ >= 0 && moveY_ <= H) {
-    if (Button == 1 || hoverSelection_) {
+    if (Button == 1 || stored_.HoverSelection) {
       const int row = moveY_ / rowHeight_;
       const int lastRow = static_cast<int>(std::nearbyint(selectY_)) / rowHeight_;
       if (row != lastRow) {
@@ -834,12 +811,12 @@ void AeroListBox::heldScrollStep() {
     return;
   if (held_.edge() == HeldButtonScroll::Edge::Above) {
     if (listIndex_ > 0) {
-      if (selectMode_ == 1)
+      if (stored_.SelectMode == 1)
         store_.at(listIndex_ - 1).selected = dragState_;
       ListIndex(listIndex_ - 1);
     }
   } else if (listIndex_ < ListCount() - 1) {
-    if (selectMode_ == 1)
+    if (stored_.SelectMode == 1)
       store_.at(listIndex_ + 1).selected = dragState_;
     ListIndex(listIndex_ + 1);
   }

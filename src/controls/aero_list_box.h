@@ -29,26 +29,28 @@ public:
   static constexpr std::uintptr_t kHeldScrollTimer = 1;
   static constexpr unsigned kHeldScrollTickMs = 10;
   static constexpr win::COLORREF kBorderColor = win::RGB(165, 172, 178);
-  // What a new list takes, what a missing stored key reads as, and what is left out of the store
-  // as equal to its default. A new list's row height is that of its font's text.
-  struct Defaults {
-    static constexpr std::int32_t kAppearance = 1;
-    static constexpr std::int32_t kBorderStyle = 1;
-    static constexpr bool kEnabled = true;
-    static constexpr std::uint32_t kFontNormal = 0;
-    static constexpr std::uint32_t kFontSelected = 0;
-    static constexpr std::uint32_t kBackNormal = 0xFFFFFF;
-    static constexpr std::uint32_t kBackSelected = 0xFDF4E2;
-    static constexpr std::int32_t kAlignment = 0;
-    static constexpr bool kFocus = true;
-    static constexpr bool kHoverSelection = false;
-    static constexpr std::int32_t kItemHeight = 0;
-    static constexpr bool kItemHeightAuto = true;
-    static constexpr std::int32_t kItemOffset = 0;
-    static constexpr std::int32_t kItemTextLeft = 2;
-    static constexpr std::int32_t kOrderType = 0;
-    static constexpr std::int32_t kSelectMode = 0;
-    static constexpr std::int32_t kMousePointer = 0;
+  // The stored values. The initialisers are what a missing stored key reads as and what is left
+  // out of the store as equal to its default; a new list takes them too, with its container's
+  // font and its font's text height as the row height.
+  struct Stored {
+    std::int32_t Appearance = 1;
+    std::int32_t BorderStyle = 1;
+    forms::Font Font;
+    std::uint32_t FontNormal = 0;
+    std::uint32_t FontSelected = 0;
+    std::uint32_t BackNormal = 0xFFFFFF;
+    std::uint32_t BackSelected = 0xFDF4E2;
+    std::int32_t Alignment = 0;
+    bool Focus = true;
+    bool HoverSelection = false;
+    std::int16_t ItemHeight = 0;
+    bool ItemHeightAuto = true;
+    std::int16_t ItemOffset = 0;
+    std::int16_t ItemTextLeft = 2;
+    std::int32_t OrderType = 0;
+    std::int32_t SelectMode = 0;
+    std::int32_t MousePointer = 0;
+    forms::Picture MouseIcon;
   };
 
   AeroListBox(forms::Form* form, std::u16string name, int index = -1);
@@ -73,48 +75,48 @@ public:
   void Clear();
   void Order();
 
-  std::int32_t Alignment() const { return alignment_; }
+  std::int32_t Alignment() const { return stored_.Alignment; }
   void Alignment(std::int32_t value);
-  std::int32_t Appearance() const { return appearance_; }
-  void Appearance(std::int32_t value) { appearance_ = value; }
-  std::uint32_t BackNormal() const { return backNormal_; }
+  std::int32_t Appearance() const { return stored_.Appearance; }
+  void Appearance(std::int32_t value) { stored_.Appearance = value; }
+  std::uint32_t BackNormal() const { return stored_.BackNormal; }
   void BackNormal(std::uint32_t value);
-  std::uint32_t BackSelected() const { return backSelected_; }
+  std::uint32_t BackSelected() const { return stored_.BackSelected; }
   void BackSelected(std::uint32_t value);
-  std::int32_t BorderStyle() const { return borderStyle_; }
+  std::int32_t BorderStyle() const { return stored_.BorderStyle; }
   void BorderStyle(std::int32_t value);
   using forms::UserControl::Enabled;
   void Enabled(bool value) override;
-  bool Focus() const { return focus_; }
+  bool Focus() const { return stored_.Focus; }
   void Focus(bool value);
-  const forms::Font& Font() const { return font_; }
+  const forms::Font& Font() const { return stored_.Font; }
   void Font(const forms::Font& value);
   void m_Font_FontChanged(const std::u16string& PropertyName);
-  std::uint32_t FontNormal() const { return fontNormal_; }
+  std::uint32_t FontNormal() const { return stored_.FontNormal; }
   void FontNormal(std::uint32_t value);
-  std::uint32_t FontSelected() const { return fontSelected_; }
+  std::uint32_t FontSelected() const { return stored_.FontSelected; }
   void FontSelected(std::uint32_t value);
-  bool HoverSelection() const { return hoverSelection_; }
+  bool HoverSelection() const { return stored_.HoverSelection; }
   void HoverSelection(bool value);
-  std::int16_t ItemHeight() const { return itemHeight_; }
+  std::int16_t ItemHeight() const { return stored_.ItemHeight; }
   void ItemHeight(std::int16_t value);
-  bool ItemHeightAuto() const { return itemHeightAuto_; }
+  bool ItemHeightAuto() const { return stored_.ItemHeightAuto; }
   void ItemHeightAuto(bool value);
-  std::int16_t ItemOffset() const { return itemOffset_; }
+  std::int16_t ItemOffset() const { return stored_.ItemOffset; }
   void ItemOffset(std::int16_t value);
-  std::int16_t ItemTextLeft() const { return itemTextLeft_; }
+  std::int16_t ItemTextLeft() const { return stored_.ItemTextLeft; }
   void ItemTextLeft(std::int16_t value);
   std::int16_t ListCount() const { return store_.count(); }
   std::int16_t ListIndex() const { return listIndex_; }
   void ListIndex(std::int32_t value);
-  const forms::Picture& MouseIcon() const { return mouseIcon_; }
-  void MouseIcon(const forms::Picture& value) { mouseIcon_ = value; }
-  std::int32_t MousePointer() const { return mousePointer_; }
-  void MousePointer(std::int32_t value) { mousePointer_ = value; }
-  std::int32_t OrderType() const { return orderType_; }
-  void OrderType(std::int32_t value) { orderType_ = value; }
+  const forms::Picture& MouseIcon() const { return stored_.MouseIcon; }
+  void MouseIcon(const forms::Picture& value) { stored_.MouseIcon = value; }
+  std::int32_t MousePointer() const { return stored_.MousePointer; }
+  void MousePointer(std::int32_t value) { stored_.MousePointer = value; }
+  std::int32_t OrderType() const { return stored_.OrderType; }
+  void OrderType(std::int32_t value) { stored_.OrderType = value; }
   std::int16_t SelectedCount() const { return store_.selectedCount(); }
-  std::int32_t SelectMode() const { return selectMode_; }
+  std::int32_t SelectMode() const { return stored_.SelectMode; }
   void SelectMode(std::int32_t value);
   std::int16_t TopIndex() const { return static_cast<std::int16_t>(Bar.Value()); }
   void TopIndex(std::int32_t value);
@@ -228,22 +230,10 @@ private:
   float selectY_ = -1; // the y of the last selection by the mouse, -1 when forgotten
   int moveY_ = 0;      // the y of the last move, whole pixels
 
-  std::int32_t appearance_ = Defaults::kAppearance;
-  std::int32_t borderStyle_ = Defaults::kBorderStyle;
-  forms::Font font_;
-  std::uint32_t fontNormal_ = Defaults::kFontNormal, fontSelected_ = Defaults::kFontSelected;
-  std::uint32_t backNormal_ = Defaults::kBackNormal, backSelected_ = Defaults::kBackSelected;
-  std::int32_t alignment_ = Defaults::kAlignment;
-  bool focus_ = Defaults::kFocus;
-  bool hoverSelection_ = Defaults::kHoverSelection;
-  std::int16_t itemHeight_ = Defaults::kItemHeight;
-  bool itemHeightAuto_ = Defaults::kItemHeightAuto;
-  std::int16_t itemOffset_ = Defaults::kItemOffset;
-  std::int16_t itemTextLeft_ = Defaults::kItemTextLeft;
-  std::int32_t orderType_ = Defaults::kOrderType;
-  std::int32_t selectMode_ = Defaults::kSelectMode;
-  std::int32_t mousePointer_ = Defaults::kMousePointer;
-  forms::Picture mouseIcon_;
+  // Every stored key with its field and default, in the order of the stored design.
+  template <class Visit> void eachStoredKey(bool& enabled, Visit&& visit);
+
+  Stored stored_;
 
   win::COLORREF backNormalRgb_ = 0, backSelectedRgb_ = 0, fontNormalRgb_ = 0, fontSelectedRgb_ = 0;
   win::UniqueGdiObject drawFont_;
