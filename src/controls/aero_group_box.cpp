@@ -1,6 +1,7 @@
 #include "controls/aero_group_box.h"
 
 #include "controls/button/colors.h"
+#include "controls/stored_keys.h"
 #include "imaging/dib/mod_parsers.h"
 #include "platform/gdi/gdi_raii.h"
 #include "platform/gdi/system_colors.h"
@@ -28,64 +29,55 @@ AeroGroupBox::AeroGroupBox() {
 
 void AeroGroupBox::AmbientForChildren(forms::AmbientProperties& a) const {
   a.ForeColor = win::kButtonTextColor; // the surface keeps the platform's text colour
-  a.BackColor = backColor_;
-  a.font = font_;
+  a.BackColor = stored_.BackColor;
+  a.font = stored_.Font;
 }
 
 void AeroGroupBox::UserControl_InitProperties() {
   const forms::AmbientProperties a = Ambient();
-  alignment_ = Defaults::kAlignment;
-  appearance_ = Defaults::kAppearance;
-  foreColor_ = Defaults::kForeColor;
-  headerHeight_ = Defaults::kHeaderHeight;
-  font_ = a.font;
-  caption_ = a.DisplayName;
-  backColor_ = headColor1_ = a.BackColor;
+  stored_ = {};
+  stored_.Font = a.font;
+  stored_.Caption = a.DisplayName;
+  stored_.BackColor = stored_.HeadColor1 = a.BackColor;
   const std::int32_t c = rgb(a.BackColor);
-  backColor2_ = static_cast<std::uint32_t>(BlendColor(c, -100));
-  borderColor_ = static_cast<std::uint32_t>(BlendColor(c, -350));
-  headColor2_ = static_cast<std::uint32_t>(BlendColor(c, -200));
+  stored_.BackColor2 = static_cast<std::uint32_t>(BlendColor(c, -100));
+  stored_.BorderColor = static_cast<std::uint32_t>(BlendColor(c, -350));
+  stored_.HeadColor2 = static_cast<std::uint32_t>(BlendColor(c, -200));
+}
+
+template <class Visit> void AeroGroupBox::eachStoredKey(bool& enabled, Visit&& visit) {
+  const Stored d;
+  Stored& s = stored_;
+  visit(u"Alignment", s.Alignment, d.Alignment);
+  visit(u"Appearance", s.Appearance, d.Appearance);
+  visit(u"BorderColor", s.BorderColor, kNoDefault);
+  visit(u"BackColor", s.BackColor, kNoDefault);
+  visit(u"BackColor2", s.BackColor2, kNoDefault);
+  visit(u"HeadColor1", s.HeadColor1, kNoDefault);
+  visit(u"HeadColor2", s.HeadColor2, kNoDefault);
+  visit(u"HeaderHeight", s.HeaderHeight, d.HeaderHeight);
+  visit(u"ForeColor", s.ForeColor, d.ForeColor);
+  visit(u"Enabled", enabled, kEnabledByDefault);
+  visit(u"Font", s.Font, Ambient().font);
+  visit(u"Caption", s.Caption, d.Caption);
 }
 
 void AeroGroupBox::UserControl_ReadProperties(forms::PropertyBag& bag) {
-  using D = Defaults;
   // Key by key: a key that cannot be read leaves its field as it was.
-  auto read = [](auto&& step) {
+  const StoreReader read(bag);
+  bool enabled = Enabled();
+  eachStoredKey(enabled, [&](const char16_t* key, auto& field, const auto& def) {
     try {
-      step();
+      read(key, field, def);
     } catch (...) {
     }
-  };
-  read([&] { alignment_ = bag.ReadProperty(u"Alignment", D::kAlignment); });
-  read([&] { appearance_ = bag.ReadProperty(u"Appearance", D::kAppearance); });
-  read([&] { borderColor_ = bag.ReadProperty(u"BorderColor", borderColor_); });
-  read([&] { backColor_ = bag.ReadProperty(u"BackColor", backColor_); });
-  read([&] { backColor2_ = bag.ReadProperty(u"BackColor2", backColor2_); });
-  read([&] { headColor1_ = bag.ReadProperty(u"HeadColor1", headColor1_); });
-  read([&] { headColor2_ = bag.ReadProperty(u"HeadColor2", headColor2_); });
-  read([&] { headerHeight_ = bag.ReadProperty(u"HeaderHeight", D::kHeaderHeight); });
-  read([&] { foreColor_ = bag.ReadProperty(u"ForeColor", D::kForeColor); });
-  read([&] { Control::Enabled(bag.ReadProperty(u"Enabled", D::kEnabled)); });
-  read([&] { font_ = bag.ReadProperty(u"Font", Ambient().font); });
-  read([&] { caption_ = bag.ReadProperty(u"Caption", D::kCaption); });
+  });
+  Control::Enabled(enabled);
 }
 
 void AeroGroupBox::UserControl_WriteProperties(forms::PropertyBag& bag) {
-  using D = Defaults;
-  bag.WriteProperty(u"Alignment", alignment_, D::kAlignment);
-  bag.WriteProperty(u"Appearance", appearance_, D::kAppearance);
-  // The colours have no default: always written (a default that never equals the value).
-  auto always = [&](const char16_t* key, std::uint32_t v) { bag.WriteProperty(key, v, ~v); };
-  always(u"BorderColor", borderColor_);
-  always(u"BackColor", backColor_);
-  always(u"BackColor2", backColor2_);
-  always(u"HeadColor1", headColor1_);
-  always(u"HeadColor2", headColor2_);
-  bag.WriteProperty(u"HeaderHeight", headerHeight_, D::kHeaderHeight);
-  bag.WriteProperty(u"ForeColor", foreColor_, D::kForeColor);
-  bag.WriteProperty(u"Enabled", Enabled(), D::kEnabled);
-  bag.WriteProperty(u"Font", font_, Ambient().font);
-  bag.WriteProperty(u"Caption", caption_, std::u16string(D::kCaption));
+  bool enabled = Enabled();
+  eachStoredKey(enabled, StoreWriter(bag));
 }
 
 void AeroGroupBox::paint() {
@@ -95,21 +87,22 @@ void AeroGroupBox::paint() {
   win::WindowDC dc(hWnd());
   if (!dc)
     return;
-  win::UniqueGdiObject font(win::createDesignFont(font_.Name, font_.Size, font_.Bold, font_.Italic,
-                                                  font_.Underline, font_.Strikethrough));
+  win::UniqueGdiObject font(win::createDesignFont(
+      stored_.Font.Name, stored_.Font.Size, stored_.Font.Bold, stored_.Font.Italic,
+      stored_.Font.Underline, stored_.Font.Strikethrough));
   GroupBoxPaint p;
   p.W = client.width();
   p.H = client.height();
-  p.Alignment = alignment_;
-  p.Appearance = appearance_;
-  p.Caption = caption_;
-  p.BorderColor = rgb(borderColor_);
-  p.ForeColor = rgb(foreColor_);
-  p.BackColor = rgb(backColor_);
-  p.BackColor2 = rgb(backColor2_);
-  p.HeadColor1 = rgb(headColor1_);
-  p.HeadColor2 = rgb(headColor2_);
-  p.HeaderHeight = headerHeight_;
+  p.Alignment = stored_.Alignment;
+  p.Appearance = stored_.Appearance;
+  p.Caption = stored_.Caption;
+  p.BorderColor = rgb(stored_.BorderColor);
+  p.ForeColor = rgb(stored_.ForeColor);
+  p.BackColor = rgb(stored_.BackColor);
+  p.BackColor2 = rgb(stored_.BackColor2);
+  p.HeadColor1 = rgb(stored_.HeadColor1);
+  p.HeadColor2 = rgb(stored_.HeadColor2);
+  p.HeaderHeight = stored_.HeaderHeight;
   p.font = font.get();
   paintGroupBox(dc.get(), p, captionRect_);
   win::SelectObject(dc.get(), win::GetStockObject(win::DEFAULT_GUI_FONT));

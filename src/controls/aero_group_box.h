@@ -16,46 +16,55 @@ namespace controls {
 
 class AeroGroupBox : public forms::UserControl {
 public:
-  // What a new box takes, what a missing stored key reads as, and what is left out of the store
-  // as equal to its default. The five colours have none: they are always written.
-  struct Defaults {
-    static constexpr std::int32_t kAlignment = 0;
-    static constexpr std::int32_t kAppearance = 0;
-    static constexpr std::int32_t kHeaderHeight = 22;
-    static constexpr std::uint32_t kForeColor = 0;
-    static constexpr bool kEnabled = true;
-    static constexpr const char16_t* kCaption = u"";
+  // The stored values. The initialisers are what a missing stored key reads as and what is left
+  // out of the store as equal to its default; the five colours have no default and are always
+  // written. A new box takes its container's font, name and background, and shades of that
+  // background as its other colours.
+  struct Stored {
+    std::int32_t Alignment = 0;
+    std::int32_t Appearance = 0;
+    std::uint32_t BorderColor = 0;
+    std::uint32_t BackColor = win::kButtonFaceColor;
+    std::uint32_t BackColor2 = 0;
+    std::uint32_t HeadColor1 = 0;
+    std::uint32_t HeadColor2 = 0;
+    std::int32_t HeaderHeight = 22;
+    std::uint32_t ForeColor = 0;
+    forms::Font Font;
+    std::u16string Caption;
   };
 
   AeroGroupBox(forms::Form* form, std::u16string name, int index = -1);
   AeroGroupBox();
   std::u16string typeName() const override { return u"AeroGroupBox"; }
 
-  std::int32_t Alignment() const { return alignment_; }
-  void Alignment(std::int32_t value) { setPainted(alignment_, value, u"Alignment"); }
-  std::int32_t Appearance() const { return appearance_; }
-  void Appearance(std::int32_t value) { setPainted(appearance_, value, u"Appearance"); }
-  std::uint32_t BorderColor() const { return borderColor_; }
-  void BorderColor(std::uint32_t value) { setPainted(borderColor_, value, u"BorderColor"); }
-  std::uint32_t BackColor() const { return backColor_; }
-  void BackColor(std::uint32_t value) { setPainted(backColor_, value, u"BackColor"); }
-  std::uint32_t BackColor2() const { return backColor2_; }
-  void BackColor2(std::uint32_t value) { setPainted(backColor2_, value, u"BackColor2"); }
-  std::uint32_t HeadColor1() const { return headColor1_; }
-  void HeadColor1(std::uint32_t value) { setPainted(headColor1_, value, u"HeadColor1"); }
-  std::uint32_t HeadColor2() const { return headColor2_; }
-  void HeadColor2(std::uint32_t value) { setPainted(headColor2_, value, u"HeadColor2"); }
-  std::int32_t HeaderHeight() const { return headerHeight_; }
-  void HeaderHeight(std::int32_t value) { setPainted(headerHeight_, value, u"HeaderHeight"); }
-  std::uint32_t ForeColor() const { return foreColor_; }
-  void ForeColor(std::uint32_t value) { setPainted(foreColor_, value, u"ForeColor"); }
+  std::int32_t Alignment() const { return stored_.Alignment; }
+  void Alignment(std::int32_t value) { setPainted(stored_.Alignment, value, u"Alignment"); }
+  std::int32_t Appearance() const { return stored_.Appearance; }
+  void Appearance(std::int32_t value) { setPainted(stored_.Appearance, value, u"Appearance"); }
+  std::uint32_t BorderColor() const { return stored_.BorderColor; }
+  void BorderColor(std::uint32_t value) { setPainted(stored_.BorderColor, value, u"BorderColor"); }
+  std::uint32_t BackColor() const { return stored_.BackColor; }
+  void BackColor(std::uint32_t value) { setPainted(stored_.BackColor, value, u"BackColor"); }
+  std::uint32_t BackColor2() const { return stored_.BackColor2; }
+  void BackColor2(std::uint32_t value) { setPainted(stored_.BackColor2, value, u"BackColor2"); }
+  std::uint32_t HeadColor1() const { return stored_.HeadColor1; }
+  void HeadColor1(std::uint32_t value) { setPainted(stored_.HeadColor1, value, u"HeadColor1"); }
+  std::uint32_t HeadColor2() const { return stored_.HeadColor2; }
+  void HeadColor2(std::uint32_t value) { setPainted(stored_.HeadColor2, value, u"HeadColor2"); }
+  std::int32_t HeaderHeight() const { return stored_.HeaderHeight; }
+  void HeaderHeight(std::int32_t value) {
+    setPainted(stored_.HeaderHeight, value, u"HeaderHeight");
+  }
+  std::uint32_t ForeColor() const { return stored_.ForeColor; }
+  void ForeColor(std::uint32_t value) { setPainted(stored_.ForeColor, value, u"ForeColor"); }
   using forms::UserControl::Enabled;
   void Enabled(bool value) override;
-  const forms::Font& Font() const { return font_; }
-  void Font(const forms::Font& value) { setPainted(font_, value, u"Font"); }
+  const forms::Font& Font() const { return stored_.Font; }
+  void Font(const forms::Font& value) { setPainted(stored_.Font, value, u"Font"); }
   void Refresh();
-  const std::u16string& Caption() const { return caption_; }
-  void Caption(const std::u16string& value) { setPainted(caption_, value, u"Caption"); }
+  const std::u16string& Caption() const { return stored_.Caption; }
+  void Caption(const std::u16string& value) { setPainted(stored_.Caption, value, u"Caption"); }
 
   // Events, in their order (dispatch ids -600, -601, -605, -606, -607).
   std::function<void()> Click;
@@ -90,17 +99,10 @@ private:
   void raiseMouse(const std::function<void(std::int16_t&, std::int16_t&, float&, float&)>& event,
                   int button, int shift, float x, float y);
 
-  std::int32_t alignment_ = Defaults::kAlignment;
-  std::int32_t appearance_ = Defaults::kAppearance;
-  std::u16string caption_;
-  std::uint32_t borderColor_ = 0;
-  std::uint32_t foreColor_ = Defaults::kForeColor;
-  std::uint32_t backColor_ = win::kButtonFaceColor;
-  std::uint32_t backColor2_ = 0;
-  std::uint32_t headColor1_ = 0;
-  std::uint32_t headColor2_ = 0;
-  std::int32_t headerHeight_ = Defaults::kHeaderHeight;
-  forms::Font font_;
+  // Every stored key with its field and default, in the order of the stored design.
+  template <class Visit> void eachStoredKey(bool& enabled, Visit&& visit);
+
+  Stored stored_;
   win::RECT captionRect_{};
 };
 

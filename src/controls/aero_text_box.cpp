@@ -2,6 +2,7 @@
 
 #include "controls/hook/callback_error.h"
 #include "controls/property_setter.h"
+#include "controls/stored_keys.h"
 #include "platform/codepage/codepage.h"
 #include "platform/forms/error.h"
 #include "platform/gdi/region.h"
@@ -79,24 +80,29 @@ AeroTextBox::~AeroTextBox() {
 // ---- the property store ----
 
 void AeroTextBox::UserControl_InitProperties() {
-  borderStyle_ = Defaults::kBorderStyle;
-  multiLine_ = Defaults::kMultiLine;
-  scrollBars_ = Defaults::kScrollBars;
-  text_ = Ambient().DisplayName;
-  backColor_ = win::RGB(165, 172, 178);
+  stored_ = {};
+  stored_.Text = Ambient().DisplayName;
+  stored_.BackColor = kBorder;
+}
+
+template <class Visit> void AeroTextBox::eachStoredKey(bool& enabled, Visit&& visit) {
+  const Stored d;
+  Stored& s = stored_;
+  visit(u"BorderStyle", s.BorderStyle, d.BorderStyle);
+  visit(u"BackColor", s.BackColor, d.BackColor);
+  visit(u"ForeColor", s.ForeColor, d.ForeColor);
+  visit(u"Enabled", enabled, kEnabledByDefault);
+  visit(u"Font", s.Font, Ambient().font);
+  visit(u"PasswordChar", s.PasswordChar, d.PasswordChar);
+  visit(u"Text", s.Text, d.Text);
+  visit(u"MultiLine", s.MultiLine, d.MultiLine);
+  visit(u"ScrollBars", s.ScrollBars, d.ScrollBars);
 }
 
 void AeroTextBox::UserControl_ReadProperties(forms::PropertyBag& bag) {
-  using D = Defaults;
-  borderStyle_ = bag.ReadProperty(u"BorderStyle", D::kBorderStyle);
-  backColor_ = bag.ReadProperty(u"BackColor", D::kBackColor);
-  foreColor_ = bag.ReadProperty(u"ForeColor", D::kForeColor);
-  Control::Enabled(bag.ReadProperty(u"Enabled", D::kEnabled));
-  font_ = bag.ReadProperty(u"Font", Ambient().font);
-  passwordChar_ = bag.ReadProperty(u"PasswordChar", D::kPasswordChar);
-  text_ = bag.ReadProperty(u"Text", D::kText);
-  MultiLine(bag.ReadProperty(u"MultiLine", D::kMultiLine));
-  scrollBars_ = bag.ReadProperty(u"ScrollBars", D::kScrollBars);
+  bool enabled = kEnabledByDefault;
+  eachStoredKey(enabled, StoreReader(bag));
+  Control::Enabled(enabled);
   paint();
   UserControl_Resize();
   if (running())
@@ -104,16 +110,9 @@ void AeroTextBox::UserControl_ReadProperties(forms::PropertyBag& bag) {
 }
 
 void AeroTextBox::UserControl_WriteProperties(forms::PropertyBag& bag) {
-  using D = Defaults;
-  bag.WriteProperty(u"BorderStyle", borderStyle_, D::kBorderStyle);
-  bag.WriteProperty(u"BackColor", backColor_, D::kBackColor);
-  bag.WriteProperty(u"ForeColor", foreColor_, D::kForeColor);
-  bag.WriteProperty(u"Enabled", Enabled(), D::kEnabled);
-  bag.WriteProperty(u"Font", font_, Ambient().font);
-  bag.WriteProperty(u"PasswordChar", passwordChar_, std::u16string(D::kPasswordChar));
-  bag.WriteProperty(u"Text", Text(), std::u16string(D::kText));
-  bag.WriteProperty(u"MultiLine", multiLine_, D::kMultiLine);
-  bag.WriteProperty(u"ScrollBars", scrollBars_, D::kScrollBars);
+  Text(); // the stored text follows what the edit field holds
+  bool enabled = Enabled();
+  eachStoredKey(enabled, StoreWriter(bag));
   paint();
   UserControl_Resize();
 }
@@ -124,19 +123,19 @@ bool AeroTextBox::Initialize() {
   if (created_)
     return false;
   std::uint32_t style = win::WS_CHILD | win::WS_TABSTOP | win::ES_AUTOHSCROLL | win::ES_AUTOVSCROLL;
-  if (multiLine_) {
+  if (stored_.MultiLine) {
     style |= win::ES_MULTILINE;
-    if (scrollBars_ == 1 || scrollBars_ == 3)
+    if (stored_.ScrollBars == 1 || stored_.ScrollBars == 3)
       style |= win::WS_HSCROLL;
-    if (scrollBars_ == 2 || scrollBars_ == 3)
+    if (stored_.ScrollBars == 2 || stored_.ScrollBars == 3)
       style |= win::WS_VSCROLL;
-    if (scrollBars_ == 2)
+    if (stored_.ScrollBars == 2)
       style &= ~win::ES_AUTOHSCROLL; // vertical only: the lines wrap
   }
   const win::RECT client = win::GetClientRect(hWnd());
   win::CreateParams p;
   p.className = u"EDIT";
-  p.text = throughCodePage(text_);
+  p.text = throughCodePage(stored_.Text);
   p.style = style;
   p.width = client.width();
   p.height = client.height();
@@ -145,7 +144,7 @@ bool AeroTextBox::Initialize() {
   if (!edit_)
     return false;
   win::ShowWindow(edit_, 5);
-  Font(font_);
+  Font(stored_.Font);
 
   hook_ = std::make_unique<hook::SharedHook>(
       [this](bool before, bool& handled, std::int32_t& ret, win::HWND& h, win::UINT& m,
@@ -168,10 +167,10 @@ bool AeroTextBox::Initialize() {
 void AeroTextBox::applyEditFont() {
   if (!edit_)
     return;
-  const win::LOGFONTA lf = FontToLogFont(font_);
+  const win::LOGFONTA lf = FontToLogFont(stored_.Font);
   editFont_.reset(win::CreateFontIndirectA(&lf));
   win::SendMessage(edit_, win::WM_SETFONT, editFont_.get(), 1);
-  win::setWindowFont(edit_, font_.spec());
+  win::setWindowFont(edit_, stored_.Font.spec());
 }
 
 void AeroTextBox::end() {
@@ -201,15 +200,15 @@ void AeroTextBox::UserControl_Resize() {
     return;
   const win::RECT client = win::GetClientRect(hWnd());
   const int W = client.width(), H = client.height();
-  const int b = std::abs(borderStyle_);
+  const int b = std::abs(stored_.BorderStyle);
   textRect_ = {b + 2, b, W - b - 2, H - b};
   win::SetWindowRgn(hWnd(), win::CreateRoundRectRgn(0, 0, W + 1, H + 1, 2, 2), true);
   if (edit_)
-    win::MoveWindow(edit_, b, b, W - 2 * b, H - 2 * borderStyle_, true);
-  if (passwordChar_.size() > 1)
-    passwordChar_ = passwordChar_.substr(0, 1);
+    win::MoveWindow(edit_, b, b, W - 2 * b, H - 2 * stored_.BorderStyle, true);
+  if (stored_.PasswordChar.size() > 1)
+    stored_.PasswordChar = stored_.PasswordChar.substr(0, 1);
   if (edit_) {
-    const std::u16string c = throughCodePage(passwordChar_);
+    const std::u16string c = throughCodePage(stored_.PasswordChar);
     win::SendMessage(edit_, win::EM_SETPASSWORDCHAR, c.empty() ? 0 : c[0], 0);
   }
 }
@@ -225,9 +224,9 @@ void AeroTextBox::paint() {
     win::UniqueGdiObject white(win::CreateSolidBrush(win::RGB(255, 255, 255)));
     win::FillRect(dc.get(), win::RECT{0, 0, client.width() - 1, client.height() - 1}, white.get());
     win::RECT r = textRect_;
-    win::DrawTextA(dc.get(), win::toAnsi(text_), r, 0);
+    win::DrawTextA(dc.get(), win::toAnsi(stored_.Text), r, 0);
   }
-  if (borderStyle_ != 0) {
+  if (stored_.BorderStyle != 0) {
     // The outline of (0, 0)-(W - 1, H - 1), both corners included.
     win::UniqueGdiObject brush(win::CreateSolidBrush(kBorder));
     win::FrameRect(dc.get(), win::RECT{0, 0, client.width(), client.height()}, brush.get());
@@ -253,11 +252,11 @@ void AeroTextBox::Refresh() {
 // ---- members ----
 
 void AeroTextBox::BackColor(std::uint32_t value) {
-  setProperty(*this, backColor_, value, u"BackColor");
+  setProperty(*this, stored_.BackColor, value, u"BackColor");
 }
 
 void AeroTextBox::ForeColor(std::uint32_t value) {
-  setProperty(*this, foreColor_, value, u"ForeColor");
+  setProperty(*this, stored_.ForeColor, value, u"ForeColor");
 }
 
 void AeroTextBox::Enabled(bool value) {
@@ -266,11 +265,11 @@ void AeroTextBox::Enabled(bool value) {
 }
 
 void AeroTextBox::Font(const forms::Font& value) {
-  setProperty(*this, font_, value, &AeroTextBox::applyEditFont, u"Font");
+  setProperty(*this, stored_.Font, value, &AeroTextBox::applyEditFont, u"Font");
 }
 
 void AeroTextBox::PasswordChar(const std::u16string& value) {
-  setProperty(*this, passwordChar_, value.substr(0, 1), &AeroTextBox::UserControl_Resize,
+  setProperty(*this, stored_.PasswordChar, value.substr(0, 1), &AeroTextBox::UserControl_Resize,
               u"PasswordChar");
 }
 
@@ -279,30 +278,30 @@ std::u16string AeroTextBox::Text() const {
     std::string bytes = win::toAnsi(win::GetWindowText(edit_));
     if (bytes.size() > kTextBuffer - 1)
       bytes.resize(kTextBuffer - 1);
-    text_ = win::fromAnsi(bytes);
+    stored_.Text = win::fromAnsi(bytes);
   }
-  return text_;
+  return stored_.Text;
 }
 
 void AeroTextBox::Text(const std::u16string& value) {
   setProperty(
-      *this, text_, value,
+      *this, stored_.Text, value,
       [this] {
         if (!running())
           paint();
         if (edit_)
-          win::SetWindowText(edit_, throughCodePage(text_));
+          win::SetWindowText(edit_, throughCodePage(stored_.Text));
       },
       u"Text");
 }
 
 void AeroTextBox::MultiLine(bool value) {
-  setProperty(*this, multiLine_, value, u"MultiLine");
+  setProperty(*this, stored_.MultiLine, value, u"MultiLine");
 }
 
 void AeroTextBox::BorderStyle(std::int32_t value) {
   setProperty(
-      *this, borderStyle_, value,
+      *this, stored_.BorderStyle, value,
       [this] {
         UserControl_Resize();
         paint();
@@ -313,7 +312,7 @@ void AeroTextBox::BorderStyle(std::int32_t value) {
 void AeroTextBox::ScrollBars(std::int32_t value) {
   if (running())
     throw forms::Error(382, u"Set not supported at runtime");
-  setProperty(*this, scrollBars_, value, u"ScrollBars");
+  setProperty(*this, stored_.ScrollBars, value, u"ScrollBars");
 }
 
 // ---- messages ----

@@ -21,17 +21,18 @@ win::LOGFONTA FontToLogFont(const forms::Font& font, int pixelsPerInch = 96);
 
 class AeroTextBox : public forms::UserControl {
 public:
-  // What a new box takes, what a missing stored key reads as, and what is left out of the store
-  // as equal to its default. The text of a new box is the name its container gives it.
-  struct Defaults {
-    static constexpr std::int32_t kBorderStyle = 1;
-    static constexpr std::uint32_t kBackColor = win::kWindowBackgroundColor;
-    static constexpr std::uint32_t kForeColor = win::kWindowTextColor;
-    static constexpr bool kEnabled = true;
-    static constexpr const char16_t* kPasswordChar = u"";
-    static constexpr const char16_t* kText = u"Text1";
-    static constexpr bool kMultiLine = false;
-    static constexpr std::int32_t kScrollBars = 0;
+  // The stored values. The initialisers are what a missing stored key reads as and what is left
+  // out of the store as equal to its default. A new box takes them too, but with the name its
+  // container gives it as text and the border's colour as background.
+  struct Stored {
+    std::int32_t BorderStyle = 1;
+    std::uint32_t BackColor = win::kWindowBackgroundColor;
+    std::uint32_t ForeColor = win::kWindowTextColor;
+    forms::Font Font;
+    std::u16string PasswordChar;
+    mutable std::u16string Text = u"Text1"; // follows the edit field when it is read
+    bool MultiLine = false;
+    std::int32_t ScrollBars = 0;
   };
 
   // Dispatch ids of the events.
@@ -46,25 +47,25 @@ public:
   // The hook's callback.
   void zSubclass_Proc(bool bBefore, bool& bHandled, std::int32_t& lReturn, win::HWND& lng_hWnd,
                       win::UINT& uMsg, win::WPARAM& wParam, win::LPARAM& lParam);
-  std::uint32_t BackColor() const { return backColor_; }
+  std::uint32_t BackColor() const { return stored_.BackColor; }
   void BackColor(std::uint32_t value);
-  std::uint32_t ForeColor() const { return foreColor_; }
+  std::uint32_t ForeColor() const { return stored_.ForeColor; }
   void ForeColor(std::uint32_t value);
   using forms::UserControl::Enabled;
   void Enabled(bool value) override;
-  const forms::Font& Font() const { return font_; }
+  const forms::Font& Font() const { return stored_.Font; }
   void Font(const forms::Font& value);
   void Refresh();
-  const std::u16string& PasswordChar() const { return passwordChar_; }
+  const std::u16string& PasswordChar() const { return stored_.PasswordChar; }
   void PasswordChar(const std::u16string& value);
   std::u16string Text() const;
   void Text(const std::u16string& value);
   void UserControl_Resize() override;
-  bool MultiLine() const { return multiLine_; }
+  bool MultiLine() const { return stored_.MultiLine; }
   void MultiLine(bool value);
-  std::int32_t BorderStyle() const { return borderStyle_; }
+  std::int32_t BorderStyle() const { return stored_.BorderStyle; }
   void BorderStyle(std::int32_t value);
-  std::int32_t ScrollBars() const { return scrollBars_; }
+  std::int32_t ScrollBars() const { return stored_.ScrollBars; }
   void ScrollBars(std::int32_t value);
   bool Initialize();
 
@@ -99,14 +100,10 @@ private:
                   int button);
   bool running() const { return Ambient().UserMode; }
 
-  std::int32_t borderStyle_ = Defaults::kBorderStyle;
-  bool multiLine_ = Defaults::kMultiLine;
-  std::int32_t scrollBars_ = Defaults::kScrollBars;
-  std::u16string passwordChar_ = Defaults::kPasswordChar;
-  mutable std::u16string text_ = Defaults::kText;
-  std::uint32_t backColor_ = Defaults::kBackColor;
-  std::uint32_t foreColor_ = Defaults::kForeColor;
-  forms::Font font_;
+  // Every stored key with its field and default, in the order of the stored design.
+  template <class Visit> void eachStoredKey(bool& enabled, Visit&& visit);
+
+  Stored stored_;
   win::HWND edit_ = 0;
   win::UniqueGdiObject editFont_;
   bool created_ = false;

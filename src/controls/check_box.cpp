@@ -41,7 +41,7 @@ void AeroCheckBox::focusArrived() {
 }
 
 void AeroCheckBox::readValue(forms::PropertyBag& bag) {
-  value_ = bag.ReadProperty(u"Value", Defaults::kValue);
+  value_ = bag.ReadProperty(u"Value", kDefaultValue);
 }
 
 forms::DesignValue AeroCheckBox::valueForDesign() const {

@@ -34,7 +34,7 @@ protected:
   forms::DesignValue valueForDesign() const override;
 
 private:
-  int32_t value_ = Defaults::kValue;
+  int32_t value_ = kDefaultValue;
   std::unique_ptr<pcMemDC> sprite_;
 };
 

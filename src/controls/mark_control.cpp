@@ -6,6 +6,7 @@
 #include "controls/hook/hover_tracking.h"
 #include "controls/hook/shared_hook.h"
 #include "controls/property_setter.h"
+#include "controls/stored_keys.h"
 #include "imaging/dib/mod_parsers.h"
 #include "platform/codepage/codepage.h"
 #include "platform/gdi/text.h"
@@ -45,20 +46,20 @@ AeroMarkControl::~AeroMarkControl() = default;
 // --- properties ---------------------------------------------------------------------------
 
 void AeroMarkControl::Align(int32_t value) {
-  setProperty(*this, align_, value, &AeroMarkControl::Refresh, u"Align");
+  setProperty(*this, stored_.Align, value, &AeroMarkControl::Refresh, u"Align");
 }
 
 void AeroMarkControl::BackColor(std::uint32_t value) {
-  setProperty(*this, backColor_, value, &AeroMarkControl::redrawLastState, u"BackColor");
+  setProperty(*this, stored_.BackColor, value, &AeroMarkControl::redrawLastState, u"BackColor");
 }
 
 void AeroMarkControl::ForeColor(std::uint32_t value) {
-  setProperty(*this, foreColor_, value, &AeroMarkControl::redrawLastState, u"ForeColor");
+  setProperty(*this, stored_.ForeColor, value, &AeroMarkControl::redrawLastState, u"ForeColor");
 }
 
 void AeroMarkControl::Caption(const std::u16string& value) {
   setProperty(
-      *this, caption_, value,
+      *this, stored_.Caption, value,
       [this] {
         UpdateAccessKeys();
         relayout();
@@ -68,58 +69,59 @@ void AeroMarkControl::Caption(const std::u16string& value) {
 
 void AeroMarkControl::Enabled(bool value) {
   setProperty(
-      *this, enabled_, value,
+      *this, stored_.Enabled, value,
       [this] {
         redrawNormal();
-        forms::UserControl::Enabled(enabled_);
+        forms::UserControl::Enabled(stored_.Enabled);
       },
       u"Enabled");
 }
 
 void AeroMarkControl::Font(const forms::Font& value) {
-  setProperty(*this, font_, value, &AeroMarkControl::relayout, u"Font");
+  setProperty(*this, stored_.Font, value, &AeroMarkControl::relayout, u"Font");
 }
 
 void AeroMarkControl::FontBold(bool value) {
-  font_.Bold = value;
+  stored_.Font.Bold = value;
   relayout();
 }
 
 void AeroMarkControl::FontItalic(bool value) {
-  font_.Italic = value;
+  stored_.Font.Italic = value;
   relayout();
 }
 
 void AeroMarkControl::FontUnderline(bool value) {
-  font_.Underline = value;
+  stored_.Font.Underline = value;
   relayout();
 }
 
 int16_t AeroMarkControl::FontSize() const {
-  return int16_t(std::nearbyint(font_.Size));
+  return int16_t(std::nearbyint(stored_.Font.Size));
 }
 
 void AeroMarkControl::FontSize(int16_t value) {
-  font_.Size = value;
+  stored_.Font.Size = value;
   relayout();
 }
 
 void AeroMarkControl::FontName(const std::u16string& value) {
-  font_.Name = value;
+  stored_.Font.Name = value;
   relayout();
 }
 
 void AeroMarkControl::ShowFocusRect(bool value) {
-  setProperty(*this, showFocusRect_, value, &AeroMarkControl::redrawLastState, u"ShowFocusRect");
+  setProperty(*this, stored_.ShowFocusRect, value, &AeroMarkControl::redrawLastState,
+              u"ShowFocusRect");
 }
 
 void AeroMarkControl::MousePointer(int32_t value) {
-  setProperty(*this, mousePointer_, int16_t(value), &AeroMarkControl::applyPointer,
+  setProperty(*this, stored_.MousePointer, int16_t(value), &AeroMarkControl::applyPointer,
               u"MousePointer");
 }
 
 void AeroMarkControl::MouseIcon(const forms::Picture& value) {
-  setProperty(*this, mouseIcon_, value, &AeroMarkControl::applyPointer, u"MouseIcon");
+  setProperty(*this, stored_.MouseIcon, value, &AeroMarkControl::applyPointer, u"MouseIcon");
 }
 
 void AeroMarkControl::Refresh() {
@@ -134,18 +136,19 @@ void AeroMarkControl::relayout() {
 }
 
 void AeroMarkControl::applyPointer() {
-  applyMousePointer(mousePointer_, mouseIcon_);
+  applyMousePointer(stored_.MousePointer, stored_.MouseIcon);
 }
 
 // --- drawing ------------------------------------------------------------------------------
 
 win::HGDIOBJ AeroMarkControl::makeFont() const {
-  return win::createDesignFont(font_.Name, font_.Size, font_.Bold, font_.Italic, font_.Underline,
-                               font_.Strikethrough);
+  return win::createDesignFont(stored_.Font.Name, stored_.Font.Size, stored_.Font.Bold,
+                               stored_.Font.Italic, stored_.Font.Underline,
+                               stored_.Font.Strikethrough);
 }
 
 void AeroMarkControl::DrawControl(uint8_t state, bool force) {
-  if (!force && caption_ == lastCaption_ && state == lastState_)
+  if (!force && stored_.Caption == lastCaption_ && state == lastState_)
     return;
   if (height_ == 0 || !drawEnabled_)
     return;
@@ -153,16 +156,16 @@ void AeroMarkControl::DrawControl(uint8_t state, bool force) {
   if (!dc)
     return;
   lastState_ = state;
-  lastCaption_ = caption_;
+  lastCaption_ = stored_.Caption;
   ++drawCount_;
 
   const int32_t base = cellBase();
   {
-    win::UniqueGdiObject brush(win::CreateSolidBrush(imaging::ColorToRGB(backColor_)));
+    win::UniqueGdiObject brush(win::CreateSolidBrush(imaging::ColorToRGB(stored_.BackColor)));
     win::FillRect(dc.get(), win::RECT{0, 0, width_, height_}, brush.get());
   }
   int32_t cellY;
-  if (enabled_) {
+  if (stored_.Enabled) {
     if (state == 0 && hovering_)
       state = 1;
     cellY = base + kCell * state;
@@ -175,10 +178,11 @@ void AeroMarkControl::DrawControl(uint8_t state, bool force) {
   win::UniqueGdiObject font(makeFont());
   const win::HGDIOBJ previousFont = font ? win::SelectObject(dc.get(), font.get()) : 0;
   win::SetBkMode(dc.get(), win::TRANSPARENT);
-  win::SetTextColor(dc.get(), enabled_ ? imaging::ColorToRGB(foreColor_) : win::RGB(128, 128, 128));
+  win::SetTextColor(dc.get(), stored_.Enabled ? imaging::ColorToRGB(stored_.ForeColor)
+                                              : win::RGB(128, 128, 128));
   win::RECT text = captionRect_;
-  win::DrawTextA(dc.get(), win::toAnsi(caption_), text, 0);
-  if (showFocusRect_ && hasFocus_) {
+  win::DrawTextA(dc.get(), win::toAnsi(stored_.Caption), text, 0);
+  if (stored_.ShowFocusRect && hasFocus_) {
     win::SetTextColor(dc.get(), 0);
     win::DrawFocusRect(dc.get(), captionRect_);
   }
@@ -194,9 +198,9 @@ void AeroMarkControl::showNow() {
 }
 
 void AeroMarkControl::LayoutCaption() {
-  if (align_ == 0)
+  if (stored_.Align == 0)
     captionRect_ = {16, 1, width_ - 2, height_ - 2};
-  else if (align_ == 1)
+  else if (stored_.Align == 1)
     captionRect_ = {1, 1, width_ - 15, height_ - 2};
   else {
     LayoutBox();
@@ -208,7 +212,7 @@ void AeroMarkControl::LayoutCaption() {
   win::UniqueGdiObject font(makeFont());
   if (dc) {
     const win::HGDIOBJ previous = font ? win::SelectObject(dc.get(), font.get()) : 0;
-    win::DrawTextA(dc.get(), win::toAnsi(caption_), captionRect_,
+    win::DrawTextA(dc.get(), win::toAnsi(stored_.Caption), captionRect_,
                    win::DT_CALCRECT | win::DT_WORDBREAK);
     if (previous)
       win::SelectObject(dc.get(), previous);
@@ -221,14 +225,14 @@ void AeroMarkControl::LayoutCaption() {
 
 void AeroMarkControl::LayoutBox() {
   const int32_t top = (height_ - kCell) / 2;
-  if (align_ == 0)
+  if (stored_.Align == 0)
     boxRect_ = {0, top, kCell, top + kCell};
-  else if (align_ == 1)
+  else if (stored_.Align == 1)
     boxRect_ = {width_ - 14, top, width_, top + kCell};
 }
 
 void AeroMarkControl::UpdateAccessKeys() {
-  const char16_t key = markAccessKey(caption_);
+  const char16_t key = markAccessKey(stored_.Caption);
   AccessKeys(key ? std::u16string(1, key) : std::u16string());
 }
 
@@ -240,49 +244,72 @@ void AeroMarkControl::UserControl_Initialize() {
 }
 
 void AeroMarkControl::UserControl_InitProperties() {
-  enabled_ = Defaults::kEnabled;
-  showFocusRect_ = Defaults::kShowFocusRect;
-  caption_ = Ambient().DisplayName;
-  font_ = Ambient().font;
-  backColor_ = Ambient().BackColor;
-  foreColor_ = Defaults::kForeColor;
-  align_ = Defaults::kAlign;
+  const forms::AmbientProperties a = Ambient();
+  stored_ = {};
+  stored_.Caption = a.DisplayName;
+  stored_.Font = a.font;
+  stored_.BackColor = a.BackColor;
   LayoutCaption();
 }
 
+template <class Visit> void AeroMarkControl::eachStoredKey(Visit&& visit) {
+  const Stored d;
+  Stored& s = stored_;
+  visit(u"Align", s.Align, d.Align);
+  visit(u"Caption", s.Caption, d.Caption);
+  visit(u"Enabled", s.Enabled, d.Enabled);
+  visit(u"Font", s.Font, kNoDefault);
+  visit(u"ShowFocusRect", s.ShowFocusRect, d.ShowFocusRect);
+  visit(u"BackColor", s.BackColor, d.BackColor);
+  visit(u"ForeColor", s.ForeColor, d.ForeColor);
+  visit(u"MousePointer", s.MousePointer, d.MousePointer);
+  visit(u"MouseIcon", s.MouseIcon, d.MouseIcon);
+}
+
 void AeroMarkControl::UserControl_ReadProperties(forms::PropertyBag& bag) {
-  using D = Defaults;
-  align_ = bag.ReadProperty(u"Align", D::kAlign);
-  caption_ = bag.ReadProperty(u"Caption", D::kCaption);
-  enabled_ = bag.ReadProperty(u"Enabled", D::kEnabled);
-  font_ = bag.ReadProperty(u"Font", font_);
-  showFocusRect_ = bag.ReadProperty(u"ShowFocusRect", D::kShowFocusRect);
-  backColor_ = bag.ReadProperty(u"BackColor", D::kBackColor);
-  foreColor_ = bag.ReadProperty(u"ForeColor", D::kForeColor);
-  mousePointer_ = int16_t(bag.ReadProperty(u"MousePointer", D::kMousePointer));
-  mouseIcon_ = bag.ReadProperty(u"MouseIcon", forms::Picture());
+  eachStoredKey(StoreReader(bag));
+  stored_.MousePointer = int16_t(stored_.MousePointer); // kept as a 16-bit number
   applyPointer();
   readValue(bag);
-  forms::UserControl::Enabled(enabled_);
+  forms::UserControl::Enabled(stored_.Enabled);
   LayoutCaption();
   UpdateAccessKeys();
   if (Ambient().UserMode)
     startHoverTracking();
 }
 
+namespace {
+
+// Writes every key, whatever its value: numbers bare in decimal, texts quoted.
+class EveryKeyWriter {
+public:
+  explicit EveryKeyWriter(forms::PropertyBag& bag) : bag_(bag) {}
+
+  template <class Field, class Default>
+  void operator()(const char16_t* key, const Field& field, const Default&) const {
+    bag_.WriteProperty(key, valueOf(field));
+  }
+
+private:
+  static forms::DesignValue valueOf(bool v) { return forms::bareValue(v ? u"True" : u"False"); }
+  static forms::DesignValue valueOf(int64_t v) {
+    return forms::bareValue(win::fromUtf8(std::to_string(v)));
+  }
+  static forms::DesignValue valueOf(int32_t v) { return valueOf(int64_t(v)); }
+  static forms::DesignValue valueOf(std::uint32_t v) { return valueOf(int64_t(v)); }
+  static forms::DesignValue valueOf(const std::u16string& v) { return forms::quotedValue(v); }
+  static forms::DesignValue valueOf(const forms::Font& v) { return forms::fontValue(v); }
+  static forms::DesignValue valueOf(const forms::Picture& v) {
+    return forms::quotedValue(v.source());
+  }
+
+  forms::PropertyBag& bag_;
+};
+
+} // namespace
+
 void AeroMarkControl::UserControl_WriteProperties(forms::PropertyBag& bag) {
-  using forms::bareValue;
-  auto number = [](int64_t v) { return bareValue(win::fromUtf8(std::to_string(v))); };
-  auto boolean = [](bool v) { return bareValue(v ? u"True" : u"False"); };
-  bag.WriteProperty(u"Align", number(align_));
-  bag.WriteProperty(u"Caption", forms::quotedValue(caption_));
-  bag.WriteProperty(u"Enabled", boolean(enabled_));
-  bag.WriteProperty(u"Font", forms::fontValue(font_));
-  bag.WriteProperty(u"ShowFocusRect", boolean(showFocusRect_));
-  bag.WriteProperty(u"BackColor", number(backColor_));
-  bag.WriteProperty(u"ForeColor", number(foreColor_));
-  bag.WriteProperty(u"MousePointer", number(mousePointer_));
-  bag.WriteProperty(u"MouseIcon", forms::quotedValue(mouseIcon_.source()));
+  eachStoredKey(EveryKeyWriter(bag));
   bag.WriteProperty(u"Value", valueForDesign());
 }
 
@@ -407,7 +434,7 @@ void AeroMarkControl::UserControl_DblClick() {
 }
 
 void AeroMarkControl::clickHandling() {
-  if (lastButton_ != 1 || !enabled_)
+  if (lastButton_ != 1 || !stored_.Enabled)
     return;
   applyClick();
   redrawNormal();

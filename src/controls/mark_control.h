@@ -44,46 +44,50 @@ public:
   ~AeroMarkControl() override;
 
   static constexpr int32_t kCell = 13;
-  // What a new control takes and what a missing stored key reads as (the keys are always
-  // written). Caption, font and back colour of a new control come from its container.
-  struct Defaults {
-    static constexpr int32_t kAlign = 0;
-    static constexpr const char16_t* kCaption = u"";
-    static constexpr bool kEnabled = true;
-    static constexpr bool kShowFocusRect = true;
-    static constexpr std::uint32_t kBackColor = 0xF0F0F0; // RGB(240, 240, 240)
-    static constexpr std::uint32_t kForeColor = 0;
-    static constexpr int32_t kMousePointer = 0;
-    static constexpr int32_t kValue = 0; // the option button's False
+  // The stored values (the keys are always written). The initialisers are what a missing stored
+  // key reads as, but for the font, which stays as it was; a new control takes them too, with
+  // its container's name as caption and its font and background colour.
+  struct Stored {
+    int32_t Align = 0;
+    std::u16string Caption;
+    bool Enabled = true;
+    forms::Font Font;
+    bool ShowFocusRect = true;
+    std::uint32_t BackColor = 0xF0F0F0; // RGB(240, 240, 240)
+    std::uint32_t ForeColor = 0;
+    int32_t MousePointer = 0;
+    forms::Picture MouseIcon;
   };
+  // Value as a missing key reads it: clear, the option button's False.
+  static constexpr int32_t kDefaultValue = 0;
 
-  int32_t Align() const { return align_; }
+  int32_t Align() const { return stored_.Align; }
   void Align(int32_t value);
-  std::uint32_t BackColor() const { return backColor_; }
+  std::uint32_t BackColor() const { return stored_.BackColor; }
   void BackColor(std::uint32_t value);
-  std::uint32_t ForeColor() const { return foreColor_; }
+  std::uint32_t ForeColor() const { return stored_.ForeColor; }
   void ForeColor(std::uint32_t value);
-  const std::u16string& Caption() const { return caption_; }
+  const std::u16string& Caption() const { return stored_.Caption; }
   void Caption(const std::u16string& value);
-  bool Enabled() const override { return enabled_; }
+  bool Enabled() const override { return stored_.Enabled; }
   void Enabled(bool value) override;
-  const forms::Font& Font() const { return font_; }
+  const forms::Font& Font() const { return stored_.Font; }
   void Font(const forms::Font& value);
-  bool FontBold() const { return font_.Bold; }
+  bool FontBold() const { return stored_.Font.Bold; }
   void FontBold(bool value);
-  bool FontItalic() const { return font_.Italic; }
+  bool FontItalic() const { return stored_.Font.Italic; }
   void FontItalic(bool value);
-  bool FontUnderline() const { return font_.Underline; }
+  bool FontUnderline() const { return stored_.Font.Underline; }
   void FontUnderline(bool value);
   int16_t FontSize() const;
   void FontSize(int16_t value);
-  const std::u16string& FontName() const { return font_.Name; }
+  const std::u16string& FontName() const { return stored_.Font.Name; }
   void FontName(const std::u16string& value);
-  bool ShowFocusRect() const { return showFocusRect_; }
+  bool ShowFocusRect() const { return stored_.ShowFocusRect; }
   void ShowFocusRect(bool value);
-  int32_t MousePointer() const { return mousePointer_; }
+  int32_t MousePointer() const { return stored_.MousePointer; }
   void MousePointer(int32_t value);
-  const forms::Picture& MouseIcon() const { return mouseIcon_; }
+  const forms::Picture& MouseIcon() const { return stored_.MouseIcon; }
   void MouseIcon(const forms::Picture& value);
   void DisableRefresh() { drawEnabled_ = false; }
   void Refresh();
@@ -166,15 +170,10 @@ private:
                       win::UINT& uMsg, win::WPARAM& wParam, win::LPARAM& lParam);
   win::HGDIOBJ makeFont() const;
 
-  int32_t align_ = Defaults::kAlign;
-  std::u16string caption_;
-  bool enabled_ = Defaults::kEnabled;
-  bool showFocusRect_ = Defaults::kShowFocusRect;
-  forms::Font font_;
-  std::uint32_t backColor_ = Defaults::kBackColor;
-  std::uint32_t foreColor_ = Defaults::kForeColor;
-  int32_t mousePointer_ = Defaults::kMousePointer;
-  forms::Picture mouseIcon_;
+  // Every stored key but Value with its field and default, in the order of the stored design.
+  template <class Visit> void eachStoredKey(Visit&& visit);
+
+  Stored stored_;
   int32_t height_ = 0;
   int32_t width_ = 0;
   win::RECT boxRect_{};

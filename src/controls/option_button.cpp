@@ -65,7 +65,7 @@ void AeroOptionButton::UncheckOthersIn(forms::Control* group) {
 }
 
 void AeroOptionButton::readValue(forms::PropertyBag& bag) {
-  value_ = bag.ReadProperty(u"Value", Defaults::kValue != 0);
+  value_ = bag.ReadProperty(u"Value", kDefaultValue != 0);
 }
 
 forms::DesignValue AeroOptionButton::valueForDesign() const {

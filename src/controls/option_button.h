@@ -39,7 +39,7 @@ private:
   void UncheckOthers();
   void UncheckOthersIn(forms::Control* group);
 
-  bool value_ = Defaults::kValue != 0;
+  bool value_ = kDefaultValue != 0;
   std::unique_ptr<imaging::c32bppDIB> sprite_;
 };
 
