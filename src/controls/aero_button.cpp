@@ -2,6 +2,7 @@
 
 #include "controls/button/access_key.h"
 #include "controls/button/colors.h"
+#include "controls/draw/window_drawing.h"
 #include "controls/hook/callback_error.h"
 #include "controls/hook/hover_tracking.h"
 #include "controls/property_setter.h"
@@ -260,13 +261,14 @@ void AeroButton::DrawButton(int state) {
     SetButtonRegion(3, 3);
     LayoutContent(4, 4);
   }
-  win::WindowDC dc(hWnd());
-  if (!dc)
+  const WindowDrawing drawing(hWnd());
+  if (!drawing)
     return;
+  const win::HDC dc = drawing.dc();
   // A fresh surface for every drawing.
   {
     win::UniqueGdiObject back(win::CreateSolidBrush(rgb(Ambient().BackColor)));
-    win::FillRect(dc.get(), win::RECT{0, 0, W, H}, back.get());
+    win::FillRect(dc, win::RECT{0, 0, W, H}, back.get());
   }
   win::UniqueGdiObject font(win::createDesignFont(
       stored_.Font.Name, stored_.Font.Size, stored_.Font.Bold, stored_.Font.Italic,
@@ -296,9 +298,8 @@ void AeroButton::DrawButton(int state) {
   p.UseMaskColor = stored_.UseMaskColor;
   p.PictureOpacity = stored_.Opacity;
   p.ownSize = stored_.PictureSize == 0;
-  controls::DrawButton(dc.get(), p, state);
-  win::SelectObject(dc.get(), win::GetStockObject(win::DEFAULT_GUI_FONT));
-  win::InvalidateRect(hWnd());
+  controls::DrawButton(dc, p, state);
+  win::SelectObject(dc, win::GetStockObject(win::DEFAULT_GUI_FONT));
 }
 
 void AeroButton::UserControl_Paint() {

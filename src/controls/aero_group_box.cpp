@@ -1,6 +1,7 @@
 #include "controls/aero_group_box.h"
 
 #include "controls/button/colors.h"
+#include "controls/draw/window_drawing.h"
 #include "controls/stored_keys.h"
 #include "imaging/dib/mod_parsers.h"
 #include "platform/gdi/gdi_raii.h"
@@ -81,18 +82,16 @@ void AeroGroupBox::UserControl_WriteProperties(forms::PropertyBag& bag) {
 }
 
 void AeroGroupBox::paint() {
-  if (!hWnd())
+  const WindowDrawing drawing(hWnd());
+  if (!drawing)
     return;
-  const win::RECT client = win::GetClientRect(hWnd());
-  win::WindowDC dc(hWnd());
-  if (!dc)
-    return;
+  const win::HDC dc = drawing.dc();
   win::UniqueGdiObject font(win::createDesignFont(
       stored_.Font.Name, stored_.Font.Size, stored_.Font.Bold, stored_.Font.Italic,
       stored_.Font.Underline, stored_.Font.Strikethrough));
   GroupBoxPaint p;
-  p.W = client.width();
-  p.H = client.height();
+  p.W = drawing.client().width();
+  p.H = drawing.client().height();
   p.Alignment = stored_.Alignment;
   p.Appearance = stored_.Appearance;
   p.Caption = stored_.Caption;
@@ -104,9 +103,8 @@ void AeroGroupBox::paint() {
   p.HeadColor2 = rgb(stored_.HeadColor2);
   p.HeaderHeight = stored_.HeaderHeight;
   p.font = font.get();
-  paintGroupBox(dc.get(), p, captionRect_);
-  win::SelectObject(dc.get(), win::GetStockObject(win::DEFAULT_GUI_FONT));
-  win::InvalidateRect(hWnd());
+  paintGroupBox(dc, p, captionRect_);
+  win::SelectObject(dc, win::GetStockObject(win::DEFAULT_GUI_FONT));
 }
 
 void AeroGroupBox::UserControl_Resize() {

@@ -1,5 +1,6 @@
 #include "controls/aero_text_box.h"
 
+#include "controls/draw/window_drawing.h"
 #include "controls/hook/callback_error.h"
 #include "controls/property_setter.h"
 #include "controls/stored_keys.h"
@@ -214,24 +215,22 @@ void AeroTextBox::UserControl_Resize() {
 }
 
 void AeroTextBox::paint() {
-  if (!hWnd())
+  const WindowDrawing drawing(hWnd());
+  if (!drawing)
     return;
-  const win::RECT client = win::GetClientRect(hWnd());
-  win::WindowDC dc(hWnd());
-  if (!dc)
-    return;
+  const win::HDC dc = drawing.dc();
+  const int W = drawing.client().width(), H = drawing.client().height();
   if (!running()) {
     win::UniqueGdiObject white(win::CreateSolidBrush(win::RGB(255, 255, 255)));
-    win::FillRect(dc.get(), win::RECT{0, 0, client.width() - 1, client.height() - 1}, white.get());
+    win::FillRect(dc, win::RECT{0, 0, W - 1, H - 1}, white.get());
     win::RECT r = textRect_;
-    win::DrawTextA(dc.get(), win::toAnsi(stored_.Text), r, 0);
+    win::DrawTextA(dc, win::toAnsi(stored_.Text), r, 0);
   }
   if (stored_.BorderStyle != 0) {
     // The outline of (0, 0)-(W - 1, H - 1), both corners included.
     win::UniqueGdiObject brush(win::CreateSolidBrush(kBorder));
-    win::FrameRect(dc.get(), win::RECT{0, 0, client.width(), client.height()}, brush.get());
+    win::FrameRect(dc, win::RECT{0, 0, W, H}, brush.get());
   }
-  win::InvalidateRect(hWnd());
 }
 
 void AeroTextBox::UserControl_Paint() {
