@@ -371,14 +371,6 @@ void AeroButton::releaseCapture() {
     win::ReleaseCapture();
 }
 
-void AeroButton::raiseMouse(
-    const std::function<void(std::int16_t&, std::int16_t&, float&, float&)>& event, int button,
-    int shift, float x, float y) {
-  std::int16_t b = static_cast<std::int16_t>(button);
-  std::int16_t s = static_cast<std::int16_t>(shift);
-  forms::raiseEvent(event, b, s, x, y);
-}
-
 void AeroButton::UserControl_MouseDown(int button, int shift, float x, float y) {
   if (stored_.HandPointer)
     setHandCursor();
@@ -474,14 +466,12 @@ void AeroButton::clickStep() {
 // ---- keyboard ----
 
 void AeroButton::UserControl_KeyDown(int& keyCode, int shift) {
-  std::int16_t code = static_cast<std::int16_t>(keyCode);
-  std::int16_t sh = static_cast<std::int16_t>(shift);
   if (keyCode == win::VK_SPACE && shift != 4) {
     IsPressed = SpaceHeld = true;
     takeCapture();
     if (!MouseHeld)
       DrawState(2);
-    forms::raiseEvent(KeyDown, code, sh);
+    raiseKey(KeyDown, keyCode, shift);
   } else if (keyCode >= win::VK_LEFT && keyCode <= win::VK_DOWN) {
     if (shift == 0)
       win::PostMessage(hWnd(), kSendTab, keyCode == win::VK_LEFT || keyCode == win::VK_UP, 0);
@@ -497,15 +487,12 @@ void AeroButton::UserControl_KeyDown(int& keyCode, int shift) {
       releaseCapture();
       DrawState(IsHot ? 1 : 0);
     }
-    forms::raiseEvent(KeyDown, code, sh);
+    raiseKey(KeyDown, keyCode, shift);
   }
-  keyCode = code;
 }
 
 void AeroButton::UserControl_KeyPress(int& keyAscii) {
-  std::int16_t k = static_cast<std::int16_t>(keyAscii);
-  forms::raiseEvent(KeyPress, k);
-  keyAscii = k;
+  raiseKeyPress(KeyPress, keyAscii);
 }
 
 void AeroButton::UserControl_KeyUp(int& keyCode, int shift) {
@@ -521,10 +508,7 @@ void AeroButton::UserControl_KeyUp(int& keyCode, int shift) {
     else
       releaseCapture();
   }
-  std::int16_t code = static_cast<std::int16_t>(keyCode);
-  std::int16_t sh = static_cast<std::int16_t>(shift);
-  forms::raiseEvent(KeyUp, code, sh);
-  keyCode = code;
+  raiseKey(KeyUp, keyCode, shift);
 }
 
 void AeroButton::UserControl_AccessKeyPress(int keyAscii) {

@@ -4,6 +4,7 @@
 // focus and the default role. It can also act as a two-state toggle (CheckBoxMode). It watches
 // the end of a hover on its own window and the activation of the form that holds it.
 #include "controls/button/button_painter.h"
+#include "controls/control_events.h"
 #include "controls/hook/button_hook.h"
 #include "platform/forms/control_factory.h"
 #include "platform/forms/user_control.h"
@@ -114,14 +115,14 @@ public:
   // Events, in their order.
   std::function<void()> Click;
   std::function<void()> DblClick;
-  std::function<void(std::int16_t& KeyCode, std::int16_t& Shift)> KeyDown;
-  std::function<void(std::int16_t& KeyAscii)> KeyPress;
-  std::function<void(std::int16_t& KeyCode, std::int16_t& Shift)> KeyUp;
-  std::function<void(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y)> MouseDown;
+  KeyEvent KeyDown;
+  KeyPressEvent KeyPress;
+  KeyEvent KeyUp;
+  MouseEvent MouseDown;
   std::function<void()> MouseEnter;
   std::function<void()> MouseLeave;
-  std::function<void(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y)> MouseMove;
-  std::function<void(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y)> MouseUp;
+  MouseEvent MouseMove;
+  MouseEvent MouseUp;
 
   // What the tests look at: the last drawn state and the focus flag.
   int currentState() const { return CurrentState; }
@@ -181,8 +182,6 @@ private:
   bool setStatePicture(StatePicture& slot, const forms::Picture& value);
   bool running() const;
   void attachHooks();
-  void raiseMouse(const std::function<void(std::int16_t&, std::int16_t&, float&, float&)>& event,
-                  int button, int shift, float x, float y);
   bool holdsCapture() const;
   void takeCapture();
   void releaseCapture();

@@ -130,14 +130,6 @@ void AeroGroupBox::Enabled(bool v) {
   PropertyChanged(u"Enabled");
 }
 
-void AeroGroupBox::raiseMouse(
-    const std::function<void(std::int16_t&, std::int16_t&, float&, float&)>& event, int button,
-    int shift, float x, float y) {
-  std::int16_t b = static_cast<std::int16_t>(button);
-  std::int16_t s = static_cast<std::int16_t>(shift);
-  forms::raiseEvent(event, b, s, x, y);
-}
-
 void AeroGroupBox::UserControl_Click() {
   forms::raiseEvent(Click);
 }

@@ -2,6 +2,7 @@
 // The owner-drawn frame that holds other controls, in two looks: the rounded etched frame with
 // a caption patch (Appearance 0) and a header style with gradient bands. It passes its clicks
 // and mouse events on and handles no keys.
+#include "controls/control_events.h"
 #include "controls/group_box/group_box_painter.h"
 #include "controls/property_setter.h"
 #include "platform/forms/control_factory.h"
@@ -69,9 +70,9 @@ public:
   // Events, in their order (dispatch ids -600, -601, -605, -606, -607).
   std::function<void()> Click;
   std::function<void()> DblClick;
-  std::function<void(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y)> MouseDown;
-  std::function<void(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y)> MouseMove;
-  std::function<void(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y)> MouseUp;
+  MouseEvent MouseDown;
+  MouseEvent MouseMove;
+  MouseEvent MouseUp;
 
 protected:
   // Controls inside take their ambient background and font from the box's surface.
@@ -96,8 +97,6 @@ private:
   void setPainted(Field& field, Value&& value, const char16_t* key) {
     setProperty(*this, field, std::forward<Value>(value), &AeroGroupBox::paint, key);
   }
-  void raiseMouse(const std::function<void(std::int16_t&, std::int16_t&, float&, float&)>& event,
-                  int button, int shift, float x, float y);
 
   // Every stored key with its field and default, in the order of the stored design.
   template <class Visit> void eachStoredKey(bool& enabled, Visit&& visit);

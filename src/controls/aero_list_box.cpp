@@ -702,15 +702,11 @@ void AeroListBox::UserControl_KeyDown(int& KeyCode, int Shift) {
 }
 
 void AeroListBox::UserControl_KeyPress(int& KeyAscii) {
-  std::int16_t ascii = static_cast<std::int16_t>(KeyAscii);
-  forms::raiseEvent(KeyPress, ascii);
-  KeyAscii = ascii;
+  raiseKeyPress(KeyPress, KeyAscii);
 }
 
 void AeroListBox::UserControl_KeyUp(int& KeyCode, int Shift) {
-  std::int16_t code = static_cast<std::int16_t>(KeyCode), shift = static_cast<std::int16_t>(Shift);
-  forms::raiseEvent(KeyUp, code, shift);
-  KeyCode = code;
+  raiseKey(KeyUp, KeyCode, Shift);
 }
 
 // ---- mouse ----
@@ -732,8 +728,7 @@ void AeroListBox::UserControl_MouseDown(int Button, int Shift, float X, float Y)
     }
     buttonDown_ = true;
   }
-  std::int16_t b = std::int16_t(Button), s = std::int16_t(Shift);
-  forms::raiseEvent(MouseDown, b, s, X, Y);
+  raiseMouse(MouseDown, Button, Shift, X, Y);
 }
 
 void AeroListBox::UserControl_MouseMove(int Button, int Shift, float X, float Y) {
@@ -757,16 +752,14 @@ void AeroListBox::UserControl_MouseMove(int Button, int Shift, float X, float Y)
       }
     }
   }
-  std::int16_t b = std::int16_t(Button), s = std::int16_t(Shift);
-  forms::raiseEvent(MouseMove, b, s, X, Y);
+  raiseMouse(MouseMove, Button, Shift, X, Y);
 }
 
 void AeroListBox::UserControl_MouseUp(int Button, int Shift, float X, float Y) {
   buttonDown_ = false;
   stopHeldScroll();
   dragState_ = true;
-  std::int16_t b = std::int16_t(Button), s = std::int16_t(Shift);
-  forms::raiseEvent(MouseUp, b, s, X, Y);
+  raiseMouse(MouseUp, Button, Shift, X, Y);
 }
 
 void AeroListBox::UserControl_Click() {

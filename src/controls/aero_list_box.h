@@ -4,6 +4,7 @@
 // AeroScrollbar `Bar` whose Value is the top visible row. It scrolls with the bar, the wheel, the
 // keyboard and a mouse button held beyond its top or bottom edge.
 #include "controls/aero_scrollbar.h"
+#include "controls/control_events.h"
 #include "controls/hook/shared_hook.h"
 #include "controls/list_box/held_scroll.h"
 #include "controls/list_box/item_store.h"
@@ -150,13 +151,13 @@ public:
   // Events, in their order (ids above).
   std::function<void()> Click;
   std::function<void()> DblClick;
-  std::function<void(std::int16_t& KeyCode, std::int16_t& Shift)> KeyDown;
-  std::function<void(std::int16_t& KeyAscii)> KeyPress;
-  std::function<void(std::int16_t& KeyCode, std::int16_t& Shift)> KeyUp;
+  KeyEvent KeyDown;
+  KeyPressEvent KeyPress;
+  KeyEvent KeyUp;
   std::function<void()> ListIndexChange;
-  std::function<void(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y)> MouseDown;
-  std::function<void(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y)> MouseMove;
-  std::function<void(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y)> MouseUp;
+  MouseEvent MouseDown;
+  MouseEvent MouseMove;
+  MouseEvent MouseUp;
   std::function<void()> Scroll;
   std::function<void()> TopIndexChange;
 

@@ -322,14 +322,9 @@ win::POINT AeroTextBox::GetEditCursorPos() const {
   return p;
 }
 
-void AeroTextBox::raiseMouse(
-    const std::function<void(std::int16_t&, std::int16_t&, float&, float&)>& event, int button) {
+void AeroTextBox::raiseMouseAtCursor(const MouseEvent& event, int button) {
   const win::POINT p = GetEditCursorPos();
-  std::int16_t b = static_cast<std::int16_t>(button);
-  std::int16_t s = static_cast<std::int16_t>(GetShiftState());
-  float x = static_cast<float>(p.x);
-  float y = static_cast<float>(p.y);
-  forms::raiseEvent(event, b, s, x, y);
+  raiseMouse(event, button, GetShiftState(), static_cast<float>(p.x), static_cast<float>(p.y));
 }
 
 void AeroTextBox::zSubclass_Proc(bool bBefore, bool&, std::int32_t&, win::HWND& hwnd,
@@ -361,18 +356,18 @@ void AeroTextBox::zSubclass_Proc(bool bBefore, bool&, std::int32_t&, win::HWND& 
       break;
     lastX_ = p.x;
     lastY_ = p.y;
-    raiseMouse(MouseMove, MouseButtonFromMessage(uMsg, wParam));
+    raiseMouseAtCursor(MouseMove, MouseButtonFromMessage(uMsg, wParam));
     break;
   }
   case win::WM_LBUTTONDOWN:
   case win::WM_RBUTTONDOWN:
   case win::WM_MBUTTONDOWN:
-    raiseMouse(MouseDown, MouseButtonFromMessage(uMsg, wParam));
+    raiseMouseAtCursor(MouseDown, MouseButtonFromMessage(uMsg, wParam));
     break;
   case win::WM_LBUTTONUP:
   case win::WM_RBUTTONUP:
   case win::WM_MBUTTONUP:
-    raiseMouse(MouseUp, MouseButtonFromMessage(uMsg, wParam));
+    raiseMouseAtCursor(MouseUp, MouseButtonFromMessage(uMsg, wParam));
     forms::raiseEvent(Click);
     break;
   default:

@@ -3,6 +3,7 @@
 // clips its corners with a small rounded region. Key, character and mouse messages of the edit
 // field reach the control through the message hook before the field handles them, so Change and
 // KeyPress see the text as it was before the key.
+#include "controls/control_events.h"
 #include "controls/hook/shared_hook.h"
 #include "platform/forms/control_factory.h"
 #include "platform/forms/user_control.h"
@@ -75,12 +76,12 @@ public:
   // Events, in their order (ids above).
   std::function<void()> Click;
   std::function<void()> DblClick;
-  std::function<void(std::int16_t& KeyCode, std::int16_t& Shift)> KeyDown;
-  std::function<void(std::int16_t& KeyAscii)> KeyPress;
-  std::function<void(std::int16_t& KeyCode, std::int16_t& Shift)> KeyUp;
-  std::function<void(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y)> MouseDown;
-  std::function<void(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y)> MouseMove;
-  std::function<void(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y)> MouseUp;
+  KeyEvent KeyDown;
+  KeyPressEvent KeyPress;
+  KeyEvent KeyUp;
+  MouseEvent MouseDown;
+  MouseEvent MouseMove;
+  MouseEvent MouseUp;
   std::function<void()> Change;
 
 protected:
@@ -96,8 +97,8 @@ private:
   void applyEditFont();
   void end();
   win::POINT GetEditCursorPos() const;
-  void raiseMouse(const std::function<void(std::int16_t&, std::int16_t&, float&, float&)>& event,
-                  int button);
+  // A mouse event at the cursor's place over the edit field, with the keys held now.
+  void raiseMouseAtCursor(const MouseEvent& event, int button);
   bool running() const { return Ambient().UserMode; }
 
   // Every stored key with its field and default, in the order of the stored design.

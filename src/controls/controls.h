@@ -4,6 +4,6 @@
 #include "controls/aero_button.h"
 #include "controls/aero_group_box.h"
 #include "controls/aero_list_box.h"
+#include "controls/aero_text_box.h"
 #include "controls/check_box.h"
 #include "controls/option_button.h"
-#include "controls/aero_text_box.h"

@@ -422,7 +422,7 @@ void AeroMarkControl::UserControl_MouseMove(int Button, int Shift, float X, floa
 void AeroMarkControl::UserControl_MouseUp(int Button, int Shift, float X, float Y) {
   int16_t button = int16_t(Button), shift = int16_t(Shift);
   forms::raiseEvent(MouseUp, button, shift, X, Y);
-  if (button == 1)
+  if (button == 1) // as the handler left it
     DrawControl(0, false);
 }
 
@@ -455,11 +455,9 @@ void AeroMarkControl::UserControl_AccessKeyPress(int) {
 // --- keys ---------------------------------------------------------------------------------
 
 void AeroMarkControl::UserControl_KeyDown(int& KeyCode, int Shift) {
-  int16_t code = int16_t(KeyCode), shift = int16_t(Shift);
-  forms::raiseEvent(KeyDown, code, shift);
-  KeyCode = code;
-  lastKey_ = uint8_t(code);
-  switch (code) {
+  raiseKey(KeyDown, KeyCode, Shift);
+  lastKey_ = uint8_t(KeyCode);
+  switch (int16_t(KeyCode)) {
   case 32:
     DrawControl(2, false);
     break;
@@ -477,16 +475,12 @@ void AeroMarkControl::UserControl_KeyDown(int& KeyCode, int Shift) {
 }
 
 void AeroMarkControl::UserControl_KeyPress(int& KeyAscii) {
-  int16_t ascii = int16_t(KeyAscii);
-  forms::raiseEvent(KeyPress, ascii);
-  KeyAscii = ascii;
+  raiseKeyPress(KeyPress, KeyAscii);
 }
 
 void AeroMarkControl::UserControl_KeyUp(int& KeyCode, int Shift) {
-  int16_t code = int16_t(KeyCode), shift = int16_t(Shift);
-  forms::raiseEvent(KeyUp, code, shift);
-  KeyCode = code;
-  if (lastKey_ == 32 && code == 32) {
+  raiseKey(KeyUp, KeyCode, Shift);
+  if (lastKey_ == 32 && KeyCode == 32) {
     applyClick();
     DrawControl(0, false);
     showNow();

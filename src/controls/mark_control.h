@@ -2,6 +2,7 @@
 // What the option button and the check box share: a 13 x 13 cell of a sprite sheet beside a
 // caption, a focus rectangle, hot and pressed looks, the mouse and key events and the ten
 // persisted properties. The two differ in their sprite, their Value and what a click does.
+#include "controls/control_events.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -94,12 +95,12 @@ public:
 
   // Events, all arguments by reference: a handler may change them before the control acts.
   std::function<void()> Click;
-  std::function<void(int16_t& Button, int16_t& Shift, float& X, float& Y)> MouseDown;
-  std::function<void(int16_t& Button, int16_t& Shift, float& X, float& Y)> MouseMove;
-  std::function<void(int16_t& Button, int16_t& Shift, float& X, float& Y)> MouseUp;
-  std::function<void(int16_t& KeyAscii)> KeyPress;
-  std::function<void(int16_t& KeyCode, int16_t& Shift)> KeyDown;
-  std::function<void(int16_t& KeyCode, int16_t& Shift)> KeyUp;
+  MouseEvent MouseDown;
+  MouseEvent MouseMove;
+  MouseEvent MouseUp;
+  KeyPressEvent KeyPress;
+  KeyEvent KeyDown;
+  KeyEvent KeyUp;
   std::function<void()> MouseEnter;
   std::function<void()> MouseLeave;
 
