@@ -34,6 +34,20 @@ TEST_F(OddAnswersTest, ATooLargeCountIsCutToWhatTheListHoldsAndSaidSo) {
   EXPECT_TRUE(w.cmdClearHistory.Enabled());
 }
 
+TEST_F(OddAnswersTest, TheWaitingListIsCutAndSaidSoAsTheHistoryIs) {
+  answerWith("<code>1</code><col>99999999999</col><item=0>" + kRecord + "</item>");
+  auto& w = open<app::frmsend_later>();
+  click(w.cmdReload);
+  ASSERT_EQ(w.List1.ListCount(), app::kMaxListRecords * 3);
+  EXPECT_EQ(w.List1.List(0), u"Отправитель:S Получатель:R Статус:Отправленно.");
+  EXPECT_EQ(w.List1.ItemData(1), 2147483647);
+  EXPECT_EQ(w.List1.ItemData(2), 0);
+  EXPECT_EQ(boxes(),
+            std::vector<std::string>{
+                "Внимание|48|Список слишком длинный: показаны только первые 10922 записей."});
+  EXPECT_TRUE(w.cmdReload.Enabled());
+}
+
 TEST_F(OddAnswersTest, ANegativeCountGivesNoLines) {
   answerWith("<code>1</code><col>-7</col><item=0>" + kRecord + "</item>");
   auto& w = open<app::frmhistory>();
