@@ -164,11 +164,14 @@ void FrmSize::hookMouse() {
       {&LblMin, CaptionButton::Minimise},
       {&LblSize, CaptionButton::Maximise},
       {&LblClose, CaptionButton::Close}};
-  for (const auto& [label, button] : captionButtons)
-    if (label->hWnd())
+  for (const auto& entry : captionButtons) {
+    const CaptionButton button = entry.second;
+    if (entry.first->hWnd())
       mouseHooks_.push_back(mouseHook(
-          label->hWnd(), [this, button](int b, int, int, int) { captionButtonDown(button, b); },
+          entry.first->hWnd(),
+          [this, button](int b, int, int, int) { captionButtonDown(button, b); },
           [this, button](int b, int, int, int) { captionButtonMove(button, b); }, {}));
+  }
 }
 
 void FrmSize::Form_Resize() {
