@@ -57,6 +57,14 @@ protected:
 const char* kFont = "\"Tahoma\", 9.75, Bold, Italic";
 
 TEST_F(StoredKeys, EveryKeyRoundTripsInTheControlsOrder) {
+  // The check box and the option button share every key but their Value.
+  auto markKeys = [](const char* caption, const char* value) {
+    return Keys{
+        {"Align", "1"},       {"Caption", caption},       {"Enabled", "False"},
+        {"Font", kFont},      {"ShowFocusRect", "False"}, {"BackColor", "16777215"},
+        {"ForeColor", "255"}, {"MousePointer", "2"},      {"MouseIcon", "\"PICTURE/CONTACTS\""},
+        {"Value", value}};
+  };
   const ControlKeys cases[] = {
       {"AeroButton",
        {{"BackColor", "&H00FFEEDD&"},
@@ -135,28 +143,8 @@ TEST_F(StoredKeys, EveryKeyRoundTripsInTheControlsOrder) {
         {"Enabled", "False"},
         {"Font", kFont},
         {"Caption", "\"Group\""}}},
-      {"AeroCheckBox",
-       {{"Align", "1"},
-        {"Caption", "\"&Tick\""},
-        {"Enabled", "False"},
-        {"Font", kFont},
-        {"ShowFocusRect", "False"},
-        {"BackColor", "16777215"},
-        {"ForeColor", "255"},
-        {"MousePointer", "2"},
-        {"MouseIcon", "\"PICTURE/CONTACTS\""},
-        {"Value", "2"}}},
-      {"AeroOptionButton",
-       {{"Align", "1"},
-        {"Caption", "\"&Pick\""},
-        {"Enabled", "False"},
-        {"Font", kFont},
-        {"ShowFocusRect", "False"},
-        {"BackColor", "16777215"},
-        {"ForeColor", "255"},
-        {"MousePointer", "2"},
-        {"MouseIcon", "\"PICTURE/CONTACTS\""},
-        {"Value", "True"}}},
+      {"AeroCheckBox", markKeys("\"&Tick\"", "2")},
+      {"AeroOptionButton", markKeys("\"&Pick\"", "True")},
   };
   for (const ControlKeys& c : cases) {
     SCOPED_TRACE(c.type);
