@@ -14,10 +14,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 . bench/simulator.sh
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+bash -c '
   client=$1 bare=$2 settle=$3 seconds=$4 runs=$5 work=$6
-  # xvfb-run can hand over before the server takes connections when several start at once.
-  for _ in $(seq 200); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
   # Per cent of one core that the command uses at rest.
   idle_share() {
     "$@" >/dev/null 2>&1 &

@@ -11,10 +11,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 . bench/simulator.sh
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+bash -c '
   client=$1 bare=$2 runs=$3 work=$4
-  # xvfb-run can hand over before the server takes connections when several start at once.
-  for _ in $(seq 200); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
   # Milliseconds from launch to the first MapNotify of a child of the root window.
   time_to_map() {
     local events=$work/events
