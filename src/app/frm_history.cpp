@@ -25,15 +25,11 @@ void frmhistory::cmdReloadHistory_Click() {
   list1.Clear();
   const std::u16string answer = ServiceRequest(u"history", u"", true);
   ShowResultCode(ResultCodeOf(answer));
-  if (ResultCodeOf(answer) == u"1") {
-    const ListAnswer list =
-        ReadListAnswer(answer, LeadingNumber(GetTagValue(answer, u"<col>", u"</col>")));
-    for (const ListRecord& record : list.records)
+  if (ResultCodeOf(answer) == u"1")
+    ReadListRecords(answer, [this](const ListRecord& record) {
       for (const std::u16string& line : HistoryLines(record))
         list1.AddItem(line);
-    if (list.truncated)
-      ReportListTruncated();
-  }
+    });
   cmdClearHistory.Enabled(true);
 }
 

@@ -24,10 +24,8 @@ void frmsend_later::cmdReload_Click() {
   List1.Clear();
   const std::u16string answer = ServiceRequest(u"send_later", u"", true);
   ShowResultCode(ResultCodeOf(answer));
-  if (ResultCodeOf(answer) == u"1") {
-    const ListAnswer list =
-        ReadListAnswer(answer, LeadingNumber(GetTagValue(answer, u"<col>", u"</col>")));
-    for (const ListRecord& record : list.records) {
+  if (ResultCodeOf(answer) == u"1")
+    ReadListRecords(answer, [this](const ListRecord& record) {
       const auto lines = SendLaterLines(record, ResultCodeText(record.state));
       // The record's two text lines carry its message number; the separator carries 0.
       const std::int32_t id = ItemValueFromNumber(LeadingNumber(record.id));
@@ -37,10 +35,7 @@ void frmsend_later::cmdReload_Click() {
       List1.ItemData(List1.NewIndex(), id);
       List1.AddItem(lines[2]);
       List1.ItemData(List1.NewIndex(), 0);
-    }
-    if (list.truncated)
-      ReportListTruncated();
-  }
+    });
   cmdReload.Enabled(true);
 }
 

@@ -3,6 +3,7 @@
 #include "app/list_answer.h"
 #include "app/main_window.h"
 #include "app/main_window_rules.h"
+#include "app/service/request_layer.h"
 #include "platform/codepage/codepage.h"
 #include "platform/forms/app.h"
 #include "platform/forms/msgbox.h"
@@ -47,10 +48,16 @@ std::filesystem::path ProgramFolder() {
   return std::filesystem::path(win::toUtf8(forms::App.Path()));
 }
 
-void ReportListTruncated() {
-  forms::MsgBox(u"Список слишком длинный: показаны только первые " + numberText(kMaxListRecords) +
-                    u" записей.",
-                forms::vbExclamation, kAttentionTitle);
+void ReadListRecords(const std::u16string& answer,
+                     const std::function<void(const ListRecord&)>& addRecord) {
+  const ListAnswer list =
+      ReadListAnswer(answer, LeadingNumber(GetTagValue(answer, u"<col>", u"</col>")));
+  for (const ListRecord& record : list.records)
+    addRecord(record);
+  if (list.truncated)
+    forms::MsgBox(u"Список слишком длинный: показаны только первые " + numberText(kMaxListRecords) +
+                      u" записей.",
+                  forms::vbExclamation, kAttentionTitle);
 }
 
 void ReportFileFailure(const char* fileName, const FileStatus& status, bool writing) {

@@ -1,13 +1,16 @@
 #pragma once
 // Small pieces the windows share: the login test, the check of boxes that must be filled in,
-// links handed to the shell, and the report of a local file that could not be written.
+// links handed to the shell, the reading of a list answer, and the report of a local file that
+// could not be written.
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "app/box_titles.h"
 #include "app/files/text_lines_file.h"
+#include "app/list_answer.h"
 
 namespace app {
 
@@ -32,9 +35,11 @@ bool OpenWebLink(const std::u16string& url);
 // The program's folder (App.Path), where its local files live.
 std::filesystem::path ProgramFolder();
 
-// Tells that a list answer asked for more records than a list holds and only the first ones
-// are shown.
-void ReportListTruncated();
+// The list reading both list windows share, for an answer whose code is "1": its records, as
+// many as its "<col>" value gives, each handed to `addRecord` in order; then, when that was more
+// than a list holds, the box telling that only the first ones are shown.
+void ReadListRecords(const std::u16string& answer,
+                     const std::function<void(const ListRecord&)>& addRecord);
 
 // The critical box telling that a local file could not be written or read.
 void ReportFileFailure(const char* fileName, const FileStatus& status, bool writing);

@@ -160,18 +160,18 @@ void FrmSize::hookMouse() {
           fsize(i).hWnd(),
           [this, i](int b, int s, int x, int y) { FSize_MouseDown(i, b, s, x, y); },
           [this, i](int b, int s, int x, int y) { FSize_MouseMove(i, b, s, x, y); }, {}));
-  if (LblMin.hWnd())
-    mouseHooks_.push_back(mouseHook(
-        LblMin.hWnd(), [this](int b, int s, int x, int y) { LblMin_MouseDown(b, s, x, y); },
-        [this](int b, int s, int x, int y) { LblMin_MouseMove(b, s, x, y); }, {}));
-  if (LblSize.hWnd())
-    mouseHooks_.push_back(mouseHook(
-        LblSize.hWnd(), [this](int b, int s, int x, int y) { LblSize_MouseDown(b, s, x, y); },
-        [this](int b, int s, int x, int y) { LblSize_MouseMove(b, s, x, y); }, {}));
-  if (LblClose.hWnd())
-    mouseHooks_.push_back(mouseHook(
-        LblClose.hWnd(), [this](int b, int s, int x, int y) { LblClose_MouseDown(b, s, x, y); },
-        [this](int b, int s, int x, int y) { LblClose_MouseMove(b, s, x, y); }, {}));
+  const std::pair<forms::Label*, CaptionButton> captionButtons[] = {
+      {&LblMin, CaptionButton::Minimise},
+      {&LblSize, CaptionButton::Maximise},
+      {&LblClose, CaptionButton::Close}};
+  for (const auto& entry : captionButtons) {
+    const CaptionButton button = entry.second;
+    if (entry.first->hWnd())
+      mouseHooks_.push_back(mouseHook(
+          entry.first->hWnd(),
+          [this, button](int b, int, int, int) { captionButtonDown(button, b); },
+          [this, button](int b, int, int, int) { captionButtonMove(button, b); }, {}));
+  }
 }
 
 void FrmSize::Form_Resize() {
@@ -237,50 +237,22 @@ void FrmSize::FSize_MouseMove(int, int Button, int Shift, int X, int Y) {
   Form_MouseMove(Button, Shift, X, Y);
 }
 
-void FrmSize::LblMin_MouseDown(int Button, int, int, int) {
+void FrmSize::captionButtonDown(CaptionButton button, int Button) {
   if (Button != vbLeftButton || !bitmaps_.ready())
     return;
-  draw(captionPressed(CaptionButton::Minimise, clientWidth(), state()));
+  draw(captionPressed(button, clientWidth(), state()));
   push();
 }
 
-void FrmSize::LblMin_MouseMove(int Button, int, int, int) {
+void FrmSize::captionButtonMove(CaptionButton button, int Button) {
   if (!bitmaps_.ready())
     return;
-  draw(captionHover(CaptionButton::Minimise, clientWidth(), state(), Button == vbLeftButton));
+  draw(captionHover(button, clientWidth(), state(), Button == vbLeftButton));
   push();
 }
 
 void FrmSize::LblMin_Click() {
   WindowState(forms::vbMinimized);
-}
-
-void FrmSize::LblSize_MouseDown(int Button, int, int, int) {
-  if (Button != vbLeftButton || !bitmaps_.ready())
-    return;
-  draw(captionPressed(CaptionButton::Maximise, clientWidth(), state()));
-  push();
-}
-
-void FrmSize::LblSize_MouseMove(int Button, int, int, int) {
-  if (!bitmaps_.ready())
-    return;
-  draw(captionHover(CaptionButton::Maximise, clientWidth(), state(), Button == vbLeftButton));
-  push();
-}
-
-void FrmSize::LblClose_MouseDown(int Button, int, int, int) {
-  if (Button != vbLeftButton || !bitmaps_.ready())
-    return;
-  draw(captionPressed(CaptionButton::Close, clientWidth(), state()));
-  push();
-}
-
-void FrmSize::LblClose_MouseMove(int Button, int, int, int) {
-  if (!bitmaps_.ready())
-    return;
-  draw(captionHover(CaptionButton::Close, clientWidth(), state(), Button == vbLeftButton));
-  push();
 }
 
 void FrmSize::LblClose_Click() {

@@ -67,13 +67,11 @@ private:
   void Form_MouseUp(int Button, int Shift, int X, int Y);
   void FSize_MouseDown(int Index, int Button, int Shift, int X, int Y);
   void FSize_MouseMove(int Index, int Button, int Shift, int X, int Y);
-  void LblMin_MouseDown(int Button, int Shift, int X, int Y);
-  void LblMin_MouseMove(int Button, int Shift, int X, int Y);
+  // LblMin, LblSize and LblClose: the caption button under the mouse shows its pressed or hover
+  // cell.
+  void captionButtonDown(CaptionButton button, int Button);
+  void captionButtonMove(CaptionButton button, int Button);
   void LblMin_Click();
-  void LblSize_MouseDown(int Button, int Shift, int X, int Y);
-  void LblSize_MouseMove(int Button, int Shift, int X, int Y);
-  void LblClose_MouseDown(int Button, int Shift, int X, int Y);
-  void LblClose_MouseMove(int Button, int Shift, int X, int Y);
   void LblClose_Click();
   void tMove_Timer();
 

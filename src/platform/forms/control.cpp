@@ -14,17 +14,6 @@ std::unordered_map<win::HWND, Control*>& windowControls() {
   return map;
 }
 
-int readInt(const DesignBlock& d, std::u16string_view key, int def) {
-  const DesignValue* v = d.find(key);
-  if (!v)
-    return def;
-  if (auto l = designLong(*v))
-    return *l;
-  if (auto x = designDouble(*v))
-    return int(std::lround(*x));
-  return def;
-}
-
 bool readBool(const DesignBlock& d, std::u16string_view key, bool def) {
   const DesignValue* v = d.find(key);
   return v ? designBool(*v).value_or(def) : def;
@@ -71,15 +60,15 @@ void Control::bind(Form* form, Control* container, const DesignBlock& d) {
   container_ = container;
   if (!member_)
     name_ = d.name;
-  index_ = readInt(d, u"Index", -1);
-  left_ = readInt(d, u"Left", 0);
-  top_ = readInt(d, u"Top", 0);
-  width_ = readInt(d, u"Width", 0);
-  height_ = readInt(d, u"Height", 0);
+  index_ = designInt(d, u"Index", -1);
+  left_ = designInt(d, u"Left", 0);
+  top_ = designInt(d, u"Top", 0);
+  width_ = designInt(d, u"Width", 0);
+  height_ = designInt(d, u"Height", 0);
   visible_ = readBool(d, u"Visible", true);
   enabled_ = readBool(d, u"Enabled", true);
   toolTip_ = readText(d, u"ToolTipText");
-  tabIndex_ = readInt(d, u"TabIndex", 0);
+  tabIndex_ = designInt(d, u"TabIndex", 0);
   tag_ = readText(d, u"Tag");
 }
 

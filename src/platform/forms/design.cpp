@@ -73,7 +73,7 @@ std::vector<std::u16string> splitWords(const std::u16string& s) {
 
 } // namespace
 
-const DesignValue* DesignBlock::find(std::u16string_view key) const {
+const DesignValue* findDesignValue(const DesignProperties& properties, std::u16string_view key) {
   for (const auto& [k, v] : properties)
     if (win::equalsIgnoringAsciiCase(k, key))
       return &v;
@@ -200,6 +200,20 @@ std::optional<double> designDouble(const DesignValue& v) {
   if (s.empty() || *end || !std::isfinite(d))
     return std::nullopt;
   return d;
+}
+
+int designInt(const DesignBlock& block, std::u16string_view key, int def) {
+  const DesignValue* v = block.find(key);
+  if (!v)
+    return def;
+  if (auto l = designLong(*v))
+    return *l;
+  if (auto x = designDouble(*v)) {
+    const double n = std::nearbyint(*x);
+    if (n >= double(INT32_MIN) && n <= double(INT32_MAX))
+      return int(n);
+  }
+  return def;
 }
 
 std::optional<bool> designBool(const DesignValue& v) {

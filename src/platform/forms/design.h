@@ -24,14 +24,21 @@ struct DesignValue {
   bool quoted = false;
 };
 
+// A block's keys and values, in file order.
+using DesignProperties = std::vector<std::pair<std::u16string, DesignValue>>;
+// The value of a key, whose name matches ignoring ASCII case; nullptr when there is none.
+const DesignValue* findDesignValue(const DesignProperties& properties, std::u16string_view key);
+
 struct DesignBlock {
   std::u16string type;
   std::u16string name;
-  std::vector<std::pair<std::u16string, DesignValue>> properties; // in file order
+  DesignProperties properties;
   std::vector<DesignBlock> children;
   int line = 0;
 
-  const DesignValue* find(std::u16string_view key) const;
+  const DesignValue* find(std::u16string_view key) const {
+    return findDesignValue(properties, key);
+  }
 };
 
 // Throws std::runtime_error naming the line for a malformed design.
@@ -45,6 +52,9 @@ std::string formatDesign(const DesignBlock& block, int indent = 0);
 std::optional<std::int32_t> designLong(const DesignValue& v);
 std::optional<double> designDouble(const DesignValue& v);
 std::optional<bool> designBool(const DesignValue& v);
+// A whole-number key of a block (places, sizes, indexes, styles): a real number is taken to the
+// nearest whole number, halves to even; `def` when the key is missing, unreadable or out of range.
+int designInt(const DesignBlock& block, std::u16string_view key, int def);
 DesignValue quotedValue(const std::u16string& text);
 DesignValue bareValue(const std::u16string& text);
 

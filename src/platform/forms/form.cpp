@@ -26,15 +26,6 @@ std::vector<Form*>& loadedForms() {
   return forms;
 }
 
-int designInt(const DesignBlock& d, std::u16string_view key, int def) {
-  const DesignValue* v = d.find(key);
-  if (!v)
-    return def;
-  if (auto l = designLong(*v))
-    return *l;
-  return def;
-}
-
 std::uint32_t opaquePixel(std::uint32_t colorRef) {
   colorRef = win::rgbOfColorValue(colorRef);
   const std::uint32_t r = colorRef & 0xFF, g = (colorRef >> 8) & 0xFF, b = (colorRef >> 16) & 0xFF;

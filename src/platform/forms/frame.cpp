@@ -4,17 +4,13 @@
 #include "platform/forms/property_bag.h"
 #include "platform/forms/routing.h"
 #include "platform/forms/surface_paint.h"
-#include "platform/gdi/system_colors.h"
 
 namespace forms {
 
 void Frame::createWindow(HWND container, const DesignBlock& design) {
   PropertyBag bag(design.properties);
-  caption_ = bag.ReadProperty(u"Caption", std::u16string());
-  backColor_ = bag.ReadProperty(u"BackColor", win::kButtonFaceColor);
-  foreColor_ = bag.ReadProperty(u"ForeColor", win::kButtonTextColor);
+  readCaptionLook(bag);
   borderStyle_ = bag.ReadProperty(u"BorderStyle", std::int32_t(1));
-  font_ = readFont(bag);
   win::CreateParams p = childWindowParams(container);
   p.procedure = win::makeWindowProc(
       [this](HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) -> win::LRESULT {
@@ -27,17 +23,7 @@ void Frame::createWindow(HWND container, const DesignBlock& design) {
 }
 
 void Frame::paint() {
-  detail::paintFrame(hWnd(), caption_, font_, foreColor_, backColor_, borderStyle_ != 0);
-}
-
-void Frame::Caption(const std::u16string& caption) {
-  caption_ = caption;
-  paint();
-}
-
-void Frame::BackColor(std::uint32_t color) {
-  backColor_ = color;
-  paint();
+  detail::paintFrame(hWnd(), Caption(), font(), ForeColor(), BackColor(), borderStyle_ != 0);
 }
 
 } // namespace forms

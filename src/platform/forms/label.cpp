@@ -3,20 +3,16 @@
 #include "platform/forms/form.h"
 #include "platform/forms/property_bag.h"
 #include "platform/forms/routing.h"
-#include "platform/gdi/system_colors.h"
 
 namespace forms {
 
 void Label::createWindow(HWND container, const DesignBlock& design) {
   PropertyBag bag(design.properties);
-  caption_ = bag.ReadProperty(u"Caption", std::u16string());
-  foreColor_ = bag.ReadProperty(u"ForeColor", win::kButtonTextColor);
-  backColor_ = bag.ReadProperty(u"BackColor", win::kButtonFaceColor);
+  readCaptionLook(bag);
   backStyle_ = bag.ReadProperty(u"BackStyle", std::int32_t(1));
-  font_ = readFont(bag);
   win::CreateParams p = childWindowParams(container);
   p.className = u"STATIC";
-  p.text = caption_;
+  p.text = Caption();
   p.procedure = win::makeWindowProc(
       [this](HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) -> win::LRESULT {
         if (m == win::WM_LBUTTONDOWN)
@@ -30,29 +26,18 @@ void Label::createWindow(HWND container, const DesignBlock& design) {
         return detail::routeCommonMessages(h, m, w, l);
       });
   setWindow(win::CreateWindowEx(p));
-  win::setWindowFont(hWnd(), font_.spec());
-  applyColors();
+  win::setWindowFont(hWnd(), font().spec());
+  showColors();
 }
 
-void Label::applyColors() {
+void Label::showCaption() {
   if (hWnd())
-    win::setWindowColors(hWnd(), foreColor_, backColor_, backStyle_ != 0);
+    win::SetWindowText(hWnd(), Caption());
 }
 
-void Label::Caption(const std::u16string& caption) {
-  caption_ = caption;
+void Label::showColors() {
   if (hWnd())
-    win::SetWindowText(hWnd(), caption);
-}
-
-void Label::ForeColor(std::uint32_t color) {
-  foreColor_ = color;
-  applyColors();
-}
-
-void Label::BackColor(std::uint32_t color) {
-  backColor_ = color;
-  applyColors();
+    win::setWindowColors(hWnd(), ForeColor(), BackColor(), backStyle_ != 0);
 }
 
 } // namespace forms

@@ -18,10 +18,7 @@ DesignValue numberValue(double v) {
 } // namespace
 
 const DesignValue* PropertyBag::find(std::u16string_view key) const {
-  for (const auto& [k, v] : values_)
-    if (win::equalsIgnoringAsciiCase(k, key))
-      return &v;
-  return nullptr;
+  return findDesignValue(values_, key);
 }
 
 void PropertyBag::erase(std::u16string_view key) {

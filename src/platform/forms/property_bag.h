@@ -14,8 +14,7 @@ namespace forms {
 class PropertyBag {
 public:
   PropertyBag() = default;
-  explicit PropertyBag(std::vector<std::pair<std::u16string, DesignValue>> values)
-      : values_(std::move(values)) {}
+  explicit PropertyBag(DesignProperties values) : values_(std::move(values)) {}
 
   bool ReadProperty(std::u16string_view key, bool def) const;
   std::int32_t ReadProperty(std::u16string_view key, std::int32_t def) const;
@@ -43,12 +42,12 @@ public:
   void WriteProperty(std::u16string_view key, const DesignValue& value);
 
   bool contains(std::u16string_view key) const { return find(key) != nullptr; }
-  const std::vector<std::pair<std::u16string, DesignValue>>& values() const { return values_; }
+  const DesignProperties& values() const { return values_; }
 
 private:
   const DesignValue* find(std::u16string_view key) const;
   void erase(std::u16string_view key);
-  std::vector<std::pair<std::u16string, DesignValue>> values_;
+  DesignProperties values_;
 };
 
 } // namespace forms

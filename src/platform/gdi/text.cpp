@@ -185,28 +185,36 @@ HFONT createDesignFont(std::u16string_view name, double points, bool bold, bool 
   return insertObject(std::make_shared<FontObject>(std::move(f)));
 }
 
-COLORREF SetTextColor(HDC dc, COLORREF color) {
+namespace {
+using DcColor = COLORREF DcDrawState::*;
+
+// A DC keeps its text and back colours as plain RGB; the old one comes back, CLR_INVALID for a
+// handle that is not a DC.
+COLORREF setDcColor(HDC dc, DcColor which, COLORREF color) {
   DcDrawState* st = drawState(dc);
-  if (!st)
-    return CLR_INVALID;
-  return std::exchange(st->textColor, color & 0xFFFFFF);
+  return st ? std::exchange(st->*which, color & 0xFFFFFF) : CLR_INVALID;
+}
+
+COLORREF dcColor(HDC dc, DcColor which) {
+  DcDrawState* st = drawState(dc);
+  return st ? st->*which : CLR_INVALID;
+}
+} // namespace
+
+COLORREF SetTextColor(HDC dc, COLORREF color) {
+  return setDcColor(dc, &DcDrawState::textColor, color);
 }
 
 COLORREF GetTextColor(HDC dc) {
-  DcDrawState* st = drawState(dc);
-  return st ? st->textColor : CLR_INVALID;
+  return dcColor(dc, &DcDrawState::textColor);
 }
 
 COLORREF SetBkColor(HDC dc, COLORREF color) {
-  DcDrawState* st = drawState(dc);
-  if (!st)
-    return CLR_INVALID;
-  return std::exchange(st->bkColor, color & 0xFFFFFF);
+  return setDcColor(dc, &DcDrawState::bkColor, color);
 }
 
 COLORREF GetBkColor(HDC dc) {
-  DcDrawState* st = drawState(dc);
-  return st ? st->bkColor : CLR_INVALID;
+  return dcColor(dc, &DcDrawState::bkColor);
 }
 
 int SetBkMode(HDC dc, int mode) {

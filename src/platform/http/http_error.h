@@ -21,20 +21,23 @@ private:
   std::u16string description_;
 };
 
-// Error numbers of the request object (the platform's HRESULT form of its WinHTTP codes).
+// Error numbers of the request object: the platform's HRESULT form of its WinHTTP codes.
 namespace http_errors {
-constexpr int32_t kTimeout = -2147012894;               // 12002
-constexpr int32_t kInternal = -2147012892;              // 12004
-constexpr int32_t kInvalidUrl = -2147012891;            // 12005
-constexpr int32_t kUnrecognizedScheme = -2147012890;    // 12006
-constexpr int32_t kNameNotResolved = -2147012889;       // 12007
-constexpr int32_t kInvalidOption = -2147012887;         // 12009
-constexpr int32_t kCannotConnect = -2147012867;         // 12029
-constexpr int32_t kConnectionError = -2147012866;       // 12030
-constexpr int32_t kInvalidServerResponse = -2147012744; // 12152
-constexpr int32_t kSecureFailure = -2147012721;         // 12175
-constexpr int32_t kInvalidState = -2147012877;          // 12019
-constexpr int32_t kHeaderNotFound = -2147012746;        // 12150
+constexpr int32_t fromWinHttpCode(int32_t code) {
+  return static_cast<int32_t>(0x80070000u | static_cast<uint32_t>(code));
+}
+constexpr int32_t kTimeout = fromWinHttpCode(12002);
+constexpr int32_t kInternal = fromWinHttpCode(12004);
+constexpr int32_t kInvalidUrl = fromWinHttpCode(12005);
+constexpr int32_t kUnrecognizedScheme = fromWinHttpCode(12006);
+constexpr int32_t kNameNotResolved = fromWinHttpCode(12007);
+constexpr int32_t kInvalidOption = fromWinHttpCode(12009);
+constexpr int32_t kCannotConnect = fromWinHttpCode(12029);
+constexpr int32_t kConnectionError = fromWinHttpCode(12030);
+constexpr int32_t kInvalidServerResponse = fromWinHttpCode(12152);
+constexpr int32_t kSecureFailure = fromWinHttpCode(12175);
+constexpr int32_t kInvalidState = fromWinHttpCode(12019);
+constexpr int32_t kHeaderNotFound = fromWinHttpCode(12150);
 } // namespace http_errors
 
 } // namespace win
