@@ -14,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 . bench/simulator.sh
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+dbus-run-session -- bash -c '
   client=$1 bare=$2 settle=$3 seconds=$4 runs=$5 work=$6
   # Per cent of one core that the command uses at rest.
   idle_share() {

@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 . bench/simulator.sh
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+dbus-run-session -- bash -c '
   client=$1 bare=$2 runs=$3 work=$4
   # Milliseconds from launch to the first MapNotify of a child of the root window.
   time_to_map() {

@@ -2,6 +2,7 @@
 // The layer's GDI objects behind their handles. Used by the gdi files and by other layer code
 // that draws into a DC's surface (the GDI+ stand-in); code above the layer sees only handles.
 #include "platform/gdi/gdi_types.h"
+#include "platform/gdi/pixel_storage.h"
 #include "platform/gdi/surface.h"
 
 #include <cstdlib>
@@ -21,17 +22,6 @@ public:
 private:
   std::uint32_t type_;
 };
-
-// Zero-filled pixel memory from calloc: a large block comes straight from the system's zeroed
-// pages, so a screen-sized bitmap costs no time until it is drawn on.
-struct FreePixels {
-  void operator()(std::uint32_t* p) const { std::free(p); }
-};
-using PixelStorage = std::unique_ptr<std::uint32_t[], FreePixels>;
-// `count` zero pixels; null when out of memory.
-inline PixelStorage allocatePixels(std::size_t count) {
-  return PixelStorage(static_cast<std::uint32_t*>(std::calloc(count, sizeof(std::uint32_t))));
-}
 
 class BitmapObject : public GdiObject {
 public:

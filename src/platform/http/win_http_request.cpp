@@ -3,14 +3,12 @@
 
 #include "platform/codepage/codepage.h"
 #include "platform/http/body_decoding.h"
+#include "platform/http/curl_library.h"
 #include "platform/http/http_error.h"
 #include "platform/settings/settings.h"
 #include "platform/window/busy_wait.h"
 
-#include <curl/curl.h>
-
 #include <chrono>
-#include <mutex>
 
 namespace win {
 namespace {
@@ -21,9 +19,10 @@ using Clock = std::chrono::steady_clock;
 constexpr size_t kMaxBodyBytes = 64u * 1024u * 1024u;
 constexpr size_t kMaxHeaderBytes = 256u * 1024u;
 
-void initCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+const detail::CurlLibrary& requireCurl() {
+  if (const detail::CurlLibrary* library = detail::curlLibrary())
+    return *library;
+  throw HttpError(http_errors::kInternal, u"The HTTP library (libcurl) could not be loaded");
 }
 
 bool hasLineBreakOrNul(const std::string& s) {
@@ -113,9 +112,7 @@ struct WinHttpRequest::Exchange {
   CURL* curl = nullptr;
 };
 
-WinHttpRequest::WinHttpRequest() : x_(std::make_unique<Exchange>()) {
-  initCurlOnce();
-}
+WinHttpRequest::WinHttpRequest() : x_(std::make_unique<Exchange>()) {}
 WinHttpRequest::~WinHttpRequest() = default;
 
 void WinHttpRequest::Open(const std::u16string& method, const std::u16string& url, bool) {
@@ -172,12 +169,13 @@ void WinHttpRequest::Send(const std::string& body) {
                     u"The requested operation cannot be carried out in the current state");
   x.sent = true;
 
-  std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
+  const detail::CurlLibrary& lib = requireCurl();
+  std::unique_ptr<CURL, void (*)(CURL*)> curl(lib.easyInit(), lib.easyCleanup);
   if (!curl)
     throw HttpError(http_errors::kInternal, u"An internal error occurred");
-  std::unique_ptr<curl_slist, void (*)(curl_slist*)> headerList(nullptr, curl_slist_free_all);
+  std::unique_ptr<curl_slist, void (*)(curl_slist*)> headerList(nullptr, lib.slistFreeAll);
   for (const auto& h : x.headers) {
-    curl_slist* next = curl_slist_append(headerList.get(), h.c_str());
+    curl_slist* next = lib.slistAppend(headerList.get(), h.c_str());
     if (!next)
       throw HttpError(http_errors::kInternal, u"An internal error occurred");
     headerList.release();
@@ -185,7 +183,7 @@ void WinHttpRequest::Send(const std::string& body) {
   }
   // Without an Expect header curl would wait for "100 Continue" before sending a large body.
   {
-    curl_slist* next = curl_slist_append(headerList.get(), "Expect:");
+    curl_slist* next = lib.slistAppend(headerList.get(), "Expect:");
     if (next) {
       headerList.release();
       headerList.reset(next);
@@ -198,23 +196,23 @@ void WinHttpRequest::Send(const std::string& body) {
   x.curl = curl.get();
   CURL* c = curl.get();
 
-  curl_easy_setopt(c, CURLOPT_URL, x.url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, x.followRedirects ? 1L : 0L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  lib.easySetopt(c, CURLOPT_URL, x.url.c_str());
+  lib.easySetopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib.easySetopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib.easySetopt(c, CURLOPT_FOLLOWLOCATION, x.followRedirects ? 1L : 0L);
+  lib.easySetopt(c, CURLOPT_MAXREDIRS, 10L);
+  lib.easySetopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  lib.easySetopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  lib.easySetopt(c, CURLOPT_NOSIGNAL, 1L);
   // The request object goes direct unless told otherwise; no proxy from the environment.
-  curl_easy_setopt(c, CURLOPT_PROXY, "");
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, s.connectTimeoutMs);
+  lib.easySetopt(c, CURLOPT_PROXY, "");
+  lib.easySetopt(c, CURLOPT_CONNECTTIMEOUT_MS, s.connectTimeoutMs);
   // The stall time-outs restart with every byte; this bounds a server that trickles.
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, s.totalTimeoutMs);
+  lib.easySetopt(c, CURLOPT_TIMEOUT_MS, s.totalTimeoutMs);
   if (!x.userAgent.empty())
-    curl_easy_setopt(c, CURLOPT_USERAGENT, x.userAgent.c_str());
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headerList.get());
-  curl_easy_setopt(
+    lib.easySetopt(c, CURLOPT_USERAGENT, x.userAgent.c_str());
+  lib.easySetopt(c, CURLOPT_HTTPHEADER, headerList.get());
+  lib.easySetopt(
       c, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
         auto* ex = static_cast<Exchange*>(user);
         size_t n = size * count;
@@ -225,9 +223,9 @@ void WinHttpRequest::Send(const std::string& body) {
         ex->body.append(data, n);
         return n;
       });
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &x);
+  lib.easySetopt(c, CURLOPT_WRITEDATA, &x);
 
-  curl_easy_setopt(
+  lib.easySetopt(
       c, CURLOPT_HEADERFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
         auto* ex = static_cast<Exchange*>(user);
         size_t n = size * count;
@@ -246,19 +244,19 @@ void WinHttpRequest::Send(const std::string& body) {
                                            trimmed(line.substr(colon + 1)));
         return n;
       });
-  curl_easy_setopt(c, CURLOPT_HEADERDATA, &x);
+  lib.easySetopt(c, CURLOPT_HEADERDATA, &x);
 
   // Send and receive time-outs: the exchange fails when no byte moves for that long.
   x.lastProgress = Clock::now();
-  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(
+  lib.easySetopt(c, CURLOPT_NOPROGRESS, 0L);
+  lib.easySetopt(
       c, CURLOPT_XFERINFOFUNCTION,
       +[](void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal,
           curl_off_t ulnow) -> int {
         auto* ex = static_cast<Exchange*>(user);
         auto now = Clock::now();
         curl_off_t connected = 0;
-        curl_easy_getinfo(ex->curl, CURLINFO_CONNECT_TIME_T, &connected);
+        detail::curlLibrary()->easyGetinfo(ex->curl, CURLINFO_CONNECT_TIME_T, &connected);
         if (connected == 0 || dlnow != ex->lastDown || ulnow != ex->lastUp) {
           // Before the connection stands the connect time-out applies (curl's own).
           ex->lastDown = dlnow;
@@ -276,35 +274,35 @@ void WinHttpRequest::Send(const std::string& body) {
         }
         return 0;
       });
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &x);
+  lib.easySetopt(c, CURLOPT_XFERINFODATA, &x);
 
   if (x.method == "GET") {
-    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    lib.easySetopt(c, CURLOPT_HTTPGET, 1L);
   } else if (x.method == "POST") {
-    curl_easy_setopt(c, CURLOPT_POST, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.data());
+    lib.easySetopt(c, CURLOPT_POST, 1L);
+    lib.easySetopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    lib.easySetopt(c, CURLOPT_POSTFIELDS, body.data());
   } else if (x.method == "HEAD") {
-    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    lib.easySetopt(c, CURLOPT_NOBODY, 1L);
   } else {
-    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, x.method.c_str());
+    lib.easySetopt(c, CURLOPT_CUSTOMREQUEST, x.method.c_str());
     if (!body.empty()) {
-      curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-      curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.data());
+      lib.easySetopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+      lib.easySetopt(c, CURLOPT_POSTFIELDS, body.data());
     }
   }
 
   // The exchange runs off the calling thread so the windows keep painting meanwhile; its
   // callbacks touch only the exchange.
   CURLcode rc = CURLE_OK;
-  waitWhileBusy([&] { rc = curl_easy_perform(c); });
+  waitWhileBusy([&] { rc = lib.easyPerform(c); });
   x.curl = nullptr;
   if (x.tooLarge)
     throw HttpError(http_errors::kInvalidServerResponse,
                     u"The server returned an invalid or unrecognized response");
   if (rc != CURLE_OK)
     throw errorFor(rc, x.timedOut);
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &x.status);
+  lib.easyGetinfo(c, CURLINFO_RESPONSE_CODE, &x.status);
 }
 
 bool WinHttpRequest::WaitForResponse() {

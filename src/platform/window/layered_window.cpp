@@ -301,7 +301,9 @@ bool UpdateLayeredWindow(HWND hwnd, HDC, const POINT* position, const SIZE* size
   if (source) {
     const POINT from = sourcePoint ? *sourcePoint : POINT{};
     const int k = blend ? blend->SourceConstantAlpha : 255;
-    LayerImage im;
+    // The layer keeps its buffer from push to push: a frame pushed on every move and resize
+    // writes into memory it already has instead of touching new pages each time.
+    LayerImage& im = layer->image;
     im.width = cx;
     im.height = cy;
     detail::readLayerSource(source, from.x, from.y, cx, cy, im.pixels);
@@ -322,7 +324,6 @@ bool UpdateLayeredWindow(HWND hwnd, HDC, const POINT* position, const SIZE* size
         p = q;
       }
     }
-    layer->image = std::move(im);
   }
 
   const int x = position ? position->x : r.left;

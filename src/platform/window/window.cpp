@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <map>
@@ -101,25 +102,55 @@ std::shared_ptr<WindowRecord> find(HWND hwnd) {
   return it == w.end() ? nullptr : it->second;
 }
 
+// Moves the kept part of each row to its place for the new width, within the buffer, and clears
+// the rest. A row never overwrites one still to be moved: rows go first to last when they get
+// no longer, last to first when they get longer.
+void relayoutInPlace(WindowSurface& s, int width, int height) {
+  const std::size_t count = std::size_t(width) * std::size_t(height);
+  const int rows = std::min(height, s.height);
+  const int cols = std::min(width, s.width);
+  if (count > s.pixels.size())
+    s.pixels.resize(count);
+  std::uint32_t* p = s.pixels.data();
+  const auto moveRow = [&](int y) {
+    std::uint32_t* to = p + std::size_t(y) * std::size_t(width);
+    std::memmove(to, p + std::size_t(y) * std::size_t(s.width), std::size_t(cols) * 4);
+    std::fill(to + cols, to + width, 0u);
+  };
+  if (width <= s.width)
+    for (int y = 0; y < rows; ++y)
+      moveRow(y);
+  else
+    for (int y = rows - 1; y >= 0; --y)
+      moveRow(y);
+  std::fill(p + std::size_t(rows) * std::size_t(width), p + count, 0u);
+  s.pixels.resize(count);
+}
+
 // The pixels come when someone asks for the surface (windowSurface): a window created at one
 // size and placed at another before it is drawn, or never drawn, fills no buffer it drops.
 void resizeSurface(WindowRecord& w) {
   const int width = std::max(0, w.rect.width());
   const int height = std::max(0, w.rect.height());
-  if (w.surface.width == width && w.surface.height == height)
+  WindowSurface& s = w.surface;
+  if (s.width == width && s.height == height)
     return;
-  WindowSurface resized;
-  resized.width = width;
-  resized.height = height;
-  if (!w.surface.pixels.empty()) {
-    resized.pixels.assign(size_t(width) * size_t(height), 0);
-    // Keep what was drawn where it still fits, so a resize does not flash.
-    for (int y = 0; y < std::min(height, w.surface.height); ++y)
-      std::copy_n(w.surface.pixels.begin() + size_t(y) * size_t(w.surface.width),
-                  std::min(width, w.surface.width),
-                  resized.pixels.begin() + size_t(y) * size_t(width));
+  const std::size_t count = std::size_t(width) * std::size_t(height);
+  // Keep what was drawn where it still fits, so a resize does not flash. A surface that still
+  // fits in its buffer, and fills at least half of it, is rearranged there: the frame and the
+  // main window are made smaller while the program starts, and new memory costs a fault a page.
+  if (!s.pixels.empty() && count <= s.pixels.capacity() && count * 2 >= s.pixels.capacity()) {
+    relayoutInPlace(s, width, height);
+  } else if (!s.pixels.empty()) {
+    std::vector<std::uint32_t> resized(count, 0);
+    for (int y = 0; y < std::min(height, s.height); ++y)
+      std::copy_n(s.pixels.begin() + std::ptrdiff_t(std::size_t(y) * std::size_t(s.width)),
+                  std::min(width, s.width),
+                  resized.begin() + std::ptrdiff_t(std::size_t(y) * std::size_t(width)));
+    s.pixels = std::move(resized);
   }
-  w.surface = std::move(resized);
+  s.width = width;
+  s.height = height;
 }
 
 WindowSurface& materializedSurface(WindowRecord& w) {

@@ -106,6 +106,20 @@ TEST_F(LayeredWindow, ShowsThePushedImageFramelessAndMaskedByAlpha) {
   const QImage shot =
       widgetOf(hwnd)->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
   EXPECT_EQ(shot.pixel(10, 10), 0xFFFF0000u);
+
+  // A second push, smaller and from elsewhere in the source, replaces the whole image.
+  const win::SIZE smaller{20, 10};
+  const win::POINT offset{5, 3};
+  ASSERT_TRUE(win::UpdateLayeredWindow(hwnd, 0, nullptr, &smaller, src.dc, &offset, 0, &blend,
+                                       win::ULW_ALPHA));
+  im = win::layeredWindowImage(hwnd);
+  ASSERT_NE(im, nullptr);
+  EXPECT_EQ(im->width, 20);
+  EXPECT_EQ(im->height, 10);
+  EXPECT_EQ(im->pixels.size(), 200u);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 20; ++x)
+      ASSERT_EQ(im->pixel(x, y), testPattern(x + 5, y + 3)) << x << "," << y;
 }
 
 TEST_F(LayeredWindow, SourcePointConstantAlphaAndClippingToTheSource) {

@@ -232,8 +232,9 @@ TEST_F(IcoReader, MaskAndAlphaRules) {
       for (int x = 0; x < 16; ++x) {
         const std::uint32_t px = pixelAt(dib, x, y);
         ASSERT_EQ(px >> 24, c.everyPixelAlpha);
-        if (c.everyPixelAlpha == 0)
+        if (c.everyPixelAlpha == 0) {
           ASSERT_EQ(px, 0u);
+        }
       }
   }
 }

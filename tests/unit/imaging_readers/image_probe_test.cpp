@@ -82,8 +82,9 @@ TEST_F(ImageProbe, LoadsEveryFormatAndWritesPam) {
     const QImage written = pamImage(readFile(out));
     ASSERT_FALSE(written.isNull());
     const QImage reference = qtDecode(readFile(c.input));
-    if (c.input.find("opaque") != std::string::npos || c.input.find("rle8") != std::string::npos)
+    if (c.input.find("opaque") != std::string::npos || c.input.find("rle8") != std::string::npos) {
       EXPECT_EQ(written, reference);
+    }
   }
   // PNG output through the suite's writer holds the same picture.
   const ProbeRun pngRun =
@@ -125,8 +126,9 @@ TEST_F(ImageProbe, RefusesWithOneLine) {
     SCOPED_TRACE(c.arguments);
     const ProbeRun run = probe(c.arguments);
     EXPECT_EQ(run.exitCode, 1);
-    if (!c.line.empty())
+    if (!c.line.empty()) {
       EXPECT_EQ(run.output, c.line + "\n");
+    }
     EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1);
   }
 }

@@ -1,0 +1,19 @@
+#pragma once
+// Zero-filled pixel memory for bitmaps. A screen-sized bitmap costs no time until it is drawn
+// on: its pages come from the system's zeroed pages when first touched.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace win::gdi_detail {
+
+struct FreePixels {
+  std::size_t mappedBytes = 0; // a block mapped on its own; 0 for one from calloc
+  void operator()(std::uint32_t* p) const;
+};
+using PixelStorage = std::unique_ptr<std::uint32_t[], FreePixels>;
+
+// `count` zero pixels; null when out of memory.
+PixelStorage allocatePixels(std::size_t count);
+
+} // namespace win::gdi_detail

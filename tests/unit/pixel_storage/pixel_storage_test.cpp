@@ -1,0 +1,39 @@
+#include "platform/gdi/pixel_storage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+using win::gdi_detail::allocatePixels;
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+// Blocks on both sides of the size where the memory comes from its own mapping: each starts
+// zero, holds what is written to its last pixel, and goes back to the system when dropped.
+TEST(PixelStorage, BlocksOfEverySizeStartZeroAndHoldTheirPixels) {
+  for (const std::size_t count : {std::size_t(1), std::size_t(1000), kHugePage / 4 - 1,
+                                  kHugePage / 4, kHugePage / 4 + 1, std::size_t(1920) * 1080}) {
+    SCOPED_TRACE(count);
+    for (int round = 0; round < 2; ++round) { // the second block may reuse the first's memory
+      auto pixels = allocatePixels(count);
+      ASSERT_TRUE(pixels);
+      std::uint64_t sum = 0;
+      for (std::size_t i = 0; i < count; ++i)
+        sum += pixels[i];
+      EXPECT_EQ(sum, 0u);
+      for (std::size_t i = 0; i < count; ++i)
+        pixels[i] = 0xFF000000u | std::uint32_t(i);
+      EXPECT_EQ(pixels[count - 1], 0xFF000000u | std::uint32_t(count - 1));
+    }
+  }
+}
+
+TEST(PixelStorage, ImpossibleSizesGiveNothing) {
+  EXPECT_FALSE(allocatePixels(std::numeric_limits<std::size_t>::max() / 4));
+  EXPECT_FALSE(allocatePixels(std::numeric_limits<std::size_t>::max()));
+}
+
+} // namespace
