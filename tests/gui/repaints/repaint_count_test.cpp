@@ -27,16 +27,8 @@ private:
   win::HookHandle hook_;
 };
 
-class RepaintTest : public ScrollListTest {
+class RepaintTest : public FixedMetricsScrollListTest {
 protected:
-  void SetUp() override {
-    win::setFixedTextMetricsForTests(7, 13, 10);
-    ScrollListTest::SetUp();
-  }
-  void TearDown() override {
-    ScrollListTest::TearDown();
-    win::setFixedTextMetricsForTests(0, 0, 0);
-  }
   // Several turns of the event loop: what a change asked for has been painted by then, and a
   // paint that asks for another paint would have gone round many times.
   static void settle() {

@@ -20,17 +20,8 @@ int errorOf(const std::function<void()>& f) {
   return 0;
 }
 
-// Rows of a known height: every font measures 13 pixels a line.
-class ListBoxTest : public ScrollListTest {
+class ListBoxTest : public FixedMetricsScrollListTest {
 protected:
-  void SetUp() override {
-    win::setFixedTextMetricsForTests(7, 13, 10);
-    ScrollListTest::SetUp();
-  }
-  void TearDown() override {
-    ScrollListTest::TearDown();
-    win::setFixedTextMetricsForTests(0, 0, 0);
-  }
   static List& list() { return form().lst; }
   static void fill(int n) {
     for (int i = 0; i < n; ++i)

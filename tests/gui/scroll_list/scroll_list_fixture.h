@@ -5,6 +5,7 @@
 #include "controls/aero_scrollbar.h"
 #include "controls/scrollbar/control_timers.h"
 #include "platform/forms/forms.h"
+#include "platform/gdi/text.h"
 #include "platform/window/application.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
@@ -172,6 +173,19 @@ public:
 
 protected:
   VirtualTimers timers;
+};
+
+// Rows of a known height: every font measures 13 pixels a line (7 wide, 10 to the baseline).
+class FixedMetricsScrollListTest : public ScrollListTest {
+protected:
+  void SetUp() override {
+    win::setFixedTextMetricsForTests(7, 13, 10);
+    ScrollListTest::SetUp();
+  }
+  void TearDown() override {
+    ScrollListTest::TearDown();
+    win::setFixedTextMetricsForTests(0, 0, 0);
+  }
 };
 
 } // namespace scrolltest
