@@ -1,6 +1,7 @@
 #include "platform/forms/picture.h"
 
 #include "platform/codepage/codepage.h"
+#include "platform/qt/image_format.h"
 #include "platform/resources/resources.h"
 
 #include <QImage>
@@ -8,8 +9,8 @@
 namespace forms {
 
 Picture Picture::fromBytes(std::string bytes, std::u16string source) {
-  QImage image;
-  if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size())))
+  const QImage image = win::detail::decodeImage(bytes);
+  if (image.isNull())
     return {};
   static std::uint32_t lastHandle = 0;
   auto d = std::make_shared<Data>();

@@ -6,6 +6,7 @@
 #include "platform/forms/routing.h"
 #include "platform/forms/surface_paint.h"
 #include "platform/gdi/system_colors.h"
+#include "platform/qt/image_format.h"
 
 #include <QImage>
 #include <QPainter>
@@ -55,9 +56,7 @@ void PictureBox::paint() {
     return;
   QImage target(reinterpret_cast<uchar*>(s->pixels.data()), s->width, s->height, s->width * 4,
                 QImage::Format_ARGB32_Premultiplied);
-  QImage img;
-  if (img.loadFromData(reinterpret_cast<const uchar*>(picture_.bytes().data()),
-                       int(picture_.bytes().size()))) {
+  if (const QImage img = win::detail::decodeImage(picture_.bytes()); !img.isNull()) {
     QPainter p(&target);
     p.drawImage(0, 0, img);
   }

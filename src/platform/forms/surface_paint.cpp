@@ -1,5 +1,6 @@
 #include "platform/forms/surface_paint.h"
 
+#include "platform/qt/image_format.h"
 #include "platform/qt/qt_font.h"
 
 #include <QImage>
@@ -64,9 +65,8 @@ void paintPicture(win::HWND hwnd, const Picture& picture, bool stretch) {
   sp.image_.fill(Qt::transparent);
   if (!picture)
     return;
-  QImage img;
-  if (!img.loadFromData(reinterpret_cast<const uchar*>(picture.bytes().data()),
-                        int(picture.bytes().size())))
+  const QImage img = win::detail::decodeImage(picture.bytes());
+  if (img.isNull())
     return;
   QPainter p(&sp.image_);
   p.setRenderHint(QPainter::SmoothPixmapTransform, stretch);

@@ -1,5 +1,7 @@
 #include "platform/gdi/image_pixels.h"
 
+#include "platform/qt/image_format.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
@@ -16,6 +18,7 @@ ImagePixels decodeImagePixels(std::string_view bytes) {
   QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
   QImageReader reader(&buffer);
+  detail::setFormatFromData(reader, bytes);
   // Pictures of the designs are small; refuse anything absurd before decoding it.
   const QSize size = reader.size();
   if (size.isValid() && (qint64(size.width()) * size.height() > 16 * 1024 * 1024))

@@ -3,6 +3,7 @@
 #include "platform/kernel/files.h"
 #include "platform/ole/picture_data_check.h"
 #include "platform/qt/gdiplus_objects.h"
+#include "platform/qt/image_format.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -36,6 +37,8 @@ namespace {
 
 GpStatus decode(QIODevice* device, GpImage* image) {
   QImageReader reader(device);
+  const QByteArray head = device->peek(8);
+  detail::setFormatFromData(reader, std::string_view(head.constData(), std::size_t(head.size())));
   reader.setAutoTransform(false);
   // Qt pads a cut-off bitmap with whatever memory held: such data are refused, as by the
   // picture loader.

@@ -6,6 +6,7 @@
 #include "platform/gdi/icon.h"
 #include "platform/ole/image_picture.h"
 #include "platform/ole/picture_data_check.h"
+#include "platform/qt/image_format.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -118,6 +119,7 @@ PicturePtr OleLoadPicture(std::string_view bytes) {
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
+  detail::setFormatFromData(reader, bytes);
   reader.setAutoTransform(false);
   const QByteArray format = reader.format();
   if (format != "bmp" && format != "jpeg" && format != "gif" && format != "ico")

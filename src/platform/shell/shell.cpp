@@ -1,6 +1,7 @@
 #include "platform/shell/shell.h"
 
 #include "platform/codepage/codepage.h"
+#include "platform/qt/image_format.h"
 #include "platform/window/window.h"
 
 #include <QDesktopServices>
@@ -46,7 +47,7 @@ QIcon iconOf(HICON icon) {
   auto it = state().iconImages.find(icon);
   QPixmap pm;
   if (it != state().iconImages.end())
-    pm.loadFromData(reinterpret_cast<const uchar*>(it->second.data()), uint(it->second.size()));
+    pm = QPixmap::fromImage(detail::decodeImage(it->second));
   return QIcon(pm);
 }
 

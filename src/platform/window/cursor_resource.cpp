@@ -1,14 +1,13 @@
 #include "platform/window/cursor_resource.h"
 
 #include "platform/qt/cursor_qt.h"
+#include "platform/qt/image_format.h"
 #include "platform/resources/resources.h"
 #include "platform/window/messages.h"
 
 #include <QImage>
 #include <QPixmap>
 
-#include <algorithm>
-#include <climits>
 #include <map>
 #include <string>
 
@@ -63,8 +62,7 @@ HCURSOR cursorFromImage(const std::string& bytes) {
     return 0;
   if (isCursorFile(bytes))
     return registerCursor(bytes, le16(bytes, 10), le16(bytes, 12), true);
-  const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
-                                        int(std::min<std::size_t>(bytes.size(), INT_MAX)));
+  const QImage image = detail::decodeImage(bytes);
   if (image.isNull())
     return 0;
   return registerCursor(bytes, image.width() / 2, image.height() / 2, false);
@@ -146,8 +144,7 @@ std::optional<QCursor> qtCursorFor(HCURSOR cursor) {
   if (it == cursors().end())
     return std::nullopt;
   const CursorData& d = it->second;
-  const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(d.bytes.data()),
-                                        int(d.bytes.size()), d.isCursor ? "CUR" : nullptr);
+  const QImage image = detail::decodeImage(d.bytes, d.isCursor ? "cur" : nullptr);
   if (image.isNull())
     return QCursor(Qt::PointingHandCursor); // the shape the caption buttons' cursor draws
   return QCursor(QPixmap::fromImage(image), d.hotX, d.hotY);

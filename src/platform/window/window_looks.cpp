@@ -1,4 +1,5 @@
 // The looks of the standard classes and of top-level windows: fonts, colours, tool tips, icons.
+#include "platform/qt/image_format.h"
 #include "platform/qt/qt_font.h"
 #include "platform/window/qt_widget.h"
 #include "platform/window/window.h"
@@ -44,8 +45,10 @@ void setToolTip(HWND hwnd, const std::u16string& text) {
 
 void setButtonImage(HWND hwnd, const std::string& bytes, int width, int height) {
   auto* b = qobject_cast<QAbstractButton*>(widgetOfWindow(hwnd));
-  QPixmap pm;
-  if (!b || !pm.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), uint(bytes.size())))
+  if (!b)
+    return;
+  const QPixmap pm = QPixmap::fromImage(detail::decodeImage(bytes));
+  if (pm.isNull())
     return;
   b->setIcon(QIcon(pm));
   b->setIconSize(width > 0 && height > 0 ? QSize(width, height) : pm.size());
@@ -55,8 +58,8 @@ void setWindowIcon(HWND hwnd, const std::string& bytes) {
   QWidget* w = widgetOfWindow(hwnd);
   if (!w)
     return;
-  QPixmap pm;
-  if (pm.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), uint(bytes.size())))
+  const QPixmap pm = QPixmap::fromImage(detail::decodeImage(bytes));
+  if (!pm.isNull())
     w->setWindowIcon(QIcon(pm));
 }
 

@@ -1,0 +1,59 @@
+#pragma once
+// Image data handed to Qt's readers with the format its signature names (layer-internal). Left to
+// guess, a reader asks every installed image plugin first, loading each with its libraries, and
+// only then its own PNG and BMP handlers; told the format, it loads the one handler it needs.
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageReader>
+
+#include <string_view>
+
+namespace win::detail {
+
+// "png", "gif", "jpeg", "bmp", "ico" or "cur" by the leading bytes; empty when none matches, and
+// the reader then guesses as before.
+inline QByteArray imageFormatOf(std::string_view data) {
+  using namespace std::string_view_literals;
+  const auto starts = [data](std::string_view signature) { return data.starts_with(signature); };
+  if (starts("\x89PNG\r\n\x1a\n"sv))
+    return "png";
+  if (starts("GIF87a"sv) || starts("GIF89a"sv))
+    return "gif";
+  if (starts("\xFF\xD8\xFF"sv))
+    return "jpeg";
+  if (starts("BM"sv))
+    return "bmp";
+  if (starts("\0\0\1\0"sv))
+    return "ico";
+  if (starts("\0\0\2\0"sv))
+    return "cur";
+  return {};
+}
+
+// Told the format, and not to guess, a reader asks only the handler of that format.
+inline void setFormatFromData(QImageReader& reader, std::string_view data) {
+  if (const QByteArray format = imageFormatOf(data); !format.isEmpty()) {
+    reader.setFormat(format);
+    reader.setAutoDetectImageFormat(false);
+  }
+}
+
+// The data decoded as `format`, or by the format their signature names.
+inline QImage decodeImage(std::string_view data, const char* format = nullptr) {
+  const QByteArray bytes = QByteArray::fromRawData(data.data(), qsizetype(data.size()));
+  QBuffer buffer;
+  buffer.setData(bytes);
+  if (!buffer.open(QIODevice::ReadOnly))
+    return {};
+  QImageReader reader(&buffer);
+  if (format) {
+    reader.setFormat(format);
+    reader.setAutoDetectImageFormat(false);
+  } else {
+    setFormatFromData(reader, data);
+  }
+  return reader.read();
+}
+
+} // namespace win::detail

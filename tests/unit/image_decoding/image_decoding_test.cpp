@@ -1,0 +1,53 @@
+// Pictures decoded through the toolkit load only the image handler their data need: PNG and BMP
+// load no image plugin at all (the toolkit reads them itself), the other formats still decode.
+// One program of its own, so no other test has loaded a plugin before.
+#include "platform/gdi/image_pixels.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string readTestFile(const std::string& relative) {
+  std::ifstream in(std::string(SMS_TESTDATA_DIR) + "/" + relative, std::ios::binary);
+  EXPECT_TRUE(in) << relative;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool imagePluginLoaded() {
+  std::ifstream maps("/proc/self/maps");
+  std::stringstream all;
+  all << maps.rdbuf();
+  return all.str().find("/imageformats/") != std::string::npos;
+}
+
+TEST(ImageDecoding, EachFormatDecodesAndOnlyTheOthersLoadAPlugin) {
+  struct Case {
+    const char* file;
+    int width;
+    int height;
+  };
+  for (const Case& c : {Case{"png/basn0g01.png", 32, 32}, Case{"bmp/rgb24.bmp", 23, 11}}) {
+    SCOPED_TRACE(c.file);
+    const win::ImagePixels image = win::decodeImagePixels(readTestFile(c.file));
+    EXPECT_EQ(image.width, c.width);
+    EXPECT_EQ(image.height, c.height);
+  }
+  EXPECT_FALSE(imagePluginLoaded());
+
+  for (const Case& c : {Case{"gif/opaque89.gif", 24, 16}, Case{"ico/multi.ico", 16, 16},
+                        Case{"ico/pointer.cur", 32, 32}}) {
+    SCOPED_TRACE(c.file);
+    const win::ImagePixels image = win::decodeImagePixels(readTestFile(c.file));
+    EXPECT_EQ(image.width, c.width);
+    EXPECT_EQ(image.height, c.height);
+  }
+  // Data with no known signature are still left to the toolkit's guess, and refused.
+  EXPECT_FALSE(win::decodeImagePixels("not a picture"));
+}
+
+} // namespace
