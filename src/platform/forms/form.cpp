@@ -259,10 +259,7 @@ void Form::BackColor(std::uint32_t color) {
 }
 
 void Form::paintBackground() {
-  if (win::WindowSurface* s = win::windowSurface(hwnd_)) {
-    std::fill(s->pixels.begin(), s->pixels.end(), opaquePixel(backColor_));
-    win::InvalidateRect(hwnd_);
-  }
+  win::fillWindowSurface(hwnd_, opaquePixel(backColor_));
 }
 
 int Form::WindowState() const {

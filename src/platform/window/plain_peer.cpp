@@ -1,6 +1,7 @@
 // A plain window (class ""): shows its retained surface; the program draws everything on it.
 #include "platform/qt/qt_peer.h"
 
+#include <QColor>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,12 +16,18 @@ public:
 
 protected:
   void paintEvent(QPaintEvent*) override {
-    const WindowSurface* s = windowSurface(hwnd);
+    const WindowSurface* s = peekWindowSurface(hwnd);
     if (!s || s->width == 0 || s->height == 0)
       return;
+    QPainter p(this);
+    if (!s->holdsPixels()) {
+      // Never drawn on: one opaque colour over the filled part, nothing elsewhere.
+      if (s->fillWidth > 0 && s->fillHeight > 0)
+        p.fillRect(0, 0, s->fillWidth, s->fillHeight, QColor::fromRgba(s->fill));
+      return;
+    }
     const QImage image(reinterpret_cast<const uchar*>(s->pixels.data()), s->width, s->height,
                        s->width * 4, QImage::Format_ARGB32_Premultiplied);
-    QPainter p(this);
     p.drawImage(0, 0, image);
   }
   // A mouse press, move or release belongs to the window under the cursor alone: a child window

@@ -151,13 +151,23 @@ void resizeSurface(WindowRecord& w) {
   }
   s.width = width;
   s.height = height;
+  s.fillWidth = std::min(s.fillWidth, width);
+  s.fillHeight = std::min(s.fillHeight, height);
 }
 
 WindowSurface& materializedSurface(WindowRecord& w) {
-  const size_t count = size_t(w.surface.width) * size_t(w.surface.height);
-  if (w.surface.pixels.size() != count)
-    w.surface.pixels.assign(count, 0);
-  return w.surface;
+  WindowSurface& s = w.surface;
+  const size_t count = size_t(s.width) * size_t(s.height);
+  if (s.pixels.size() != count) {
+    const bool whole = s.fillWidth == s.width && s.fillHeight == s.height;
+    s.pixels.assign(count, whole ? s.fill : 0u);
+    if (!whole)
+      for (int y = 0; y < s.fillHeight; ++y)
+        std::fill_n(s.pixels.begin() + std::ptrdiff_t(std::size_t(y) * std::size_t(s.width)),
+                    s.fillWidth, s.fill);
+  }
+  s.fillWidth = s.fillHeight = 0;
+  return s;
 }
 
 void purgeRemovedHooks(WindowRecord& w) {
@@ -913,6 +923,27 @@ RECT workArea() {
 WindowSurface* windowSurface(HWND hwnd) {
   auto w = find(hwnd);
   return w ? &detail::materializedSurface(*w) : nullptr;
+}
+
+const WindowSurface* peekWindowSurface(HWND hwnd) {
+  auto w = find(hwnd);
+  return w ? &w->surface : nullptr;
+}
+
+void fillWindowSurface(HWND hwnd, std::uint32_t pixel) {
+  auto w = find(hwnd);
+  if (!w)
+    return;
+  WindowSurface& s = w->surface;
+  if (s.holdsPixels() || (pixel >> 24) != 0xFF) {
+    WindowSurface& made = detail::materializedSurface(*w);
+    std::fill(made.pixels.begin(), made.pixels.end(), pixel);
+  } else {
+    s.fill = pixel;
+    s.fillWidth = s.width;
+    s.fillHeight = s.height;
+  }
+  InvalidateRect(hwnd);
 }
 
 } // namespace win

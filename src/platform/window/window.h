@@ -158,8 +158,20 @@ struct WindowSurface {
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> pixels;
+  // Until its pixels are first asked for, a surface holds no memory: it is `fill` within the
+  // top-left fillWidth x fillHeight and transparent elsewhere.
+  std::uint32_t fill = 0;
+  int fillWidth = 0;
+  int fillHeight = 0;
+  bool holdsPixels() const { return !pixels.empty(); }
 };
+// The surface with its pixels made (a window's memory comes on the first call).
 WindowSurface* windowSurface(HWND hwnd);
+// The surface as it stands, its pixels not made when they were not asked for yet.
+const WindowSurface* peekWindowSurface(HWND hwnd);
+// Every pixel of the surface set to an opaque `pixel`; a surface whose pixels were not made yet
+// stays without them, so a window that is only ever one colour takes no memory for it.
+void fillWindowSurface(HWND hwnd, std::uint32_t pixel);
 
 } // namespace win
 

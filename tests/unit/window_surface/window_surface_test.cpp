@@ -54,4 +54,42 @@ TEST(WindowSurface, AResizeKeepsWhatStillFitsAndClearsTheRest) {
   win::DestroyWindow(hwnd);
 }
 
+// A window filled with one colour holds no pixels through fills and resizes; when they are asked
+// for, the colour stands where the fill still reaches and the rest is clear, as when the pixels
+// were there all along. A fill of a surface that has pixels, or a translucent fill, writes them.
+TEST(WindowSurface, AOneColourFillTakesNoMemoryUntilThePixelsAreAskedFor) {
+  win::CreateParams p;
+  p.width = 40;
+  p.height = 30;
+  const win::HWND hwnd = win::CreateWindowEx(p);
+  ASSERT_NE(hwnd, 0u);
+  constexpr std::uint32_t kBlue = 0xFF0000FFu;
+  win::fillWindowSurface(hwnd, 0xFFFF0000u);
+  win::MoveWindow(hwnd, 0, 0, 50, 20, false); // the old fill is kept where it still fits
+  win::fillWindowSurface(hwnd, kBlue);        // a fill covers the whole new size
+  win::MoveWindow(hwnd, 0, 0, 30, 10, false);
+  win::MoveWindow(hwnd, 0, 0, 60, 40, false);
+  const win::WindowSurface* peeked = win::peekWindowSurface(hwnd);
+  ASSERT_NE(peeked, nullptr);
+  EXPECT_FALSE(peeked->holdsPixels());
+
+  const win::WindowSurface* s = win::windowSurface(hwnd);
+  ASSERT_EQ(s->pixels.size(), 60u * 40u);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 60; ++x)
+      ASSERT_EQ(s->pixels[std::size_t(y) * 60 + std::size_t(x)], x < 30 && y < 10 ? kBlue : 0u)
+          << x << "," << y;
+
+  win::fillWindowSurface(hwnd, 0xFF00FF00u);
+  EXPECT_EQ(s->pixels.front(), 0xFF00FF00u);
+  EXPECT_EQ(s->pixels.back(), 0xFF00FF00u);
+  win::DestroyWindow(hwnd);
+
+  const win::HWND translucent = win::CreateWindowEx(p);
+  win::fillWindowSurface(translucent, 0x80404040u);
+  ASSERT_TRUE(win::peekWindowSurface(translucent)->holdsPixels());
+  EXPECT_EQ(win::peekWindowSurface(translucent)->pixels.back(), 0x80404040u);
+  win::DestroyWindow(translucent);
+}
+
 } // namespace
