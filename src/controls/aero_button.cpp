@@ -18,6 +18,7 @@
 #include "platform/window/window_region.h"
 
 #include <cmath>
+#include <utility>
 
 namespace controls {
 
@@ -209,7 +210,11 @@ void AeroButton::Refresh() {
 }
 
 void AeroButton::DrawState(int state, bool force) {
-  if (IsHidden || !hWnd())
+  if (IsHidden) {
+    droppedState_ = state == -1 ? droppedState_.value_or(CurrentState) : state;
+    return;
+  }
+  if (!hWnd())
     return;
   if (state == -1)
     state = CurrentState;
@@ -328,7 +333,9 @@ void AeroButton::UserControl_Resize() {
 
 void AeroButton::UserControl_Show() {
   IsHidden = false;
-  redraw();
+  // What changed while hidden was not drawn; otherwise the surface already shows the button.
+  if (const std::optional<int> state = std::exchange(droppedState_, std::nullopt))
+    DrawState(*state, true);
 }
 
 void AeroButton::UserControl_Hide() {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace controls {
 
@@ -206,6 +207,7 @@ private:
   std::int16_t LastButton = 0;
   bool NeedsLayout = true;
   bool IsHidden = false;
+  std::optional<int> droppedState_; // the state last asked to be drawn while hidden
   bool IsInitialised = false;
   bool UseUnicode = true;
   bool TrackInUser32 = false;

@@ -74,6 +74,20 @@ TEST_F(ControlsTest, ButtonAccessKeyClicksAndDisabledButtonDoesNot) {
   EXPECT_EQ(form().cmdGo.currentState(), 0);
 }
 
+// A button draws nothing while hidden; shown again, it shows what changed meanwhile.
+TEST_F(ControlsTest, ButtonShownAgainDrawsWhatChangedWhileHidden) {
+  const win::HWND h = form().cmdGo.hWnd();
+  const std::uint32_t enabledLook = pixel(h, 50, 0);
+  ASSERT_NE(enabledLook, RGB(173, 178, 181));
+  form().cmdGo.Visible(false);
+  form().cmdGo.Enabled(false);
+  EXPECT_EQ(pixel(h, 50, 0), enabledLook) << "not drawn while hidden";
+  form().cmdGo.Visible(true);
+  EXPECT_EQ(pixel(h, 50, 0), RGB(173, 178, 181)) << "the disabled outline";
+  form().cmdGo.Enabled(true);
+  EXPECT_NE(pixel(h, 50, 0), RGB(173, 178, 181));
+}
+
 TEST_F(ControlsTest, CheckBoxModeTogglesValueBeforeClick) {
   win::input::click(form().cmdToggle.hWnd());
   win::input::click(form().cmdToggle.hWnd());
