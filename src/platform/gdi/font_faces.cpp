@@ -1,14 +1,18 @@
 // Which installed face draws a design font. The designs were laid out in MS Sans Serif, Tahoma
 // and Comic Sans MS; faces with the same metrics keep their captions inside their controls.
 #include "platform/gdi/text.h"
+#include "platform/qt/qt_font.h"
 #include "platform/text/ascii.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QString>
 
+#include <fontconfig/fontconfig.h>
+
 #include <array>
 #include <set>
+#include <thread>
 
 namespace win {
 namespace {
@@ -44,7 +48,26 @@ std::u16string installedOr(std::u16string_view wanted, std::u16string_view fallb
                                                            : std::u16string(fallback);
 }
 
+// Joined at exit: a program that ends before its first text does not leave it running.
+struct FontConfigurationLoad {
+  std::thread thread;
+  ~FontConfigurationLoad() {
+    if (thread.joinable())
+      thread.join();
+  }
+};
+
 } // namespace
+
+namespace detail {
+
+void startFontConfigurationLoad() {
+  static FontConfigurationLoad load;
+  if (!load.thread.joinable())
+    load.thread = std::thread([] { FcInit(); });
+}
+
+} // namespace detail
 
 std::u16string mapFontFamily(std::u16string_view name, int pixelSize) {
   const std::u16string lower = lowerAscii(name);

@@ -12,5 +12,8 @@ namespace win::detail {
 QFont qtFont(const FontSpec& font);
 // 0x00BBGGRR, or a system colour (high bit set) from the classic scheme.
 QColor qtColor(std::uint32_t colorRef);
+// Reads the system's font configuration on a thread of its own, while the toolkit connects to
+// the display; the first text then finds it read. Reading it is safe from any thread.
+void startFontConfigurationLoad();
 
 } // namespace win::detail

@@ -1,5 +1,6 @@
 // The backend over Qt: peers by class name, timers, the posted-message queue's wake-up, the
 // screen, the cursor, focus and activation.
+#include "platform/qt/qt_font.h"
 #include "platform/qt/qt_peer.h"
 #include "platform/window/application.h"
 #include "platform/window/qt_widget.h"
@@ -117,6 +118,7 @@ void useQt() {
     static int argc = 1;
     static char name[] = "sms-client";
     static char* argv[] = {name, nullptr};
+    detail::startFontConfigurationLoad();
     // Outlives every window: it is never destroyed, so no widget ever outlives it.
     auto* app = new QApplication(argc, argv);
     app->setQuitOnLastWindowClosed(false);
