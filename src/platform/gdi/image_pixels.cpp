@@ -27,7 +27,7 @@ ImagePixels decodeImagePixels(std::string_view bytes) {
   QImage image = reader.read();
   if (image.isNull())
     return out;
-  image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  image.convertTo(QImage::Format_ARGB32_Premultiplied);
   out.width = image.width();
   out.height = image.height();
   out.pixels.resize(std::size_t(out.width) * std::size_t(out.height));

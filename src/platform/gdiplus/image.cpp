@@ -9,10 +9,12 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <utility>
+
 namespace win {
 namespace gdiplus_detail {
 
-GpImage adoptDecoded(const QImage& decoded) {
+GpImage adoptDecoded(QImage decoded) {
   auto object = std::make_shared<ImageObject>();
   if (decoded.hasAlphaChannel())
     object->format = PixelFormat32bppARGB;
@@ -24,7 +26,9 @@ GpImage adoptDecoded(const QImage& decoded) {
     object->format = PixelFormat32bppRGB;
   else
     object->format = PixelFormat24bppRGB;
-  object->image = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  // In place where the layout allows: a picture is not held twice while it is converted.
+  decoded.convertTo(QImage::Format_ARGB32_Premultiplied);
+  object->image = std::move(decoded);
   if (object->image.isNull())
     return 0;
   return images().insert(std::move(object));
@@ -53,7 +57,7 @@ GpStatus decode(QIODevice* device, GpImage* image) {
   if (!reader.read(&decoded) || decoded.isNull())
     return reader.error() == QImageReader::UnsupportedFormatError ? UnknownImageFormat
                                                                   : GenericError;
-  *image = adoptDecoded(decoded);
+  *image = adoptDecoded(std::move(decoded));
   return *image ? Ok : OutOfMemory;
 }
 

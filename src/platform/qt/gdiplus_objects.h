@@ -37,6 +37,6 @@ HandleTable<AttributesObject>& attributes();
 bool running();
 
 // A new image handle for a decoded picture; its reported pixel format follows the source's.
-GpImage adoptDecoded(const QImage& decoded);
+GpImage adoptDecoded(QImage decoded);
 
 } // namespace win::gdiplus_detail
