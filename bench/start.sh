@@ -13,29 +13,39 @@ build=${1:-build}
 . bench/simulator.sh
 dbus-run-session -- bash -c '
   client=$1 bare=$2 runs=$3 work=$4
-  # Milliseconds from launch to the first MapNotify of a child of the root window.
+  # Milliseconds from launch to the first MapNotify of a child of the root window. The watcher
+  # writes into a pipe that is read line by line as it comes, and the clock is the shell'"'"'s own:
+  # no process starts while a program is timed. (Polling a file for the line, a grep every
+  # millisecond, loaded the machine under test and added tens of milliseconds to both programs.)
   time_to_map() {
     local events=$work/events
-    : >"$events"
+    rm -f "$events"
+    mkfifo "$events"
     xev -root -event substructure >"$events" 2>"$work/xev.err" &
     local watcher=$!
+    exec 3<"$events"
     sleep 0.3 # the watcher is listening
-    local start=$(date +%s%N)
+    local start=${EPOCHREALTIME/./}
     "$1" >/dev/null 2>&1 &
     local pid=$!
-    local deadline=$((start + 30000000000))
-    until grep -q "^MapNotify" "$events"; do
-      if ! kill -0 $watcher 2>/dev/null || [ "$(date +%s%N)" -gt $deadline ]; then
-        kill $pid $watcher 2>/dev/null || true
-        echo "no window mapped within 30 s" >&2; cat "$work/xev.err" >&2
-        exit 1
+    local deadline=$((start + 30000000)) line mapped=""
+    while IFS= read -r -t 30 line <&3; do
+      if [[ $line == MapNotify* ]]; then
+        mapped=1
+        break
       fi
-      sleep 0.001
+      [ "${EPOCHREALTIME/./}" -lt $deadline ] || break
     done
-    local end=$(date +%s%N)
+    local end=${EPOCHREALTIME/./}
     kill $pid $watcher 2>/dev/null || true
     wait $pid $watcher 2>/dev/null || true
-    echo $(( (end - start) / 1000000 ))
+    exec 3<&-
+    if [ -z "$mapped" ]; then
+      echo "no window mapped within 30 s" >&2
+      cat "$work/xev.err" >&2
+      exit 1
+    fi
+    echo $(((end - start) / 1000))
   }
   median() { sort -n | awk "{ v[NR] = \$1 } END { print v[int((NR + 1) / 2)] }"; }
   for i in $(seq "$runs"); do

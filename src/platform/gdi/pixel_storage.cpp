@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <limits>
+#include <system_error>
+#include <thread>
 
 namespace win::gdi_detail {
 namespace {
@@ -29,6 +31,29 @@ std::size_t roundUp(std::size_t n, std::size_t to) {
   return (n + to - 1) / to * to;
 }
 
+// The block's pages made (zeroed, writable) on a helper thread while the caller goes on: a bitmap
+// is mostly drawn on right after it is made, and each first touch of a page would stop the
+// drawing. Only a head start: where the system cannot, the pages come as they are touched.
+std::shared_ptr<std::atomic<bool>> makePagesAhead(void* block, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  auto pending = std::make_shared<std::atomic<bool>>(true);
+  try {
+    std::thread([block, bytes, pending] {
+      ::madvise(block, bytes, MADV_POPULATE_WRITE);
+      pending->store(false);
+      pending->notify_all();
+    }).detach();
+  } catch (const std::system_error&) {
+    return nullptr;
+  }
+  return pending;
+#else
+  (void)block;
+  (void)bytes;
+  return nullptr;
+#endif
+}
+
 std::uint32_t* mapAligned(std::size_t bytes) {
   const std::size_t length = bytes + kHugePage; // room to slide to a boundary
   void* raw = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -48,6 +73,8 @@ std::uint32_t* mapAligned(std::size_t bytes) {
 } // namespace
 
 void FreePixels::operator()(std::uint32_t* p) const {
+  if (pagesPending)
+    pagesPending->wait(true);
   if (mappedBytes)
     ::munmap(p, mappedBytes);
   else
@@ -61,7 +88,7 @@ PixelStorage allocatePixels(std::size_t count) {
   if (bytes >= kHugePage && !kHeapOnly) {
     const std::size_t mapped = roundUp(bytes, kHugePage);
     if (std::uint32_t* p = mapAligned(mapped))
-      return PixelStorage(p, FreePixels{mapped});
+      return PixelStorage(p, FreePixels{mapped, makePagesAhead(p, mapped)});
     return nullptr;
   }
   return PixelStorage(static_cast<std::uint32_t*>(std::calloc(count, sizeof(std::uint32_t))));

@@ -31,6 +31,24 @@ TEST(PixelStorage, BlocksOfEverySizeStartZeroAndHoldTheirPixels) {
   }
 }
 
+// Large blocks have their pages made ahead on a helper thread; a block dropped at once, while
+// that may still run, and one drawn on at once, behave as any other.
+TEST(PixelStorage, LargeBlocksDroppedOrDrawnOnAtOnce) {
+  const std::size_t count = std::size_t(1280) * 800;
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    { auto dropped = allocatePixels(count); }
+    auto drawn = allocatePixels(count);
+    ASSERT_TRUE(drawn);
+    for (std::size_t i = 0; i < count; i += 1021) {
+      ASSERT_EQ(drawn[i], 0u);
+      drawn[i] = 0xFF000000u | std::uint32_t(i);
+    }
+    for (std::size_t i = 0; i < count; i += 1021)
+      ASSERT_EQ(drawn[i], 0xFF000000u | std::uint32_t(i));
+  }
+}
+
 TEST(PixelStorage, ImpossibleSizesGiveNothing) {
   EXPECT_FALSE(allocatePixels(std::numeric_limits<std::size_t>::max() / 4));
   EXPECT_FALSE(allocatePixels(std::numeric_limits<std::size_t>::max()));
