@@ -11,8 +11,8 @@
 
 namespace win::detail {
 
-// "png", "gif", "jpeg", "bmp", "ico" or "cur" by the leading bytes; empty when none matches, and
-// the reader then guesses as before.
+// "png", "gif", "jpeg", "bmp" or "ico" by the leading bytes, the names Qt gives them when it
+// guesses; empty when none matches, and the reader then guesses as before.
 inline QByteArray imageFormatOf(std::string_view data) {
   using namespace std::string_view_literals;
   const auto starts = [data](std::string_view signature) { return data.starts_with(signature); };
@@ -24,10 +24,9 @@ inline QByteArray imageFormatOf(std::string_view data) {
     return "jpeg";
   if (starts("BM"sv))
     return "bmp";
-  if (starts("\0\0\1\0"sv))
+  // Cursors too: Qt's icon handler reads both, and names both "ico" when it guesses.
+  if (starts("\0\0\1\0"sv) || starts("\0\0\2\0"sv))
     return "ico";
-  if (starts("\0\0\2\0"sv))
-    return "cur";
   return {};
 }
 

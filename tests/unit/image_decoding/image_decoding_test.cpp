@@ -2,6 +2,7 @@
 // load no image plugin at all (the toolkit reads them itself), the other formats still decode.
 // One program of its own, so no other test has loaded a plugin before.
 #include "platform/gdi/image_pixels.h"
+#include "platform/ole/picture.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,17 @@ TEST(ImageDecoding, EachFormatDecodesAndOnlyTheOthersLoadAPlugin) {
   }
   // Data with no known signature are still left to the toolkit's guess, and refused.
   EXPECT_FALSE(win::decodeImagePixels("not a picture"));
+}
+
+// The picture loader takes icons and cursors alike, and refuses either when cut short (the
+// toolkit would fill the missing pixels with whatever memory held).
+TEST(ImageDecoding, ThePictureLoaderTakesWholeIconsAndCursorsOnly) {
+  for (const char* file : {"ico/multi.ico", "ico/pointer.cur"}) {
+    SCOPED_TRACE(file);
+    const std::string bytes = readTestFile(file);
+    EXPECT_TRUE(win::OleLoadPicture(bytes));
+    EXPECT_FALSE(win::OleLoadPicture(std::string_view(bytes).substr(0, bytes.size() - 40)));
+  }
 }
 
 } // namespace
