@@ -26,7 +26,7 @@ dbus-run-session -- bash -c '
     exec 3<"$events"
     sleep 0.3 # the watcher is listening
     local start=${EPOCHREALTIME/./}
-    "$1" >/dev/null 2>&1 &
+    "$1" >/dev/null 2>&1 3<&- &
     local pid=$!
     local deadline=$((start + 30000000)) line mapped=""
     while IFS= read -r -t 30 line <&3; do
