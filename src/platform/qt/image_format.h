@@ -38,20 +38,15 @@ inline void setFormatFromData(QImageReader& reader, std::string_view data) {
   }
 }
 
-// The data decoded as `format`, or by the format their signature names.
-inline QImage decodeImage(std::string_view data, const char* format = nullptr) {
+// The data decoded by the format their signature names.
+inline QImage decodeImage(std::string_view data) {
   const QByteArray bytes = QByteArray::fromRawData(data.data(), qsizetype(data.size()));
   QBuffer buffer;
   buffer.setData(bytes);
   if (!buffer.open(QIODevice::ReadOnly))
     return {};
   QImageReader reader(&buffer);
-  if (format) {
-    reader.setFormat(format);
-    reader.setAutoDetectImageFormat(false);
-  } else {
-    setFormatFromData(reader, data);
-  }
+  setFormatFromData(reader, data);
   return reader.read();
 }
 

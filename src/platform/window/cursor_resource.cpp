@@ -144,7 +144,7 @@ std::optional<QCursor> qtCursorFor(HCURSOR cursor) {
   if (it == cursors().end())
     return std::nullopt;
   const CursorData& d = it->second;
-  const QImage image = detail::decodeImage(d.bytes, d.isCursor ? "cur" : nullptr);
+  const QImage image = detail::decodeImage(d.bytes); // a cursor file reads as an icon
   if (image.isNull())
     return QCursor(Qt::PointingHandCursor); // the shape the caption buttons' cursor draws
   return QCursor(QPixmap::fromImage(image), d.hotX, d.hotY);
