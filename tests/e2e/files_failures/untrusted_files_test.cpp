@@ -146,6 +146,26 @@ TEST_F(UntrustedFiles, TextOutsideTheCodePageIsNeverSavedAsQuestionMarks) {
   EXPECT_FALSE(fs::exists(folder_ / "Zemtra.txt"));
 }
 
+TEST_F(UntrustedFiles, SavedMessageNeverWritesIntoAFifo) {
+  auto& f = start();
+  f.txtRecipient.Text(u"79001234567");
+  f.txtMessage.Text(u"текст");
+  // A FIFO where the new file is first written: it goes, and the save is done.
+  makeFifo("Zemtra.txt.new");
+  click(f.cmdSave);
+  EXPECT_EQ(boxes(), std::vector<std::string>{"Сохранено|64|Данные сохранены в текстовый файл. "
+                                              "(В каталоге с программой.)"});
+  EXPECT_TRUE(fs::is_regular_file(folder_ / "Zemtra.txt"));
+  // A FIFO under the file's own name is not replaced.
+  clearBoxes();
+  f.txtSender.Text(u"Pipe");
+  makeFifo("Pipe.txt");
+  click(f.cmdSave);
+  EXPECT_EQ(boxes(), std::vector<std::string>{
+                         "Ошибка|16|Не удалось сохранить файл «Pipe.txt»: Это не обычный файл."});
+  EXPECT_TRUE(fs::is_fifo(folder_ / "Pipe.txt"));
+}
+
 TEST_F(UntrustedFiles, FailedAddDeleteOrClearLeavesTheListAsTheFileHoldsIt) {
   start();
   writeFile("contakts.txt", kBook);
