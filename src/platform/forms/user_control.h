@@ -62,6 +62,10 @@ protected:
   // The runtime control's mouse pointer over its window: 0 the default, the standard shapes by
   // their numbers, 99 the custom `mouseIcon`.
   void applyMousePointer(int mousePointer, const Picture& mouseIcon);
+  // The control window's appearance: 0 flat, 1 three-dimensional (the default). It would shape
+  // a border the runtime draws; the control windows have none, so it is kept and read back.
+  int windowAppearance() const { return appearance_; }
+  void windowAppearance(int appearance) { appearance_ = appearance; }
 
   // The ambient properties this control offers the controls it holds: its surface's colours
   // and font (by default the platform's text colour, the form's background and font).
@@ -105,6 +109,7 @@ private:
   bool controlContainer_ = false;
   bool canGetFocus_ = true;
   bool leftDown_ = false;
+  int appearance_ = 1;
   std::u16string accessKeys_;
   std::vector<std::u16string> changed_;
 };
