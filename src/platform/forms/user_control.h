@@ -27,7 +27,7 @@ struct AmbientProperties {
   Font font;
   std::uint32_t ForeColor = win::kButtonTextColor;
   std::uint32_t BackColor = win::kButtonFaceColor;
-  bool DisplayAsDefault = false;
+  bool DisplayAsDefault = false; // the control is its form's default button
 };
 
 class UserControl : public Control {
@@ -100,6 +100,9 @@ protected:
   void createWindow(HWND container, const DesignBlock& design) override;
   void destroyWindow() override;
   bool onAccessKey(char16_t keyLower) override;
+  // A control that takes the default and cancel roles (takesDefaultRoles) gets Enter and Esc
+  // as access keys, KeyAscii 13 and 27.
+  void onRoleKey(int keyAscii) override { UserControl_AccessKeyPress(keyAscii); }
   void onAmbientChanged(const std::u16string& name) override { UserControl_AmbientChanged(name); }
 
 private:
