@@ -26,7 +26,9 @@ std::uint8_t channel(std::int32_t value, int shift) {
 }
 
 // A premultiplied colour byte as straight colour; false when it exceeds its alpha (no straight
-// colour can give it).
+// colour can give it). Readers premultiply by c x alpha \ 255, truncating; the smallest straight
+// value that gives c back that way is taken, so a save and a load return the same pixels however
+// often they are repeated.
 bool straight(std::uint8_t c, std::uint8_t alpha, std::uint8_t& out) {
   if (alpha == 255) {
     out = c;
@@ -38,7 +40,7 @@ bool straight(std::uint8_t c, std::uint8_t alpha, std::uint8_t& out) {
   }
   if (c > alpha)
     return false;
-  out = std::uint8_t(unsigned(c) * 255 / alpha);
+  out = std::uint8_t((unsigned(c) * 255 + alpha - 1) / alpha);
   return true;
 }
 
