@@ -1,10 +1,11 @@
 #pragma once
-// Fresh heap blocks filled with a chosen byte while a piece of code runs, so that two runs with
-// different bytes show whether any output comes from memory nobody wrote. It needs the
+// Fresh heap blocks filled with a pattern while a piece of code runs, so that two runs with other
+// patterns show whether any output comes from memory nobody wrote. The pattern counts up from its
+// first byte, so that a byte read as an index or a colour differs from block to block and from
+// run to run (a single byte might stand for the same black in both). It needs the
 // sanitizers' allocation hook (the fuzz build and the sanitizer build); elsewhere the blocks keep
 // whatever the heap held, and available() says so.
 #include <cstddef>
-#include <cstring>
 
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
                                                                              std::size_t),
@@ -17,10 +18,10 @@ class HeapFill {
 public:
   static bool available() { return installed(); }
 
-  // Runs body with every block allocated meanwhile filled with `byte`.
-  template <typename Body> static void with(unsigned char byte, Body body) {
+  // Runs body with every block allocated meanwhile filled with first, first + 1, ...
+  template <typename Body> static void with(unsigned char first, Body body) {
     installed();
-    state().byte = byte;
+    state().byte = first;
     state().active = true;
     body();
     state().active = false;
@@ -37,12 +38,16 @@ private:
   }
   static bool installed() {
     static const bool done = __sanitizer_install_malloc_and_free_hooks &&
-                             __sanitizer_install_malloc_and_free_hooks(&onMalloc, nullptr) != 0;
+                             __sanitizer_install_malloc_and_free_hooks(&onMalloc, &onFree) != 0;
     return done;
   }
+  static void onFree(const volatile void*) {} // the hooks are installed in pairs only
   static void onMalloc(const volatile void* block, std::size_t size) {
-    if (state().active && block)
-      std::memset(const_cast<void*>(block), state().byte, size);
+    if (!state().active || !block)
+      return;
+    auto* bytes = static_cast<unsigned char*>(const_cast<void*>(block));
+    for (std::size_t i = 0; i < size; ++i)
+      bytes[i] = static_cast<unsigned char>(state().byte + i);
   }
 };
 

@@ -95,7 +95,7 @@ SMS_FUZZ_TARGET(bmp) {
   if (declaresHugeBitmap(data))
     return;
   std::optional<Picture> first;
-  for (const unsigned char fill : {0x00, 0xA5})
+  for (const unsigned char fill : {0x00, 0x80})
     withoutGdiplus(data, [&](imaging::c32bppDIB& dib, std::int32_t size) {
       fuzzing::HeapFill::with(fill, [&] { imaging::cBMPparser().LoadStream(data, dib, 0, size); });
       if (!first)
