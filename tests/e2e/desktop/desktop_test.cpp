@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMessageBox>
 #include <QTimer>
@@ -123,6 +124,29 @@ TEST_F(Desktop, MessageBoxButtonsReadInRussian) {
     auto expected = c.captions;
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(seen, expected) << c.style;
+  }
+  forms::msgbox_seam::startRecording();
+}
+
+// A box with a short text is still as wide as its title needs in a bold face, with room left for
+// a title bar's icon and buttons, so no window manager cuts the title short.
+TEST_F(Desktop, MessageBoxIsAsWideAsItsTitleNeeds) {
+  win::useQt();
+  forms::msgbox_seam::stopRecording();
+  for (const char16_t* title : {u"Информация", u"Анонимная отправка СМС", u"Внимание"}) {
+    int width = 0;
+    int needed = 0;
+    QTimer::singleShot(50, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      QFont bold = box->font();
+      bold.setBold(true);
+      needed = QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 100;
+      width = box->width();
+      box->button(QMessageBox::Ok)->click();
+    });
+    forms::MsgBox(u"1", forms::vbInformation, std::u16string(title));
+    EXPECT_GE(width, needed) << win::toUtf8(title);
   }
   forms::msgbox_seam::startRecording();
 }
