@@ -84,6 +84,8 @@ protected:
 
   // A real click through the X server at the middle of the control.
   static void xClick(forms::Control& c) {
+    // As a user would: once the window has come up and taken the focus the manager gives it.
+    pumpUntil([&] { return QApplication::activeWindow() == widget(c)->window(); }, 10s);
     const QPoint at = widget(c)->mapToGlobal(widget(c)->rect().center());
     xdotool("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " click 1");
   }
@@ -153,6 +155,7 @@ TEST_F(WindowManager, FrameAndMainWindowMinimiseAndComeBackAsOne) {
 }
 
 TEST_F(WindowManager, HideToTrayAndBackLeavesNothingOnScreen) {
+
   win::shell::shell_seam::setNotificationArea(true);
   auto& frame = startProgram();
   auto& main = mainWindow();
@@ -160,7 +163,7 @@ TEST_F(WindowManager, HideToTrayAndBackLeavesNothingOnScreen) {
   const QRect frameRect = onScreen(widget(frame));
   for (int round = 0; round < 5; ++round) {
     SCOPED_TRACE("round " + std::to_string(round + 1));
-    xClick(main.cmdToTray);
+    click(main.cmdToTray);
     ASSERT_TRUE(pumpUntil([&] { return goneFromScreen(frameRect); }, kLimit))
         << "the frame or the main window stayed on screen";
     EXPECT_FALSE(main.Visible() || frame.Visible());
