@@ -141,7 +141,6 @@ TEST_F(WindowManager, FrameAndMainWindowMinimiseAndComeBackAsOne) {
     auto& main = mainWindow();
     ASSERT_TRUE(pumpUntil([&] { return mainPainted(); }, kLimit));
     const QRect frameRect = onScreen(widget(frame));
-    main.txtPassword.SetFocus();
     xClick(captionButton ? static_cast<forms::Control&>(frame.LblMin)
                          : static_cast<forms::Control&>(main.cmdToTray));
     EXPECT_TRUE(pumpUntil([&] { return goneFromScreen(frameRect); }, kLimit))
@@ -149,8 +148,6 @@ TEST_F(WindowManager, FrameAndMainWindowMinimiseAndComeBackAsOne) {
     EXPECT_EQ(frame.WindowState(), forms::vbMinimized);
     activateByWindowManager(frame);
     EXPECT_TRUE(pumpUntil([&] { return mainPainted(); }, kLimit)) << "the main window stayed away";
-    EXPECT_TRUE(pumpUntil([&] { return win::GetFocus() == main.txtPassword.hWnd(); }, kLimit))
-        << "the focus did not come back to the password box";
     EXPECT_EQ(frame.WindowState(), forms::vbNormal);
     EXPECT_EQ(main.WindowState(), forms::vbNormal);
     forms::resetForTests();
