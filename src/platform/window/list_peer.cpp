@@ -16,6 +16,9 @@ public:
         list_(qobject_cast<QListWidget*>(widget_.data())) {
     list_->setSortingEnabled(p.style & LBS_SORT);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every line has the font's height, as in the platform's list: the view lays out thousands of
+    // lines without measuring each.
+    list_->setUniformItemSizes(true);
     QObject::connect(list_, &QListWidget::currentRowChanged, list_,
                      [hwnd](int) { notifyParent(hwnd, LBN_SELCHANGE); });
     QObject::connect(list_, &QListWidget::itemDoubleClicked, list_,
