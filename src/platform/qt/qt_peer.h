@@ -34,6 +34,7 @@ public:
   void showMinimized() override { widget_->showMinimized(); }
   void setOwner(Peer* owner) override;
   bool isMinimized() const override { return widget_->isMinimized(); }
+  void setSizeLimits(POINT min, POINT max) override;
   POINT mapToScreen(POINT p) const override;
   QWidget* widget() const { return widget_; }
 
@@ -47,6 +48,7 @@ protected:
 
 private:
   QPointer<QWidget> parkedFocus_;
+  QPointer<QWidget> hiddenFocus_;
 };
 
 // The peer of a window of class "EDIT", "BUTTON", "STATIC", "LISTBOX" or a plain one ("").

@@ -31,6 +31,8 @@ public:
   virtual void showMinimized() {}
   virtual void setOwner(Peer* owner) {}
   virtual bool isMinimized() const { return false; }
+  // The smallest and largest size the user can give a top-level window.
+  virtual void setSizeLimits(POINT min, POINT max) {}
   virtual POINT mapToScreen(POINT p) const = 0;
   // The class's default for a message no Qt event stands behind (a synthetic key or char).
   virtual LRESULT classDefault(UINT msg, WPARAM wParam, LPARAM lParam) { return 0; }
@@ -78,6 +80,7 @@ struct WindowSideState {
   std::optional<RegionShape> region; // SetWindowRgn
   std::unique_ptr<LayerState> layer; // WS_EX_LAYERED
   HCURSOR cursor = 0;                // setWindowCursor
+  DialogKeyHandler dialogKeys;       // setDialogKeyHandler
 };
 // nullptr for a window that does not exist.
 WindowSideState* sideState(HWND hwnd);
@@ -94,6 +97,10 @@ SideStateCount sideStateCount();
 void noteGeometry(HWND hwnd, int x, int y, int width, int height);
 void noteVisible(HWND hwnd, bool visible);
 void noteDestroyedByToolkit(HWND hwnd);
+// The toolkit minimised or restored a top-level window (its owned windows follow it), or
+// activated one (its owned windows are raised above it again).
+void noteWindowState(HWND hwnd);
+void noteActivated(HWND hwnd);
 // The message chain for a message behind which a toolkit event stands. Returns the result and
 // sets `defaultReached` when the chain came down to DefWindowProc (the event then goes on).
 struct ToolkitEvent {
@@ -114,5 +121,8 @@ void setWindowStyles(HWND hwnd, std::uint32_t style, std::uint32_t exStyle);
 void setErrorReporter(std::function<void(std::exception_ptr)> reporter);
 // Reports an exception that escaped a window's handler (never into the event loop).
 void reportEscapedError(const char* where);
+// Offers Enter or Esc pressed in `focus` to its root window's dialog-key handler; true when the
+// handler took it.
+bool takeDialogKey(HWND focus, int virtualKey);
 
 } // namespace win::detail

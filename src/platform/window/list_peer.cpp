@@ -19,6 +19,10 @@ public:
     // Every line has the font's height, as in the platform's list: the view lays out thousands of
     // lines without measuring each.
     list_->setUniformItemSizes(true);
+    // The platform's list box scrolls sideways only when made with a horizontal scroll bar;
+    // otherwise a long line is cut at the right edge.
+    list_->setHorizontalScrollBarPolicy((p.style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded
+                                                               : Qt::ScrollBarAlwaysOff);
     QObject::connect(list_, &QListWidget::currentRowChanged, list_,
                      [hwnd](int) { notifyParent(hwnd, LBN_SELCHANGE); });
     QObject::connect(list_, &QListWidget::itemDoubleClicked, list_,

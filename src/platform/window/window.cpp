@@ -4,6 +4,7 @@
 #include "platform/window/application.h"
 #include "platform/window/backend.h"
 #include "platform/window/layered_window.h"
+#include "platform/window/min_max_info.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -38,6 +39,7 @@ struct WindowRecord {
   std::uint32_t exStyle = 0;
   RECT rect; // in the parent's client pixels (screen pixels for top-level windows)
   bool visible = false;
+  bool iconic = false; // an owned window minimised on its own (it has no place on the taskbar)
   bool enabled = true;
   bool alive = true;
   bool trackingLeave = false;
@@ -228,6 +230,19 @@ Peer* peerOf(HWND hwnd) {
 WindowSideState* sideState(HWND hwnd) {
   auto w = find(hwnd);
   return w ? &w->side : nullptr;
+}
+
+bool takeDialogKey(HWND focus, int virtualKey) {
+  WindowSideState* side = sideState(GetAncestorRoot(focus));
+  if (!side || !side->dialogKeys)
+    return false;
+  const DialogKeyHandler handler = side->dialogKeys; // the handler may end its window
+  try {
+    return handler(focus, virtualKey);
+  } catch (...) {
+    reportEscapedError("a dialog key");
+    return true;
+  }
 }
 
 SideStateCount sideStateCount() {
@@ -601,17 +616,75 @@ bool SetWindowText(HWND hwnd, const std::u16string& text) {
 }
 
 namespace {
-// Owned windows stay above their owner, also where no window manager keeps them there.
-void raiseOwned(HWND owner) {
+
+std::vector<std::shared_ptr<detail::WindowRecord>> ownedBy(HWND owner) {
   std::vector<std::shared_ptr<detail::WindowRecord>> owned;
   for (const auto& [h, other] : detail::state().windows)
-    if (other->owner == owner && other->visible && other->peer)
+    if (owner && other->owner == owner && other->peer)
       owned.push_back(other);
-  for (const auto& o : owned)
-    if (o->peer)
+  std::sort(owned.begin(), owned.end(),
+            [](const auto& a, const auto& b) { return a->hwnd < b->hwnd; });
+  return owned;
+}
+
+// An owned window is on the screen only while its owner is, shown and not minimised. So the
+// window manager always meets the owner first and keeps the owned window above it, and the two
+// minimise and come back as one whoever minimised them.
+bool ownerOnScreen(const detail::WindowRecord& w) {
+  auto owner = find(w.owner);
+  return !owner || (owner->visible && !(owner->peer && owner->peer->isMinimized()));
+}
+
+bool onScreen(const detail::WindowRecord& w) {
+  return w.visible && !w.iconic && ownerOnScreen(w);
+}
+
+// Owned windows stay above their owner, also where no window manager keeps them there.
+void raiseOwned(HWND owner) {
+  for (const auto& o : ownedBy(owner))
+    if (o->peer && onScreen(*o))
       o->peer->raise();
 }
+
+// Brings the owned windows' toolkit side in line with their owner's state; an owner that comes
+// back brings back those minimised with it.
+void followOwner(HWND owner) {
+  auto w = find(owner);
+  if (!w)
+    return;
+  const bool ownerShown = w->visible && !(w->peer && w->peer->isMinimized());
+  for (const auto& o : ownedBy(owner)) {
+    if (ownerShown)
+      o->iconic = false;
+    if (o->peer)
+      o->peer->setVisible(onScreen(*o));
+  }
+  if (ownerShown)
+    raiseOwned(owner);
+}
+
+// The tracking size a top-level window's procedure allows (WM_GETMINMAXINFO), handed to the
+// toolkit for the user's resizing as well; a minimum above the maximum gives way to it.
+std::pair<POINT, POINT> trackingLimits(HWND hwnd) {
+  const MINMAXINFO info = GetMinMaxInfo(hwnd);
+  const POINT max{std::max(0, info.ptMaxTrackSize.x), std::max(0, info.ptMaxTrackSize.y)};
+  const POINT min{std::clamp(info.ptMinTrackSize.x, 0, max.x),
+                  std::clamp(info.ptMinTrackSize.y, 0, max.y)};
+  if (auto w = find(hwnd); w && w->peer)
+    w->peer->setSizeLimits(min, max);
+  return {min, max};
+}
+
 } // namespace
+
+namespace detail {
+void noteWindowState(HWND hwnd) {
+  followOwner(hwnd);
+}
+void noteActivated(HWND hwnd) {
+  raiseOwned(hwnd);
+}
+} // namespace detail
 
 bool ShowWindow(HWND hwnd, int command) {
   auto w = find(hwnd);
@@ -619,20 +692,32 @@ bool ShowWindow(HWND hwnd, int command) {
     return false;
   const bool was = w->visible;
   const bool show = command != SW_HIDE;
+  const bool minimize = command == SW_MINIMIZE || command == SW_SHOWMINIMIZED;
   if (show != was)
     SendMessage(hwnd, WM_SHOWWINDOW, show ? 1 : 0, 0);
   w = find(hwnd);
   if (!w)
     return was;
   w->visible = show;
-  if (w->peer) {
-    if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED)
+  if (show && !was && !w->parent) {
+    trackingLimits(hwnd);
+    if (!(w = find(hwnd)))
+      return was;
+  }
+  if (w->owner) {
+    // Minimised alone it leaves the screen: there is no taskbar button to bring it back by, so
+    // it comes back when shown again or when its owner comes back.
+    w->iconic = show && minimize;
+    if (w->peer)
+      w->peer->setVisible(onScreen(*w));
+  } else if (w->peer) {
+    if (minimize)
       w->peer->showMinimized();
     else
       w->peer->setVisible(show);
   }
-  if (show && !w->parent)
-    raiseOwned(hwnd);
+  if (!w->parent)
+    followOwner(hwnd);
   return was;
 }
 
@@ -683,14 +768,26 @@ bool SetWindowOwner(HWND hwnd, HWND owner) {
   if (w->owner == owner)
     return true;
   w->owner = owner;
-  if (w->peer)
+  w->iconic = false;
+  if (w->peer) {
     w->peer->setOwner(detail::peerOf(owner));
+    w->peer->setVisible(onScreen(*w));
+  }
   return true;
 }
 
 bool IsIconic(HWND hwnd) {
   auto w = find(hwnd);
-  return w && w->peer && w->peer->isMinimized();
+  if (!w)
+    return false;
+  if (w->owner)
+    return w->iconic;
+  return w->peer && w->peer->isMinimized();
+}
+
+void setDialogKeyHandler(HWND root, DialogKeyHandler handler) {
+  if (detail::WindowSideState* side = detail::sideState(root))
+    side->dialogKeys = std::move(handler);
 }
 
 bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint) {
@@ -699,6 +796,14 @@ bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint) {
     return false;
   width = std::max(0, width);
   height = std::max(0, height);
+  if (!w->parent && !IsIconic(hwnd) && (w->rect.width() != width || w->rect.height() != height)) {
+    const auto [min, max] = trackingLimits(hwnd);
+    w = find(hwnd); // the window's procedure may have ended it
+    if (!w)
+      return false;
+    width = std::clamp(width, min.x, max.x);
+    height = std::clamp(height, min.y, max.y);
+  }
   const bool sized = w->rect.width() != width || w->rect.height() != height;
   const bool moved = w->rect.left != x || w->rect.top != y;
   w->rect = {x, y, x + width, y + height};

@@ -13,6 +13,7 @@
 #include "platform/window/application.h"
 #include "platform/window/input.h"
 #include "platform/window/layered_window.h"
+#include "platform/window/min_max_info.h"
 #include "platform/window/qt_widget.h"
 #include "platform/window/system_menu.h"
 #include "skin_reference.h"
@@ -143,7 +144,7 @@ TEST_F(Frame, GrowingPastEverySizeItHadComposesTheWholeLayer) {
   // The frame's bitmap is the size of the window: a larger frame gets a larger one, a smaller
   // frame draws into the one it has.
   FrmSize& f = start();
-  for (const auto& [W, H] : {std::pair{1003, 611}, std::pair{300, 120}, std::pair{1200, 500}}) {
+  for (const auto& [W, H] : {std::pair{700, 500}, std::pair{300, 120}, std::pair{760, 540}}) {
     f.Move(f.Left(), f.Top(), forms::pixelsToTwips(W + 6), forms::pixelsToTwips(H + 6));
     win::processEvents();
     const win::LayerImage* im = win::layeredWindowImage(f.hWnd());
@@ -155,6 +156,35 @@ TEST_F(Frame, GrowingPastEverySizeItHadComposesTheWholeLayer) {
         ASSERT_EQ(im->pixel(x, y), frame_test::expectedFramePixel(x, y, W, H, false))
             << x << "," << y << " of " << W << "x" << H;
   }
+}
+
+// The frame's size limits hold for sizes given by code and for the user's resizing alike.
+TEST_F(Frame, SizeLimitsHoldWhenCodeOrTheUserResizes) {
+  FrmSize& f = start();
+  const win::HWND h = f.hWnd();
+  const win::MINMAXINFO limits = win::GetMinMaxInfo(h);
+  ASSERT_EQ(limits.ptMinTrackSize, (win::POINT{250, 63}));
+  f.Move(f.Left(), f.Top(), forms::pixelsToTwips(100), forms::pixelsToTwips(30));
+  win::processEvents();
+  EXPECT_EQ(win::GetWindowRect(h).width(), 250);
+  EXPECT_EQ(win::GetWindowRect(h).height(), 63);
+  f.Move(f.Left(), f.Top(), forms::pixelsToTwips(limits.ptMaxTrackSize.x + 300),
+         forms::pixelsToTwips(limits.ptMaxTrackSize.y + 300));
+  win::processEvents();
+  EXPECT_EQ(win::GetWindowRect(h).width(), limits.ptMaxTrackSize.x);
+  EXPECT_EQ(win::GetWindowRect(h).height(), limits.ptMaxTrackSize.y);
+
+  QWidget* w = win::widgetOfWindow(h);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->minimumSize(), QSize(250, 63));
+  EXPECT_EQ(w->maximumSize(), QSize(limits.ptMaxTrackSize.x, limits.ptMaxTrackSize.y));
+  w->resize(120, 40); // as the window manager passes on the user's dragging
+  win::processEvents();
+  EXPECT_EQ(win::GetWindowRect(h).width(), 250);
+  EXPECT_EQ(win::GetWindowRect(h).height(), 63);
+  const win::LayerImage* im = win::layeredWindowImage(h);
+  ASSERT_NE(im, nullptr);
+  EXPECT_EQ(im->width, 250);
 }
 
 TEST_F(Frame, CaptionButtonsHoverPressAndReturnToNormal) {
