@@ -1,42 +1,79 @@
 #!/usr/bin/env bash
-# The program at rest: its share of one core while the frame and the main window are shown and
-# nothing happens, read from /proc/<pid>/stat (user + system time) under Xvfb, against a bare Qt
-# window running one empty 16 ms timer (the frame's follow timer at the platform's resolution),
-# measured in the same run, one after the other, on the same virtual screen.
+# The program at rest, against a bare Qt window that does nothing, measured in the same run, one
+# after the other, on the same virtual screen (Xvfb, with a notification area from trayer): its
+# share of one core (user + system time from /proc/<pid>/stat) and its wake-ups a second (the
+# voluntary context switches of all its threads, from /proc/<pid>/task/*/status), first with the
+# frame and the main window shown, then hidden in the notification area by the main window's
+# "Свернуть в трей" button.
 #
 #   bench/idle.sh [build dir]     (default build; needs sms-client, the simulator and
 #                                  bench_bare_window built)
 #   SMS_SIM_PORT   the simulator's port (default 8517)
 #   IDLE_SETTLE    seconds after start before measuring (default 3)
-#   IDLE_SECONDS   seconds measured (default 15)
+#   IDLE_SECONDS   seconds measured in each state (default 10)
 #   IDLE_RUNS      measurements of each, alternating (default 3); the median is printed
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 . bench/simulator.sh
+command -v trayer >/dev/null || { echo "install trayer (the notification area)" >&2; exit 1; }
+trayer --edge top --align right --widthtype pixel --width 64 --height 24 >/dev/null 2>&1 &
+tray_pid=$!
+trap 'kill $tray_pid $sim_pid $xvfb_pid 2>/dev/null || true; wait $tray_pid $sim_pid $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
+sleep 1
 dbus-run-session -- bash -c '
   client=$1 bare=$2 settle=$3 seconds=$4 runs=$5 work=$6
-  # Per cent of one core that the command uses at rest.
-  idle_share() {
-    "$@" >/dev/null 2>&1 &
+  cpu_ticks() { awk "{print \$14 + \$15}" /proc/$1/stat; }
+  wakeups() { cat /proc/$1/task/*/status 2>/dev/null | awk "/^voluntary_ctxt_switches/ { n += \$2 } END { print n }"; }
+  # "share wake-ups" of process $1 over the measured span.
+  measure() {
+    local pid=$1 t0 w0 s0 t1 w1 s1
+    t0=$(cpu_ticks $pid) w0=$(wakeups $pid) s0=$(date +%s.%N)
+    sleep "$seconds"
+    t1=$(cpu_ticks $pid) w1=$(wakeups $pid) s1=$(date +%s.%N)
+    awk -v t=$((t1 - t0)) -v w=$((w1 - w0)) -v hz=$(getconf CLK_TCK) -v a="$s0" -v b="$s1" \
+      "BEGIN { printf \"%.2f %.1f\\n\", 100 * t / hz / (b - a), w / (b - a) }"
+  }
+  # The program: shown, then hidden in the notification area.
+  run_client() {
+    "$client" >/dev/null 2>&1 &
     local pid=$!
     sleep "$settle"
-    kill -0 $pid 2>/dev/null || { echo "$1 ended early" >&2; exit 1; }
-    ticks() { awk "{print \$14 + \$15}" /proc/$pid/stat; }
-    local before=$(ticks) start=$(date +%s.%N)
-    sleep "$seconds"
-    local after=$(ticks) end=$(date +%s.%N)
+    kill -0 $pid 2>/dev/null || { echo "the program ended early" >&2; exit 1; }
+    measure $pid >>"$work/shown"
+    # The frame is centred on the 1280x800 screen; "Свернуть в трей" lies 536, 250 pixels into
+    # the main window, which sits 18, 42 pixels into the frame.
+    local frame
+    frame=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | head -n1)
+    eval "$(xdotool getwindowgeometry --shell "$frame")"
+    xdotool mousemove $((X + 18 + 536)) $((Y + 42 + 250)) click 1
+    sleep 1
+    [ "$(xdotool search --onlyvisible --pid $pid 2>/dev/null | wc -l)" -le 1 ] ||
+      { echo "the program did not hide" >&2; exit 1; }
+    measure $pid >>"$work/hidden"
     kill $pid 2>/dev/null || true
     wait $pid 2>/dev/null || true
-    awk -v t=$((after - before)) -v hz=$(getconf CLK_TCK) -v s="$start" -v e="$end" \
-      "BEGIN { printf \"%.2f\\n\", 100 * t / hz / (e - s) }"
+  }
+  run_bare() {
+    "$bare" >/dev/null 2>&1 &
+    local pid=$!
+    sleep "$settle"
+    measure $pid >>"$work/bare"
+    kill $pid 2>/dev/null || true
+    wait $pid 2>/dev/null || true
   }
   median() { sort -n | awk "{ v[NR] = \$1 } END { print v[int((NR + 1) / 2)] }"; }
+  column() { awk -v c=$1 "{ print \$c }" "$2"; }
+  report() {
+    echo "$1: $(column 1 "$work/$2" | median) % of one core, $(column 2 "$work/$2" | median) wake-ups/s" \
+      "(runs: $(column 1 "$work/$2" | paste -sd/) %; $(column 2 "$work/$2" | paste -sd/) /s)"
+  }
   for i in $(seq "$runs"); do
-    idle_share "$client" >>"$work/client"
-    idle_share "$bare" --timer 16 >>"$work/bare"
+    run_client
+    run_bare
   done
-  echo "idle CPU, % of one core over ${seconds} s (median of $runs):" \
-    "program $(median <"$work/client"), bare Qt window with a 16 ms timer $(median <"$work/bare")" \
-    "(each run: program $(paste -sd/ "$work/client"), bare $(paste -sd/ "$work/bare"))"
-' _ "$client" "$bare" "${IDLE_SETTLE:-3}" "${IDLE_SECONDS:-15}" "${IDLE_RUNS:-3}" "$work"
+  echo "at rest over ${seconds} s, median of $runs, load $(cut -d" " -f1 /proc/loadavg):"
+  report "program shown" shown
+  report "program hidden in the notification area" hidden
+  report "bare Qt window" bare
+' _ "$client" "$bare" "${IDLE_SETTLE:-3}" "${IDLE_SECONDS:-10}" "${IDLE_RUNS:-3}" "$work"

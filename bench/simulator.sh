@@ -2,19 +2,20 @@
 # bare reference window ($bare) and the service simulator ($sim) in that build, starts the
 # simulator on 127.0.0.1:${SMS_SIM_PORT:-8517} with a work folder ($work, removed on exit), points
 # the program at it and gives the program a fresh profile and its own previous-instance lock, and
-# starts a virtual screen of its own ($DISPLAY). The server picks a free display number itself
+# starts a virtual screen of its own ($DISPLAY), ${BENCH_SCREEN:-1280x800} pixels. The server picks a free display number itself
 # (xvfb-run's guess from lock files races with other screens starting at the same time) and does
 # not reset when its last client leaves: between two timed runs it would refuse connections.
-client=$PWD/$build/src/app/sms-client
-bare=$PWD/$build/bench/bench_bare_window
-sim=$PWD/$build/tools/service-sim/sms-service-sim
+build=$(cd "$build" && pwd)
+client=$build/src/app/sms-client
+bare=$build/bench/bench_bare_window
+sim=$build/tools/service-sim/sms-service-sim
 for f in "$client" "$bare" "$sim"; do
   [ -x "$f" ] || { echo "build $(basename "$f") first" >&2; exit 1; }
 done
 work=$(mktemp -d /tmp/sms-bench-XXXXXX)
 "$sim" --port "${SMS_SIM_PORT:-8517}" --bind 127.0.0.1 --account demo:demo:100 >"$work/sim.out" 2>&1 &
 sim_pid=$!
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.out" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${BENCH_SCREEN:-1280x800}x24" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.out" 2>&1 &
 xvfb_pid=$!
 trap 'kill $sim_pid $xvfb_pid 2>/dev/null || true; wait $sim_pid $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 100); do

@@ -37,6 +37,9 @@ dbus-run-session -- bash -c '
       [ "${EPOCHREALTIME/./}" -lt $deadline ] || break
     done
     local end=${EPOCHREALTIME/./}
+    # The resident set half a second after the window showed.
+    sleep 0.5
+    awk "/^VmRSS/ { print int(\$2 / 1024) }" /proc/$pid/status >>"$rss_file" 2>/dev/null || true
     kill $pid $watcher 2>/dev/null || true
     wait $pid $watcher 2>/dev/null || true
     exec 3<&-
@@ -49,9 +52,12 @@ dbus-run-session -- bash -c '
   }
   median() { sort -n | awk "{ v[NR] = \$1 } END { print v[int((NR + 1) / 2)] }"; }
   for i in $(seq "$runs"); do
-    time_to_map "$bare" >>"$work/bare"
-    time_to_map "$client" >>"$work/client"
+    rss_file=$work/bare.rss time_to_map "$bare" >>"$work/bare"
+    rss_file=$work/client.rss time_to_map "$client" >>"$work/client"
   done
   b=$(median <"$work/bare"); c=$(median <"$work/client")
-  awk -v b=$b -v c=$c "BEGIN { printf \"start to first window mapped: program %d ms, bare Qt window %d ms, ratio %.2f\\n\", c, b, c / b }"
+  awk -v b=$b -v c=$c -v s="$(xdpyinfo 2>/dev/null | awk "/dimensions:/ { print \$2 }")" \
+    -v rc=$(median <"$work/client.rss") -v rb=$(median <"$work/bare.rss") \
+    -v l="$(cut -d" " -f1 /proc/loadavg)" \
+    "BEGIN { printf \"screen %s, load %s: start to first window mapped: program %d ms, bare Qt window %d ms, ratio %.2f; resident set %d MB, bare %d MB\\n\", s, l, c, b, c / b, rc, rb }"
 ' _ "$client" "$bare" "${START_RUNS:-9}" "$work"

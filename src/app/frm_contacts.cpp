@@ -31,6 +31,13 @@ frmContacts::frmContacts() : Form(u"frmContacts") {
 }
 
 void frmContacts::Form_Load() {
+  Timer1.Enabled(Visible());
+  showHook_ = win::addMessageHook(hWnd(), {.before = {},
+                                           .after = [this](win::LRESULT&, win::HWND, win::UINT msg,
+                                                           win::WPARAM wp, win::LPARAM) {
+                                             if (msg == win::WM_SHOWWINDOW)
+                                               Timer1.Enabled(wp != 0);
+                                           }});
   book_.emplace(ProgramFolder());
   const FileStatus status = book_->load();
   FillList();
@@ -39,6 +46,7 @@ void frmContacts::Form_Load() {
 }
 
 void frmContacts::Form_Unload(int&) {
+  showHook_ = {};
   book_.reset();
 }
 

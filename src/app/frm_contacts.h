@@ -54,6 +54,8 @@ private:
 
   std::optional<AddressBook> book_;
   bool settingSearchText_ = false;
+  // The count is only seen while the window is: Timer1 runs while it is shown.
+  win::HookHandle showHook_;
 };
 
 [[maybe_unused]] static const bool kFrmContactsRegistered =

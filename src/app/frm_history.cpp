@@ -23,14 +23,17 @@ void frmhistory::cmdReloadHistory_Click() {
   // The load leaves its own button enabled and holds back the clear button instead.
   cmdClearHistory.Enabled(false);
   list1.Clear();
-  const std::u16string answer = ServiceRequest(u"history", u"", true);
+  showHistoryAnswer(ServiceRequest(u"history", u"", true));
+  cmdClearHistory.Enabled(true);
+}
+
+void frmhistory::showHistoryAnswer(const std::u16string& answer) {
   ShowResultCode(ResultCodeOf(answer));
   if (ResultCodeOf(answer) == u"1")
     ReadListRecords(answer, [this](const ListRecord& record) {
       for (const std::u16string& line : HistoryLines(record))
         list1.AddItem(line);
     });
-  cmdClearHistory.Enabled(true);
 }
 
 void frmhistory::cmdClearHistory_Click() {

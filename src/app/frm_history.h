@@ -14,6 +14,9 @@ public:
   controls::AeroButton cmdReloadHistory{this, u"cmdReloadHistory"};
   controls::AeroButton cmdClearHistory{this, u"cmdClearHistory"};
 
+  // The history answer's result shown and, on code "1", its records' lines added to the list.
+  void showHistoryAnswer(const std::u16string& answer);
+
 private:
   void cmdReloadHistory_Click();
   void cmdClearHistory_Click();

@@ -22,7 +22,11 @@ void frmsend_later::cmdReload_Click() {
     return;
   cmdReload.Enabled(false);
   List1.Clear();
-  const std::u16string answer = ServiceRequest(u"send_later", u"", true);
+  showWaitingAnswer(ServiceRequest(u"send_later", u"", true));
+  cmdReload.Enabled(true);
+}
+
+void frmsend_later::showWaitingAnswer(const std::u16string& answer) {
   ShowResultCode(ResultCodeOf(answer));
   if (ResultCodeOf(answer) == u"1")
     ReadListRecords(answer, [this](const ListRecord& record) {
@@ -36,7 +40,6 @@ void frmsend_later::cmdReload_Click() {
       List1.AddItem(lines[2]);
       List1.ItemData(List1.NewIndex(), 0);
     });
-  cmdReload.Enabled(true);
 }
 
 void frmsend_later::cmdUndoSMS_Click() {

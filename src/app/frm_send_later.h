@@ -14,6 +14,10 @@ public:
   controls::AeroButton cmdReload{this, u"cmdReload"};
   controls::AeroButton cmdUndoSMS{this, u"cmdUndoSMS"};
 
+  // The waiting-messages answer's result shown and, on code "1", its records' lines added to the
+  // list with their message numbers.
+  void showWaitingAnswer(const std::u16string& answer);
+
 private:
   void cmdReload_Click();
   void cmdUndoSMS_Click();

@@ -111,6 +111,12 @@ void AeroScrollbar::fullRelayout() {
   invalidate();
 }
 
+void AeroScrollbar::rangeRelayout() {
+  layoutAll();
+  if (drawnLayout_ != layout_)
+    invalidate();
+}
+
 void AeroScrollbar::invalidate() {
   if (!hWnd())
     return;
@@ -127,6 +133,7 @@ void AeroScrollbar::DrawBar(win::HDC hdc) {
   if (!painter_)
     painter_ = std::make_unique<cScrollbarDraw>();
   drawn_ = {};
+  drawnLayout_ = layout_;
   const bool enabled = Enabled();
   auto buttonState = [&](bool hot, bool pressed) {
     return !enabled ? 4 : hot ? 2 : pressed ? 3 : overBar_ ? 1 : 0;
@@ -165,13 +172,13 @@ void AeroScrollbar::Enabled(bool value) {
 void AeroScrollbar::Max(std::int32_t value) {
   stored_.Max = std::max(value, stored_.Min);
   stored_.Value = std::min(stored_.Value, stored_.Max);
-  fullRelayout();
+  rangeRelayout();
 }
 
 void AeroScrollbar::Min(std::int32_t value) {
   stored_.Min = std::min(value, stored_.Max);
   stored_.Value = std::max(stored_.Value, stored_.Min);
-  fullRelayout();
+  rangeRelayout();
 }
 
 void AeroScrollbar::Value(std::int32_t value) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace controls {
 
@@ -93,6 +94,9 @@ private:
   bool running() const { return Ambient().UserMode; }
   std::int64_t range() const { return std::int64_t(stored_.Max) - stored_.Min; }
   void fullRelayout();
+  // A new value range: laid out again, and drawn unless every part lands where it was drawn (a
+  // long list growing by one line moves no pixel of its bar).
+  void rangeRelayout();
   void layoutAll();
   void placeThumb();
   void invalidate();
@@ -125,6 +129,7 @@ private:
 
   std::unique_ptr<cScrollbarDraw> painter_;
   DrawnStates drawn_;
+  std::optional<scrollbar::Layout> drawnLayout_; // the parts as last drawn
   ControlTimers* timers_ = &windowTimers();
   std::unique_ptr<hook::SharedHook> hook_;
 };

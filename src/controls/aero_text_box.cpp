@@ -81,7 +81,9 @@ AeroTextBox::~AeroTextBox() {
 // ---- the property store ----
 
 void AeroTextBox::UserControl_InitProperties() {
-  stored_ = {};
+  // Copied from a named object: GCC 12 takes the moved-from temporary's strings for unset.
+  const Stored defaults;
+  stored_ = defaults;
   stored_.Text = Ambient().DisplayName;
   stored_.BackColor = kBorder;
 }

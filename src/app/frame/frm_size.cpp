@@ -11,7 +11,6 @@
 #include "platform/window/system_menu.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace app {
 
@@ -40,10 +39,6 @@ win::HookHandle mouseHook(win::HWND hwnd, MouseHandler down, MouseHandler move, 
                const forms::MouseArgs a = forms::mouseArgs(msg, wp);
                (*handler)(a.Button, a.Shift, win::GET_X_LPARAM(lp), win::GET_Y_LPARAM(lp));
              }});
-}
-
-int nearest(double v) {
-  return int(std::nearbyint(v));
 }
 
 } // namespace
@@ -84,6 +79,7 @@ void FrmSize::showMainWindow() {
   main->Show(this);
   if (!main->Loaded() || !Loaded())
     return;
+  followMoves(main->hWnd());
   main->Move(Left() + 265, Top() + 635, Width() - 600, Height() - 950);
   main->BackColor(std::uint32_t(ColorFromSkinName(SkinName)));
   Move((forms::Screen.Width() - Width()) / 2, (forms::Screen.Height() - Height()) / 2);
@@ -106,6 +102,7 @@ void FrmSize::Form_Load() {
   InstallMinMaxHook(hWnd(), 250, 63, 0, taskbar.top);
 
   hookMouse();
+  followMoves(hWnd());
   const win::HCURSOR hand = win::loadCursorResource("HAND");
   for (forms::Label* l : {&LblMin, &LblSize, &LblClose})
     if (l->hWnd())
@@ -118,7 +115,7 @@ void FrmSize::Form_Load() {
     win::setWindowCursor(fsize(17).hWnd(), win::LoadCursor(win::IDC_SIZENWSE));
 
   loadSkin();
-  // The frame's own bitmap, screen-sized like the skin's, so a resize never allocates.
+  // The frame's own bitmap, the size of the window; it grows when the frame does.
   bitmaps_.createFrame(header_);
 
   win::SetWindowLong(
@@ -134,8 +131,9 @@ void FrmSize::loadSkin() {
   win::BITMAPINFOHEADER& h = header_.bmiHeader;
   h = {};
   h.biSize = 40;
-  h.biWidth = nearest(double(forms::Screen.Width()) / forms::Screen.TwipsPerPixelX());
-  h.biHeight = nearest(double(forms::Screen.Height()) / forms::Screen.TwipsPerPixelY());
+  // The layer is the window: the client and the dialog border on each side.
+  h.biWidth = clientWidth() + 2 * kDialogBorder;
+  h.biHeight = clientHeight() + 2 * kDialogBorder;
   h.biPlanes = 1;
   h.biBitCount = 32;
   h.biCompression = win::BI_RGB;
@@ -174,6 +172,15 @@ void FrmSize::hookMouse() {
   }
 }
 
+void FrmSize::followMoves(win::HWND hwnd) {
+  moveHooks_.push_back(win::addMessageHook(
+      hwnd, {.before = {},
+             .after = [this](win::LRESULT&, win::HWND, win::UINT msg, win::WPARAM, win::LPARAM) {
+               if (msg == win::WM_MOVE && !tMove.Enabled())
+                 tMove.Enabled(true);
+             }}));
+}
+
 void FrmSize::Form_Resize() {
   compose();
 }
@@ -196,6 +203,7 @@ void FrmSize::compose() {
   layerSize_ = {c.layerWidth, c.layerHeight};
   header_.bmiHeader.biWidth = c.layerWidth;
   header_.bmiHeader.biHeight = c.layerHeight;
+  bitmaps_.fitFrame(c.layerWidth, c.layerHeight);
   draw(c.parts);
   push();
 }
@@ -264,14 +272,19 @@ void FrmSize::LblClose_Click() {
 void FrmSize::tMove_Timer() {
   // Only a loaded main window is moved: moving it must not load it again.
   FrmMain2* main = forms::existingInstance<FrmMain2>();
-  if (!main || !main->Loaded())
+  if (!main || !main->Loaded()) {
+    tMove.Enabled(false);
     return;
+  }
   const int left = Left() + 265;
   const int top = Top() + 635;
-  // Nothing moved: the main window is already in place, and moving it would repaint it.
+  // Nothing moved since the last tick: the main window is in place, and moving it would repaint
+  // it. The timer rests until the next move.
   const win::RECT now = win::GetWindowRect(main->hWnd());
-  if (now.left == forms::twipsToPixels(left) && now.top == forms::twipsToPixels(top))
+  if (now.left == forms::twipsToPixels(left) && now.top == forms::twipsToPixels(top)) {
+    tMove.Enabled(false);
     return;
+  }
   main->Move(left, top);
 }
 
@@ -281,6 +294,7 @@ void FrmSize::Form_Unload(int&) {
     win::GdiplusShutdown(gdiplusToken_);
   gdiplusToken_ = 0;
   mouseHooks_.clear();
+  moveHooks_.clear();
   bitmaps_.release();
   for (forms::Form* f : forms::Forms())
     if (f != this)

@@ -62,6 +62,9 @@ private:
   void compose();
   void push();
   void hookMouse();
+  // The follow timer runs only while something moved: a move of the frame, or of the main window
+  // away from its place, arms it, and a tick that finds the main window in place stops it.
+  void followMoves(win::HWND hwnd);
 
   void Form_MouseMove(int Button, int Shift, int X, int Y);
   void Form_MouseUp(int Button, int Shift, int X, int Y);
@@ -84,6 +87,7 @@ private:
   std::uintptr_t gdiplusToken_ = 0;
 
   std::vector<win::HookHandle> mouseHooks_;
+  std::vector<win::HookHandle> moveHooks_;
 };
 
 } // namespace app

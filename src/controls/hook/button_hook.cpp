@@ -17,7 +17,10 @@ ButtonHook::~ButtonHook() {
 }
 
 std::string ButtonHook::keyOf(win::HWND hwnd) {
-  return "h" + std::to_string(hwnd);
+  // Appended rather than prefixed: GCC 12 warns falsely on inserting at the front of a string.
+  std::string key = "h";
+  key += std::to_string(hwnd);
+  return key;
 }
 
 ButtonHook::Block* ButtonHook::findBlock(win::HWND hwnd) {

@@ -39,6 +39,7 @@ struct Layout {
   std::int32_t trackStart() const { return vertical() ? first.bottom : first.right; }
   std::int32_t trackEnd() const { return vertical() ? second.top : second.left; }
   std::int32_t trackLength() const { return trackEnd() - trackStart(); }
+  bool operator==(const Layout&) const = default;
 };
 
 // Buttons, thumb-usable flag, empty track and drag limits for a client size; pages and thumb empty.

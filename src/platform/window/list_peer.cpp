@@ -16,6 +16,9 @@ public:
         list_(qobject_cast<QListWidget*>(widget_.data())) {
     list_->setSortingEnabled(p.style & LBS_SORT);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every line has the font's height, as in the platform's list: the view lays out thousands of
+    // lines without measuring each.
+    list_->setUniformItemSizes(true);
     // The platform's list box scrolls sideways only when made with a horizontal scroll bar;
     // otherwise a long line is cut at the right edge.
     list_->setHorizontalScrollBarPolicy((p.style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded

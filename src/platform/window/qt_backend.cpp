@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 
 namespace win {
@@ -103,6 +105,20 @@ private:
   int lastTimer_ = 0;
 };
 
+// Without a session bus (none named, none at the usual place), the toolkit's first look for one
+// has the bus library fork a dbus-launch in the middle of the start, and every page written after
+// it is copied once more. A bus address that names no bus makes that look fail at once instead.
+void keepOffAbsentSessionBus() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address && *address)
+    return;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code ec;
+  if (runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec))
+    return;
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
 } // namespace
 } // namespace detail
 
@@ -119,6 +135,7 @@ void useQt() {
     static char name[] = "sms-client";
     static char* argv[] = {name, nullptr};
     detail::startFontConfigurationLoad();
+    detail::keepOffAbsentSessionBus();
     // Outlives every window: it is never destroyed, so no widget ever outlives it.
     auto* app = new QApplication(argc, argv);
     app->setQuitOnLastWindowClosed(false);

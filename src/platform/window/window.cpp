@@ -810,7 +810,8 @@ bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint) {
   detail::resizeSurface(*w);
   if (w->peer)
     w->peer->setGeometry(x, y, width, height);
-  else if (moved) // headless: the toolkit would report this itself
+  // Told at once, shown or not: the toolkit's own report of this move finds the place taken.
+  if (moved && IsWindow(hwnd))
     SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(x, y));
   // The toolkit's own resize report finds the rectangle already taken, so the size change is
   // told here, for shown and headless windows alike.

@@ -40,6 +40,18 @@ TEST_F(WindowsTest, AddressBookLoadsTheFileSortedAndCountsIt) {
   EXPECT_TRUE(boxes().empty());
 }
 
+TEST_F(WindowsTest, AddressBookCountsOnlyWhileShown) {
+  start();
+  writeFile("contakts.txt", kBook);
+  auto& w = open<frmContacts>();
+  EXPECT_TRUE(w.Timer1.Enabled());
+  EXPECT_TRUE(pumpUntil([&] { return w.Label2.Caption() == u"5"; }));
+  w.Hide();
+  EXPECT_FALSE(w.Timer1.Enabled());
+  w.Show();
+  EXPECT_TRUE(w.Timer1.Enabled());
+}
+
 TEST_F(WindowsTest, AddressBookSearchUsesTheTextBeforeEachKey) {
   start();
   writeFile("contakts.txt", kBook);

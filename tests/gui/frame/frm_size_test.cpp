@@ -25,6 +25,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <unistd.h>
 
@@ -139,6 +140,24 @@ TEST_F(Frame, ResizeComposesAgainAndMovesTheHotSpots) {
   EXPECT_EQ(f.FSize[2].Left(), forms::pixelsToTwips(16));
 }
 
+TEST_F(Frame, GrowingPastEverySizeItHadComposesTheWholeLayer) {
+  // The frame's bitmap is the size of the window: a larger frame gets a larger one, a smaller
+  // frame draws into the one it has.
+  FrmSize& f = start();
+  for (const auto& [W, H] : {std::pair{700, 500}, std::pair{300, 120}, std::pair{760, 540}}) {
+    f.Move(f.Left(), f.Top(), forms::pixelsToTwips(W + 6), forms::pixelsToTwips(H + 6));
+    win::processEvents();
+    const win::LayerImage* im = win::layeredWindowImage(f.hWnd());
+    ASSERT_NE(im, nullptr);
+    ASSERT_EQ(im->width, W + 6);
+    ASSERT_EQ(im->height, H + 6);
+    for (int y = 0; y < im->height; y += 3)
+      for (int x = 0; x < im->width; x += 3)
+        ASSERT_EQ(im->pixel(x, y), frame_test::expectedFramePixel(x, y, W, H, false))
+            << x << "," << y << " of " << W << "x" << H;
+  }
+}
+
 // The frame's size limits hold for sizes given by code and for the user's resizing alike.
 TEST_F(Frame, SizeLimitsHoldWhenCodeOrTheUserResizes) {
   FrmSize& f = start();
@@ -244,6 +263,29 @@ TEST_F(Frame, MainWindowFollowsWithinOneTimerTick) {
   EXPECT_EQ(main.Left(), f.Left() + 270);
   EXPECT_EQ(main.Top(), f.Top() + 630);
   EXPECT_EQ(main.Width(), 9540); // the size stays
+}
+
+TEST_F(Frame, FollowTimerRunsOnlyWhileSomethingMoved) {
+  FrmSize& f = start();
+  app::FrmMain2& main = forms::instance<app::FrmMain2>();
+  const auto pumpUntil = [](const std::function<bool()>& done) {
+    for (int i = 0; i < 500 && !done(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      win::processEvents();
+    }
+    return done();
+  };
+  EXPECT_TRUE(pumpUntil([&] { return !f.tMove.Enabled(); })) << "the timer rests at start";
+  f.Move(f.Left() + 1500, f.Top() + 900);
+  EXPECT_TRUE(f.tMove.Enabled());
+  EXPECT_TRUE(pumpUntil([&] { return !f.tMove.Enabled(); }));
+  EXPECT_EQ(main.Left(), f.Left() + 270);
+  EXPECT_EQ(main.Top(), f.Top() + 630);
+  // The main window moved away from its place is put back.
+  main.Move(main.Left() + 600, main.Top());
+  EXPECT_TRUE(f.tMove.Enabled());
+  EXPECT_TRUE(pumpUntil([&] { return !f.tMove.Enabled(); }));
+  EXPECT_EQ(main.Left(), f.Left() + 270);
 }
 
 TEST_F(Frame, DragStripMovesTheFrame) {

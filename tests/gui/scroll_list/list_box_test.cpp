@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace scrolltest {
 namespace {
@@ -104,6 +105,26 @@ TEST_F(ListBoxTest, TheBarAppearsWithTheFirstItemThatDoesNotFit) {
   EXPECT_FALSE(list().Bar.Visible());
   EXPECT_EQ(list().rowRect(0).right, 198); // fitted to no bar: the border's margin stays
   EXPECT_EQ(form().log, u"");
+}
+
+TEST_F(ListBoxTest, ABarGrownLineByLineLooksAsOneDrawnAfresh) {
+  // Lines that leave every part of the bar in place draw nothing; what shows must still be the
+  // bar of the final range.
+  for (int lines : {20, 60, 3000}) {
+    fill(lines);
+    const win::HWND bar = list().Bar.hWnd();
+    const win::RECT r = win::GetClientRect(bar);
+    std::vector<std::uint32_t> grown;
+    for (int y = 0; y < r.height(); ++y)
+      for (int x = 0; x < r.width(); ++x)
+        grown.push_back(pixel(bar, x, y));
+    list().Bar.Refresh();
+    std::size_t i = 0;
+    for (int y = 0; y < r.height(); ++y)
+      for (int x = 0; x < r.width(); ++x)
+        ASSERT_EQ(grown[i++], pixel(bar, x, y)) << x << "," << y << " after " << lines;
+    list().Clear();
+  }
 }
 
 TEST_F(ListBoxTest, PageAndArrowKeysMoveTheCurrentItem) {

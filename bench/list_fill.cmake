@@ -1,0 +1,1 @@
+sms_add_bench(list_fill LIBS sms_app)
