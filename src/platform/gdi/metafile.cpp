@@ -6,6 +6,7 @@
 #include "platform/gdi/metafile_data.h"
 #include "platform/gdi/wmf_to_emf.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -92,7 +93,8 @@ bool metafileExtents(HGDIOBJ metafile, std::int32_t& width, std::int32_t& height
 
 bool drawMetafile(HDC dc, HGDIOBJ metafile, int x, int y, int cx, int cy, const FramePart& part) {
   const auto object = gdi_detail::find<MetafileObject>(metafile);
-  if (!object || cx <= 0 || cy <= 0 || part.width <= 0 || part.height <= 0)
+  // The SVG renderer's text needs the font database, which lives in the GUI application.
+  if (!object || !qGuiApp || cx <= 0 || cy <= 0 || part.width <= 0 || part.height <= 0)
     return false;
   const auto emf = readEmf(object->emf);
   if (!emf)

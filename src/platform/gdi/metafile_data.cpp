@@ -123,9 +123,9 @@ std::optional<WmfData> readWmf(std::string_view bytes) {
 }
 
 std::optional<EmfData> readEmf(std::string_view bytes) {
-  if (!looksLikeEmf(bytes))
-    return std::nullopt;
   const Bytes whole{bytes};
+  if (!looksLikeEmf(bytes) || !whole.has(0, kEmfHeaderMinSize))
+    return std::nullopt;
   const std::uint64_t headerSize = whole.u32(4), total = whole.u32(48);
   if (headerSize < kEmfHeaderMinSize || headerSize % 4 || total > bytes.size() ||
       total > kMetafileMaxBytes || headerSize > total)
