@@ -130,6 +130,7 @@ public:
   // The description of the error that ended the loading of the stored properties, if any.
   const std::u16string& loadError() const { return loadError_; }
   bool parentActive() const { return ParentActive; }
+  bool displaysAsDefault() const { return DisplayAsDefault; }
   // Whether the last drawing showed the focus ring.
   bool focusDrawn() const { return drawnFocus_; }
 
@@ -159,6 +160,8 @@ protected:
   void UserControl_GotFocus() override;
   void UserControl_LostFocus() override;
   void UserControl_AccessKeyPress(int KeyAscii) override;
+  // The form's Enter and Esc press the button when it is the default or cancel button.
+  bool takesDefaultRoles() const override { return true; }
   void UserControl_AmbientChanged(const std::u16string& PropertyName) override;
 
 private:

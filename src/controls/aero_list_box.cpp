@@ -108,6 +108,8 @@ void AeroListBox::UserControl_ReadProperties(forms::PropertyBag& bag) {
   bool enabled = kEnabledByDefault;
   eachStoredKey(enabled, StoreReader(bag));
   Control::Enabled(enabled);
+  windowAppearance(stored_.Appearance);
+  applyMousePointer(stored_.MousePointer, stored_.MouseIcon);
   rebuildFont();
   // A row is never lower than the font's text.
   stored_.ItemHeight = static_cast<std::int16_t>(std::clamp<std::int32_t>(
@@ -177,7 +179,10 @@ void AeroListBox::Resize() {
   rowHeight_ = stored_.ItemHeightAuto ? th : std::max<int>(stored_.ItemHeight, th);
   rowHeight_ = std::max(rowHeight_, 1); // a font that measures nothing still gives rows
   const int H = surfaceHeight();
-  visibleRows_ = H / rowHeight_;
+  // Rows counted over the whole surface leave the borders' room to the snap below, which only
+  // settles while the borders are narrower than a row; with wider borders the rows are counted
+  // inside them, so that the snapped height always holds the same rows again.
+  visibleRows_ = 4 * bs_ < rowHeight_ ? H / rowHeight_ : std::max(0, H - 4 * bs_) / rowHeight_;
   // The outer height snaps to whole rows; the new size runs this again, which finds it fitting.
   const int wanted = visibleRows_ * rowHeight_ + 4 * bs_;
   if (wanted != H && wanted > 0) {
@@ -296,11 +301,28 @@ void AeroListBox::drawItemOn(win::HDC dc, std::int32_t index) {
   win::SetBkMode(dc, win::TRANSPARENT);
   const win::HGDIOBJ previous = drawFont_ ? win::SelectObject(dc, drawFont_.get()) : 0;
   win::RECT text = rectOfRows(textRects_, r);
+  text.left +=
+      drawIconOn(dc, rectOfRows(rowRects_, r), item.selected ? item.IconSelected : item.Icon);
   // Plain text: an "&" in a message is a character like any other.
   win::DrawTextA(dc, win::toAnsi(item.Text), text,
                  win::DT_SINGLELINE | win::DT_VCENTER | win::DT_NOPREFIX);
   if (previous)
     win::SelectObject(dc, previous);
+}
+
+int AeroListBox::drawIconOn(win::HDC dc, const win::RECT& row, std::int16_t icon) {
+  if (!imageList_)
+    return 0;
+  // Placed in pixels, drawn in the units of the list's holder; the list numbers its pictures
+  // from 1, so icons 0 and -1 draw nothing. A picture that cannot be drawn is left out.
+  const float unit = imageScaleMode_ == forms::vbTwips ? float(forms::kTwipsPerPixel) : 1.0f;
+  const float x = float(stored_.ItemOffset + 2 + 2 * bs_);
+  const float y = float(row.top) + float(rowHeight_ - imageList_->ImageHeight()) * 0.5f;
+  try {
+    imageList_->ListImages(icon).Draw(dc, x * unit, y * unit, forms::imlTransparent);
+  } catch (...) {
+  }
+  return imageList_->ImageWidth() + 2 + 2 * bs_;
 }
 
 void AeroListBox::drawFocusFrameOn(win::HDC dc, std::int32_t index) {
@@ -406,6 +428,13 @@ void AeroListBox::UserControl_Paint() {
 
 // ---- items ----
 
+void AeroListBox::SetImageList(std::shared_ptr<const forms::ImageList> ImageListControl) {
+  imageList_ = std::move(ImageListControl);
+  if (imageList_)
+    imageScaleMode_ = imageList_->Parent().ScaleMode;
+  Paint();
+}
+
 void AeroListBox::AddItem(const std::u16string& Text, std::int16_t Icon,
                           std::int16_t IconSelected) {
   store_.add(Text, Icon, IconSelected == -1 ? Icon : IconSelected);
@@ -487,6 +516,21 @@ std::u16string AeroListBox::List(int index) const {
 void AeroListBox::Alignment(std::int32_t value) {
   stored_.Alignment = value;
   Paint();
+}
+
+void AeroListBox::Appearance(std::int32_t value) {
+  stored_.Appearance = value;
+  windowAppearance(value);
+}
+
+void AeroListBox::MouseIcon(const forms::Picture& value) {
+  stored_.MouseIcon = value;
+  applyMousePointer(stored_.MousePointer, stored_.MouseIcon);
+}
+
+void AeroListBox::MousePointer(std::int32_t value) {
+  stored_.MousePointer = value;
+  applyMousePointer(stored_.MousePointer, stored_.MouseIcon);
 }
 
 void AeroListBox::BackNormal(std::uint32_t value) {
@@ -862,6 +906,7 @@ void AeroListBox::zSubclass_Proc(bool bBefore, bool&, std::int32_t&, win::HWND& 
 
 void AeroListBox::end() {
   store_.clear();
+  imageList_.reset();
   buttonDown_ = false;
   try {
     stopHeldScroll();

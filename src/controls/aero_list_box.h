@@ -9,6 +9,7 @@
 #include "controls/list_box/held_scroll.h"
 #include "controls/list_box/item_store.h"
 #include "platform/forms/control_factory.h"
+#include "platform/forms/image_list.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/user_control.h"
 #include "platform/gdi/gdi_raii.h"
@@ -62,8 +63,9 @@ public:
   void zSubclass_Proc(bool bBefore, bool& bHandled, std::int32_t& lReturn, win::HWND& lng_hWnd,
                       win::UINT& uMsg, win::WPARAM& wParam, win::LPARAM& lParam);
   void About() {}
-  // Icons come from an image list; none is offered by this program, so rows draw text only.
-  void SetImageList(std::nullptr_t) { Paint(); }
+  // Rows draw their icons from this list (none: text only); the list box shares it with its
+  // holder.
+  void SetImageList(std::shared_ptr<const forms::ImageList> ImageListControl);
   void AddItem(const std::u16string& Text, std::int16_t Icon = -1, std::int16_t IconSelected = -1);
   void InsertItem(std::int32_t Index, const std::u16string& Text, std::int16_t Icon = 0,
                   std::int16_t IconSelected = 0);
@@ -78,8 +80,8 @@ public:
 
   std::int32_t Alignment() const { return stored_.Alignment; }
   void Alignment(std::int32_t value);
-  std::int32_t Appearance() const { return stored_.Appearance; }
-  void Appearance(std::int32_t value) { stored_.Appearance = value; }
+  std::int32_t Appearance() const { return windowAppearance(); }
+  void Appearance(std::int32_t value);
   std::uint32_t BackNormal() const { return stored_.BackNormal; }
   void BackNormal(std::uint32_t value);
   std::uint32_t BackSelected() const { return stored_.BackSelected; }
@@ -111,9 +113,9 @@ public:
   std::int16_t ListIndex() const { return listIndex_; }
   void ListIndex(std::int32_t value);
   const forms::Picture& MouseIcon() const { return stored_.MouseIcon; }
-  void MouseIcon(const forms::Picture& value) { stored_.MouseIcon = value; }
+  void MouseIcon(const forms::Picture& value);
   std::int32_t MousePointer() const { return stored_.MousePointer; }
-  void MousePointer(std::int32_t value) { stored_.MousePointer = value; }
+  void MousePointer(std::int32_t value);
   std::int32_t OrderType() const { return stored_.OrderType; }
   void OrderType(std::int32_t value) { stored_.OrderType = value; }
   std::int16_t SelectedCount() const { return store_.selectedCount(); }
@@ -201,6 +203,8 @@ private:
   void relayout();
   void redrawItem(std::int32_t index);
   void drawItemOn(win::HDC dc, std::int32_t index);
+  // The row's icon from the image list; the pixels the text moves right by, 0 without a list.
+  int drawIconOn(win::HDC dc, const win::RECT& row, std::int16_t icon);
   void drawFocusFrameOn(win::HDC dc, std::int32_t index);
   void drawBorderOn(win::HDC dc);
   void clearSurface();
@@ -250,6 +254,8 @@ private:
   list_box::HeldButtonScroll held_;
   std::function<std::uint32_t()> clock_;
   std::unique_ptr<hook::SharedHook> hook_;
+  std::shared_ptr<const forms::ImageList> imageList_;
+  int imageScaleMode_ = forms::vbTwips; // of the image list's holder
 };
 
 [[maybe_unused]] static const bool kAeroListBoxRegistered =

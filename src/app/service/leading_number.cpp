@@ -40,7 +40,13 @@ double LeadingNumber(const std::u16string& text) {
     if (!isBlank(c))
       s.push_back(c);
 
-  if (const auto number = forms::radixNumber(s)) {
+  size_t i = 0;
+  std::string ascii;
+  if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+    ascii.push_back(static_cast<char>(s[i++]));
+
+  // The sign stands before a hexadecimal or octal number as before a decimal one.
+  if (const auto number = forms::radixNumber(std::u16string_view(s).substr(i))) {
     double v = 0;
     for (char16_t c : number->digits) {
       const int d = forms::digitValue(c, number->base);
@@ -48,14 +54,9 @@ double LeadingNumber(const std::u16string& text) {
         break;
       v = v * number->base + d;
     }
-    return finite(v);
+    return finite(ascii == "-" && v != 0 ? -v : v);
   }
 
-  size_t i = 0;
-
-  std::string ascii;
-  if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
-    ascii.push_back(static_cast<char>(s[i++]));
   size_t digits = 0;
   while (i < s.size() && isDigit(s[i])) {
     ascii.push_back(static_cast<char>(s[i++]));

@@ -70,6 +70,31 @@ void Control::bind(Form* form, Control* container, const DesignBlock& d) {
   toolTip_ = readText(d, u"ToolTipText");
   tabIndex_ = designInt(d, u"TabIndex", 0);
   tag_ = readText(d, u"Tag");
+  default_ = takesDefaultRoles() && readBool(d, u"Default", false);
+  cancel_ = takesDefaultRoles() && readBool(d, u"Cancel", false);
+}
+
+void Control::Default(bool value) {
+  if (value == default_ || (value && !takesDefaultRoles()))
+    return;
+  if (value && form_)
+    for (Control* c : form_->Controls())
+      if (c != this && c->default_) {
+        c->default_ = false;
+        c->onAmbientChanged(u"DisplayAsDefault");
+      }
+  default_ = value;
+  onAmbientChanged(u"DisplayAsDefault");
+}
+
+void Control::Cancel(bool value) {
+  if (value && !takesDefaultRoles())
+    return;
+  if (value && form_)
+    for (Control* c : form_->Controls())
+      if (c != this)
+        c->cancel_ = false;
+  cancel_ = value;
 }
 
 void Control::unbind() {

@@ -75,6 +75,13 @@ public:
   const std::u16string& Tag() const { return tag_; }
   void Tag(const std::u16string& tag) { tag_ = tag; }
   void SetFocus();
+  // The form's default button (Enter presses it) and cancel button (Esc presses it): one of each
+  // per form, so giving a control the role takes it from the one that held it. Only controls
+  // that take the roles (push buttons) keep them.
+  bool Default() const { return default_; }
+  void Default(bool value);
+  bool Cancel() const { return cancel_; }
+  void Cancel(bool value);
 
   // The window that holds this control's children (0 for a control that holds none).
   virtual HWND childContainer() const { return 0; }
@@ -93,6 +100,10 @@ protected:
   virtual bool onAccessKey(char16_t keyLower) { return false; }
   // The form's ambient properties changed (its font, colours).
   virtual void onAmbientChanged(const std::u16string& name) {}
+  // Whether the control can be the form's default or cancel button.
+  virtual bool takesDefaultRoles() const { return false; }
+  // Enter (13) or Esc (27) pressed the control in its role.
+  virtual void onRoleKey(int keyAscii) {}
 
   // For derived classes: the window that stands for this control.
   void setWindow(HWND hwnd);
@@ -127,6 +138,8 @@ private:
   std::u16string toolTip_;
   int tabIndex_ = 0;
   std::u16string tag_;
+  bool default_ = false;
+  bool cancel_ = false;
 };
 
 // The control whose window this is, if any.

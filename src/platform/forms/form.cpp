@@ -115,12 +115,18 @@ void Form::Load() {
       win::setWindowIcon(hwnd_, icon_.bytes());
       win::shell::registerIcon(icon_.Handle(), icon_.bytes());
     }
+    win::setDialogKeyHandler(hwnd_,
+                             [this](win::HWND focus, int vk) { return pressRole(focus, vk); });
     paintBackground();
     loadedForms().push_back(this);
     try {
       createControls(design, nullptr, hwnd_);
       for (Control* c : std::vector<Control*>(loadedControls_))
         c->afterLoad();
+      // The default button learns its role once every control is there.
+      for (Control* c : std::vector<Control*>(loadedControls_))
+        if (c->Default())
+          c->onAmbientChanged(u"DisplayAsDefault");
     } catch (...) {
       std::erase(loadedForms(), this);
       destroyControls();
@@ -346,6 +352,23 @@ win::LRESULT Form::windowProc(win::HWND h, win::UINT msg, win::WPARAM wp, win::L
     break;
   }
   return detail::routeCommonMessages(h, msg, wp, lp);
+}
+
+bool Form::pressRole(HWND focus, int vk) {
+  const bool enter = vk == win::VK_RETURN;
+  // A box of several lines takes Enter as a line break.
+  if (enter && win::equalsIgnoringAsciiCase(win::GetClassName(focus), u"EDIT") &&
+      (win::GetWindowStyle(focus) & win::ES_MULTILINE))
+    return false;
+  for (Control* c : std::vector<Control*>(loadedControls_)) {
+    if (!(enter ? c->Default() : c->Cancel()))
+      continue;
+    if (!c->hWnd() || !win::IsWindowVisible(c->hWnd()) || !win::IsWindowEnabled(c->hWnd()))
+      return false;
+    detail::runEntry([&] { c->onRoleKey(enter ? 13 : 27); });
+    return true;
+  }
+  return false;
 }
 
 std::vector<Form*> Forms() {

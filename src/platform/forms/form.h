@@ -98,6 +98,9 @@ private:
   void destroyControls();
   win::LRESULT windowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
   void paintBackground();
+  // Enter or Esc pressed in `focus`: presses the default or cancel button; false when the form
+  // has none that can be pressed, or the focus window keeps the key.
+  bool pressRole(HWND focus, int vk);
   void runUnload(int mode, bool& cancelled);
 
   std::u16string name_;

@@ -20,6 +20,7 @@ AmbientProperties UserControl::Ambient() const {
   a.font = Parent().font();
   a.ForeColor = Parent().ForeColor();
   a.BackColor = Parent().BackColor();
+  a.DisplayAsDefault = Default();
   if (const auto* frame = dynamic_cast<const Frame*>(Container())) {
     a.font = frame->font();
     a.ForeColor = frame->ForeColor();

@@ -27,7 +27,7 @@ struct AmbientProperties {
   Font font;
   std::uint32_t ForeColor = win::kButtonTextColor;
   std::uint32_t BackColor = win::kButtonFaceColor;
-  bool DisplayAsDefault = false;
+  bool DisplayAsDefault = false; // the control is its form's default button
 };
 
 class UserControl : public Control {
@@ -62,6 +62,10 @@ protected:
   // The runtime control's mouse pointer over its window: 0 the default, the standard shapes by
   // their numbers, 99 the custom `mouseIcon`.
   void applyMousePointer(int mousePointer, const Picture& mouseIcon);
+  // The control window's appearance: 0 flat, 1 three-dimensional (the default). It would shape
+  // a border the runtime draws; the control windows have none, so it is kept and read back.
+  int windowAppearance() const { return appearance_; }
+  void windowAppearance(int appearance) { appearance_ = appearance; }
 
   // The ambient properties this control offers the controls it holds: its surface's colours
   // and font (by default the platform's text colour, the form's background and font).
@@ -96,6 +100,9 @@ protected:
   void createWindow(HWND container, const DesignBlock& design) override;
   void destroyWindow() override;
   bool onAccessKey(char16_t keyLower) override;
+  // A control that takes the default and cancel roles (takesDefaultRoles) gets Enter and Esc
+  // as access keys, KeyAscii 13 and 27.
+  void onRoleKey(int keyAscii) override { UserControl_AccessKeyPress(keyAscii); }
   void onAmbientChanged(const std::u16string& name) override { UserControl_AmbientChanged(name); }
 
 private:
@@ -105,6 +112,7 @@ private:
   bool controlContainer_ = false;
   bool canGetFocus_ = true;
   bool leftDown_ = false;
+  int appearance_ = 1;
   std::u16string accessKeys_;
   std::vector<std::u16string> changed_;
 };

@@ -34,6 +34,7 @@ public:
   void showMinimized() override { widget_->showMinimized(); }
   void setOwner(Peer* owner) override;
   bool isMinimized() const override { return widget_->isMinimized(); }
+  void setSizeLimits(POINT min, POINT max) override;
   POINT mapToScreen(POINT p) const override;
   QWidget* widget() const { return widget_; }
 

@@ -31,6 +31,8 @@ public:
   virtual void showMinimized() {}
   virtual void setOwner(Peer* owner) {}
   virtual bool isMinimized() const { return false; }
+  // The smallest and largest size the user can give a top-level window.
+  virtual void setSizeLimits(POINT min, POINT max) {}
   virtual POINT mapToScreen(POINT p) const = 0;
   // The class's default for a message no Qt event stands behind (a synthetic key or char).
   virtual LRESULT classDefault(UINT msg, WPARAM wParam, LPARAM lParam) { return 0; }
@@ -78,6 +80,7 @@ struct WindowSideState {
   std::optional<RegionShape> region; // SetWindowRgn
   std::unique_ptr<LayerState> layer; // WS_EX_LAYERED
   HCURSOR cursor = 0;                // setWindowCursor
+  DialogKeyHandler dialogKeys;       // setDialogKeyHandler
 };
 // nullptr for a window that does not exist.
 WindowSideState* sideState(HWND hwnd);
@@ -114,5 +117,8 @@ void setWindowStyles(HWND hwnd, std::uint32_t style, std::uint32_t exStyle);
 void setErrorReporter(std::function<void(std::exception_ptr)> reporter);
 // Reports an exception that escaped a window's handler (never into the event loop).
 void reportEscapedError(const char* where);
+// Offers Enter or Esc pressed in `focus` to its root window's dialog-key handler; true when the
+// handler took it.
+bool takeDialogKey(HWND focus, int virtualKey);
 
 } // namespace win::detail

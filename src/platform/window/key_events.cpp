@@ -77,6 +77,12 @@ bool translateKey(EventContext& c, QEvent* e) {
     runChain(ev, WPARAM(vk), kKeyData | (LPARAM(3) << 30));
     return c.finish(ev, e);
   }
+  // Enter and Esc press the window's default and cancel buttons before the focus window sees
+  // them, as a dialog does.
+  if (!alt && (vk == VK_RETURN || vk == VK_ESCAPE) && takeDialogKey(c.hwnd, vk)) {
+    e->accept();
+    return true;
+  }
   ToolkitEvent down{c.hwnd, UINT(alt ? WM_SYSKEYDOWN : WM_KEYDOWN), false, e};
   runChain(down, WPARAM(vk), kKeyData);
   if (c.gone())

@@ -45,6 +45,14 @@ void QtPeer::setEnabled(bool enabled) {
     parked->setFocus(Qt::OtherFocusReason);
 }
 
+void QtPeer::setSizeLimits(POINT min, POINT max) {
+  // As size hints the window manager keeps them when the user resizes the window.
+  if (widget_->isWindow()) {
+    widget_->setMinimumSize(min.x, min.y);
+    widget_->setMaximumSize(max.x, max.y);
+  }
+}
+
 void QtPeer::setText(const std::u16string& text) {
   if (widget_->isWindow())
     widget_->setWindowTitle(QString::fromStdU16String(text));

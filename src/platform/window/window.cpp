@@ -4,6 +4,7 @@
 #include "platform/window/application.h"
 #include "platform/window/backend.h"
 #include "platform/window/layered_window.h"
+#include "platform/window/min_max_info.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -228,6 +229,19 @@ Peer* peerOf(HWND hwnd) {
 WindowSideState* sideState(HWND hwnd) {
   auto w = find(hwnd);
   return w ? &w->side : nullptr;
+}
+
+bool takeDialogKey(HWND focus, int virtualKey) {
+  WindowSideState* side = sideState(GetAncestorRoot(focus));
+  if (!side || !side->dialogKeys)
+    return false;
+  const DialogKeyHandler handler = side->dialogKeys; // the handler may end its window
+  try {
+    return handler(focus, virtualKey);
+  } catch (...) {
+    reportEscapedError("a dialog key");
+    return true;
+  }
 }
 
 SideStateCount sideStateCount() {
@@ -611,6 +625,19 @@ void raiseOwned(HWND owner) {
     if (o->peer)
       o->peer->raise();
 }
+
+// The tracking size a top-level window's procedure allows (WM_GETMINMAXINFO), handed to the
+// toolkit for the user's resizing as well; a minimum above the maximum gives way to it.
+std::pair<POINT, POINT> trackingLimits(HWND hwnd) {
+  const MINMAXINFO info = GetMinMaxInfo(hwnd);
+  const POINT max{std::max(0, info.ptMaxTrackSize.x), std::max(0, info.ptMaxTrackSize.y)};
+  const POINT min{std::clamp(info.ptMinTrackSize.x, 0, max.x),
+                  std::clamp(info.ptMinTrackSize.y, 0, max.y)};
+  if (auto w = find(hwnd); w && w->peer)
+    w->peer->setSizeLimits(min, max);
+  return {min, max};
+}
+
 } // namespace
 
 bool ShowWindow(HWND hwnd, int command) {
@@ -625,6 +652,11 @@ bool ShowWindow(HWND hwnd, int command) {
   if (!w)
     return was;
   w->visible = show;
+  if (show && !was && !w->parent) {
+    trackingLimits(hwnd);
+    if (!(w = find(hwnd)))
+      return was;
+  }
   if (w->peer) {
     if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED)
       w->peer->showMinimized();
@@ -693,12 +725,25 @@ bool IsIconic(HWND hwnd) {
   return w && w->peer && w->peer->isMinimized();
 }
 
+void setDialogKeyHandler(HWND root, DialogKeyHandler handler) {
+  if (detail::WindowSideState* side = detail::sideState(root))
+    side->dialogKeys = std::move(handler);
+}
+
 bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint) {
   auto w = find(hwnd);
   if (!w)
     return false;
   width = std::max(0, width);
   height = std::max(0, height);
+  if (!w->parent && !IsIconic(hwnd) && (w->rect.width() != width || w->rect.height() != height)) {
+    const auto [min, max] = trackingLimits(hwnd);
+    w = find(hwnd); // the window's procedure may have ended it
+    if (!w)
+      return false;
+    width = std::clamp(width, min.x, max.x);
+    height = std::clamp(height, min.y, max.y);
+  }
   const bool sized = w->rect.width() != width || w->rect.height() != height;
   const bool moved = w->rect.left != x || w->rect.top != y;
   w->rect = {x, y, x + width, y + height};

@@ -126,6 +126,11 @@ bool UpdateWindow(HWND hwnd);
 
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
+// Enter and Esc go first to the dialog-key handler of the focus window's root window, when that
+// window has one (the form runtime's default and cancel buttons); a handler that returns true
+// takes the key press and its character.
+using DialogKeyHandler = std::function<bool(HWND focus, int virtualKey)>;
+void setDialogKeyHandler(HWND root, DialogKeyHandler handler);
 HWND GetActiveWindow();
 HWND SetCapture(HWND hwnd);
 bool ReleaseCapture();

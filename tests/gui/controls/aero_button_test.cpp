@@ -139,6 +139,123 @@ TEST_F(ControlsTest, FormDeactivationHidesTheFocusRing) {
   EXPECT_EQ(pixel(h, 1, 10), RGB(72, 216, 251));
 }
 
+// Enter presses the form's default button and Esc its cancel button, through the button's
+// access-key path, before the focused control sees the key; a box of several lines keeps Enter.
+TEST_F(ControlsTest, EnterAndEscPressTheDefaultAndCancelButtons) {
+  SkinForm& f = form();
+  const win::HWND name = f.txtName.editWindow();
+  f.txtName.SetFocus();
+  win::processEvents();
+  f.log.clear();
+  win::input::pressKey(name, win::VK_RETURN);
+  EXPECT_NE(f.log.find(u"p\r"), std::u16string::npos) << "no default button: the box gets the key";
+
+  f.cmdNext.Default(true);
+  f.cmdGo.Cancel(true);
+  const struct {
+    const char* what;
+    win::HWND target;
+    int key;
+    std::u16string log;
+  } presses[] = {
+      {"Enter in a box", name, win::VK_RETURN, u"N"},
+      {"Esc in a box", name, win::VK_ESCAPE, u"C"},
+      {"Enter on another button", f.cmdToggle.hWnd(), win::VK_RETURN, u"N"},
+      {"Enter in a box of several lines", f.txtMemo.editWindow(), win::VK_RETURN, u""},
+      {"Esc in a box of several lines", f.txtMemo.editWindow(), win::VK_ESCAPE, u"C"},
+  };
+  for (const auto& p : presses) {
+    f.log.clear();
+    win::input::pressKey(p.target, p.key);
+    EXPECT_EQ(f.log, p.log) << p.what;
+  }
+  EXPECT_EQ(f.txtMemo.Text(), u"\r\n");
+
+  // One default per form: the role moves; a disabled default button lets the key through.
+  f.cmdGo.Default(true);
+  EXPECT_FALSE(f.cmdNext.Default());
+  f.cmdGo.Enabled(false);
+  f.log.clear();
+  win::input::pressKey(name, win::VK_RETURN);
+  EXPECT_EQ(f.log.find(u'C'), std::u16string::npos);
+  EXPECT_NE(f.log.find(u"p\r"), std::u16string::npos);
+  f.cmdGo.Enabled(true);
+  // A toggle button in either role ignores Enter and Esc.
+  f.cmdToggle.Default(true);
+  f.cmdToggle.Cancel(true);
+  f.log.clear();
+  win::input::pressKey(name, win::VK_RETURN);
+  win::input::pressKey(name, win::VK_ESCAPE);
+  EXPECT_EQ(f.log, u"");
+  EXPECT_FALSE(f.cmdGo.Cancel());
+}
+
+// The default button shows the focus look without the focus while its form is active.
+TEST_F(ControlsTest, TheDefaultButtonDrawsTheDefaultLook) {
+  const win::HWND next = form().cmdNext.hWnd(), go = form().cmdGo.hWnd();
+  form().txtName.SetFocus();
+  win::processEvents();
+  win::SendMessage(form().hWnd(), win::WM_ACTIVATE, win::WA_ACTIVE, 0);
+  EXPECT_EQ(pixel(next, 1, 10), RGB(255, 255, 255));
+  form().cmdNext.Default(true);
+  EXPECT_EQ(pixel(next, 1, 10), RGB(72, 216, 251));
+  EXPECT_EQ(pixel(next, 50, 0), RGB(60, 127, 177));
+  win::SendMessage(form().hWnd(), win::WM_ACTIVATE, win::WA_INACTIVE, 0);
+  EXPECT_EQ(pixel(next, 1, 10), RGB(255, 255, 255));
+  win::SendMessage(form().hWnd(), win::WM_ACTIVATE, win::WA_ACTIVE, 0);
+  EXPECT_EQ(pixel(next, 1, 10), RGB(72, 216, 251));
+  form().cmdGo.Default(true);
+  EXPECT_EQ(pixel(next, 1, 10), RGB(255, 255, 255));
+  EXPECT_EQ(pixel(go, 1, 10), RGB(72, 216, 251));
+}
+
+// The roles a window's design gives its buttons hold from its load.
+TEST_F(ControlsTest, TheDesignGivesTheDefaultAndCancelRoles) {
+  class Roles : public forms::Form {
+  public:
+    Roles()
+        : forms::Form(u"Roles", R"(Begin Form Roles
+  ClientWidth = 3000
+  ClientHeight = 2000
+  Begin AeroTextBox txt
+    Width = 1500
+    Height = 315
+  End
+  Begin AeroButton cmdOk
+    Top = 600
+    Width = 1200
+    Height = 375
+    Caption = "OK"
+    Default = True
+  End
+  Begin AeroButton cmdCancel
+    Top = 1200
+    Width = 1200
+    Height = 375
+    Caption = "Cancel"
+    Cancel = True
+  End
+End
+)") {
+      cmdOk.Click = [this] { log += u"O"; };
+      cmdCancel.Click = [this] { log += u"X"; };
+    }
+    controls::AeroTextBox txt{this, u"txt"};
+    controls::AeroButton cmdOk{this, u"cmdOk"};
+    controls::AeroButton cmdCancel{this, u"cmdCancel"};
+    std::u16string log;
+  } roles;
+  roles.Show();
+  win::processEvents();
+  EXPECT_TRUE(roles.cmdOk.Default());
+  EXPECT_TRUE(roles.cmdCancel.Cancel());
+  EXPECT_TRUE(roles.cmdOk.displaysAsDefault());
+  win::input::pressKey(roles.txt.editWindow(), win::VK_RETURN);
+  win::input::pressKey(roles.txt.editWindow(), win::VK_ESCAPE);
+  EXPECT_EQ(roles.log, u"OX");
+  roles.Unload();
+}
+
 TEST_F(ControlsTest, ButtonResizedBelowFifteenPixelsGrowsBack) {
   form().cmdGo.Move(150, 150, 150, 150); // 10 x 10 pixels
   win::processEvents();

@@ -13,6 +13,7 @@
 #include "platform/window/application.h"
 #include "platform/window/input.h"
 #include "platform/window/layered_window.h"
+#include "platform/window/min_max_info.h"
 #include "platform/window/qt_widget.h"
 #include "platform/window/system_menu.h"
 #include "skin_reference.h"
@@ -136,6 +137,35 @@ TEST_F(Frame, ResizeComposesAgainAndMovesTheHotSpots) {
   EXPECT_EQ(f.FSize[2].Index(), 12);
   EXPECT_EQ(f.FSize[2].Width(), forms::pixelsToTwips(w + 1));
   EXPECT_EQ(f.FSize[2].Left(), forms::pixelsToTwips(16));
+}
+
+// The frame's size limits hold for sizes given by code and for the user's resizing alike.
+TEST_F(Frame, SizeLimitsHoldWhenCodeOrTheUserResizes) {
+  FrmSize& f = start();
+  const win::HWND h = f.hWnd();
+  const win::MINMAXINFO limits = win::GetMinMaxInfo(h);
+  ASSERT_EQ(limits.ptMinTrackSize, (win::POINT{250, 63}));
+  f.Move(f.Left(), f.Top(), forms::pixelsToTwips(100), forms::pixelsToTwips(30));
+  win::processEvents();
+  EXPECT_EQ(win::GetWindowRect(h).width(), 250);
+  EXPECT_EQ(win::GetWindowRect(h).height(), 63);
+  f.Move(f.Left(), f.Top(), forms::pixelsToTwips(limits.ptMaxTrackSize.x + 300),
+         forms::pixelsToTwips(limits.ptMaxTrackSize.y + 300));
+  win::processEvents();
+  EXPECT_EQ(win::GetWindowRect(h).width(), limits.ptMaxTrackSize.x);
+  EXPECT_EQ(win::GetWindowRect(h).height(), limits.ptMaxTrackSize.y);
+
+  QWidget* w = win::widgetOfWindow(h);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->minimumSize(), QSize(250, 63));
+  EXPECT_EQ(w->maximumSize(), QSize(limits.ptMaxTrackSize.x, limits.ptMaxTrackSize.y));
+  w->resize(120, 40); // as the window manager passes on the user's dragging
+  win::processEvents();
+  EXPECT_EQ(win::GetWindowRect(h).width(), 250);
+  EXPECT_EQ(win::GetWindowRect(h).height(), 63);
+  const win::LayerImage* im = win::layeredWindowImage(h);
+  ASSERT_NE(im, nullptr);
+  EXPECT_EQ(im->width, 250);
 }
 
 TEST_F(Frame, CaptionButtonsHoverPressAndReturnToNormal) {

@@ -1,5 +1,6 @@
 // A control's mouse pointer is what the user sees over it: the standard shapes by their numbers,
 // and the custom pointer (99) made from its mouse icon, a cursor file keeping its hot spot.
+#include "app/frm_history.h"
 #include "app/main_window.h"
 #include "controls/controls.h"
 #include "platform/forms/app.h"
@@ -45,6 +46,8 @@ TEST_F(Pointers, ControlsShowTheirStandardAndCustomPointers) {
   auto& f = forms::instance<app::FrmMain2>();
   f.deferUpdateCheck();
   f.Load();
+  auto& history = forms::instance<app::frmhistory>();
+  history.Load();
   const forms::Picture cursorFile = forms::Picture::fromResource(u"CURSOR/HAND");
   const forms::Picture icon = forms::Picture::fromResource(u"EMOTICON/SMILE");
   ASSERT_TRUE(cursorFile);
@@ -72,6 +75,15 @@ TEST_F(Pointers, ControlsShowTheirStandardAndCustomPointers) {
        Qt::BitmapCursor},
       {"check box, hourglass", f.chkSendLater, [&] { f.chkSendLater.MousePointer(11); },
        Qt::WaitCursor},
+      {"list box, cross", history.list1, [&] { history.list1.MousePointer(2); }, Qt::CrossCursor},
+      {"list box, custom icon", history.list1,
+       [&] {
+         history.list1.MouseIcon(icon);
+         history.list1.MousePointer(99);
+       },
+       Qt::BitmapCursor},
+      {"list box, default again", history.list1, [&] { history.list1.MousePointer(0); },
+       Qt::ArrowCursor},
   };
   for (const auto& c : cases) {
     c.set();
@@ -87,6 +99,33 @@ TEST_F(Pointers, ControlsShowTheirStandardAndCustomPointers) {
     return cursorOf(f.cmdSend);
   }();
   EXPECT_EQ(fromIcon.hotSpot(), QPoint(icon.widthPixels() / 2, icon.heightPixels() / 2));
+}
+
+// The pointer, icon and appearance a list box's design stores are its window's from the start.
+TEST_F(Pointers, AListBoxTakesItsStoredPointerAndAppearance) {
+  class Stored : public forms::Form {
+  public:
+    Stored()
+        : forms::Form(u"StoredPointer", R"(Begin Form StoredPointer
+  ClientWidth = 3000
+  ClientHeight = 2000
+  Begin AeroListBox lst
+    Width = 2000
+    Height = 1500
+    Appearance = 0
+    MousePointer = 3
+  End
+End
+)") {}
+    controls::AeroListBox lst{this, u"lst"};
+  } form;
+  form.Load();
+  EXPECT_EQ(cursorOf(form.lst).shape(), Qt::IBeamCursor);
+  EXPECT_EQ(form.lst.MousePointer(), 3);
+  EXPECT_EQ(form.lst.Appearance(), 0);
+  form.lst.Appearance(1);
+  EXPECT_EQ(form.lst.Appearance(), 1);
+  form.Unload();
 }
 
 } // namespace

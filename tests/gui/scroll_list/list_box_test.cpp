@@ -1,6 +1,10 @@
 #include "platform/forms/error.h"
+#include "platform/forms/image_list.h"
 #include "platform/gdi/text.h"
 #include "scroll_list_fixture.h"
+
+#include <QBuffer>
+#include <QImage>
 
 #include <chrono>
 #include <functional>
@@ -48,6 +52,42 @@ TEST_F(ListBoxTest, HeightSnapsToWholeRows) {
     EXPECT_EQ(list().visibleRows(), c.rows) << c.twips;
     EXPECT_EQ(win::GetClientRect(list().hWnd()).height(), c.pixels) << c.twips;
   }
+}
+
+// Every border style and row height ends in a height that holds whole rows inside the borders,
+// reached within a few nested resizes; resizes nested deeper than that are cut off here (and
+// counted), so a height that never settles fails instead of running the stack out.
+TEST_F(ListBoxTest, HeightSettlesWhateverTheBordersAndRows) {
+  const win::HWND h = list().hWnd();
+  int depth = 0, deepest = 0;
+  win::WNDPROC previous;
+  previous = win::SetWindowProc(
+      h, win::makeWindowProc([&](win::HWND w, win::UINT m, win::WPARAM wp, win::LPARAM lp) {
+        if (m != win::WM_SIZE)
+          return win::CallWindowProc(previous, w, m, wp, lp);
+        deepest = std::max(deepest, ++depth);
+        const win::LRESULT r = depth > 8 ? 0 : win::CallWindowProc(previous, w, m, wp, lp);
+        --depth;
+        return r;
+      }));
+  for (int border : {0, 1, 2, 3, 4, -4, 7})
+    for (int rowHeight : {1, 2, 3, 4, 5, 8, 13, 16})
+      for (int twips : {450, 1000, 3180, 3225}) {
+        win::setFixedTextMetricsForTests(7, rowHeight, rowHeight - 1);
+        deepest = 0;
+        list().BorderStyle(border);
+        list().Height(twips);
+        const int H = win::GetClientRect(h).height(), bs = std::abs(border);
+        const std::string at = "border " + std::to_string(border) + ", rows of " +
+                               std::to_string(rowHeight) + ", " + std::to_string(twips) + " twips";
+        EXPECT_LE(deepest, 3) << at;
+        EXPECT_EQ(list().rowHeight(), rowHeight) << at;
+        EXPECT_EQ(H, list().visibleRows() * rowHeight + 4 * bs) << at;
+        EXPECT_LE(H, twips / 15 + std::max(rowHeight, 4 * bs)) << at;
+        list().BorderStyle(border); // a further layout finds the same height
+        EXPECT_EQ(win::GetClientRect(h).height(), H) << at;
+      }
+  win::SetWindowProc(h, previous);
 }
 
 TEST_F(ListBoxTest, TheBarAppearsWithTheFirstItemThatDoesNotFit) {
@@ -150,6 +190,67 @@ TEST_F(ListBoxTest, ItemsKeepTheirIconsAndTheCurrentItemFollowsEdits) {
   EXPECT_EQ(list().ListIndex(), -1);
   EXPECT_EQ(list().FindFirst(u"A"), -1);
   EXPECT_EQ(list().FindFirst(u"A", 0, true), 1);
+}
+
+// A PNG picture of w x h pixels: the left `opaqueColumns` in `color`, the rest transparent.
+forms::Picture picture(int w, int h, QRgb color, int opaqueColumns) {
+  QImage image(w, h, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < opaqueColumns; ++x)
+      image.setPixel(x, y, color);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return forms::Picture::fromBytes(bytes.toStdString());
+}
+
+TEST_F(ListBoxTest, RowsDrawTheirIconsFromTheImageListAndTheTextMovesRight) {
+  const win::HWND h = list().hWnd();
+  // The first column right of the border's margin where the row's text has ink.
+  const auto firstInk = [&](int row, std::uint32_t back) {
+    const win::RECT r = list().rowRect(row);
+    for (int x = r.left + 1; x < r.right - 1; ++x)
+      for (int y = r.top + 1; y < r.bottom - 1; ++y)
+        if (pixel(h, x, y) != back)
+          return x;
+    return -1;
+  };
+  list().AddItem(u"WW", 1, 2);
+  list().AddItem(u"WW", 0); // image lists count from 1: no icon
+  list().AddItem(u"WW", 3); // past the list's end: no icon
+  const int plain = firstInk(1, 0xFFFFFF);
+  ASSERT_GT(plain, 0);
+
+  auto images = std::make_shared<forms::ImageList>(8, 8);
+  EXPECT_EQ(images->Add(picture(8, 8, qRgb(255, 0, 0), 4)), 1);
+  EXPECT_EQ(images->Add(picture(8, 8, qRgb(0, 0, 255), 8)), 2);
+  EXPECT_EQ(errorOf([&] { images->Add(picture(10, 10, qRgb(0, 0, 255), 10)); }), 35607);
+  list().SetImageList(images);
+
+  // Row 0 (top 2, 13 high) holds the 8 x 8 icon at x 2 + 2 x 1 = 4 and y 2 + (13 - 8) / 2, which
+  // the holder's twips put on the even pixel 4; its transparent half shows the row's ground.
+  const struct {
+    int x, y;
+    std::uint32_t color;
+  } unselected[] = {{4, 4, 0x0000FF}, {7, 11, 0x0000FF}, {8, 4, 0xFFFFFF},
+                    {4, 3, 0xFFFFFF}, {4, 12, 0xFFFFFF}, {11, 11, 0xFFFFFF}};
+  for (const auto& p : unselected)
+    EXPECT_EQ(pixel(h, p.x, p.y), p.color) << p.x << ", " << p.y;
+  // The text moves right by the icon's width + 2 + 2 x 1, on rows without an icon too.
+  EXPECT_EQ(firstInk(1, 0xFFFFFF), plain + 12);
+  EXPECT_EQ(firstInk(2, 0xFFFFFF), plain + 12);
+
+  // A selected row draws its selected icon, here opaque over all its width.
+  list().ListIndex(0);
+  EXPECT_EQ(pixel(h, 4, 4), 0xFF0000u);
+  EXPECT_EQ(pixel(h, 11, 11), 0xFF0000u);
+  EXPECT_EQ(pixel(h, 12, 11), 0xFDF4E2u);
+
+  list().SetImageList(nullptr);
+  list().ListIndex(-1);
+  EXPECT_EQ(firstInk(0, 0xFFFFFF), plain);
 }
 
 TEST_F(ListBoxTest, SelectionInSingleAndMultipleMode) {

@@ -63,6 +63,12 @@ TEST_P(SizeLimits, FollowTheTaskbarTop) {
   EXPECT_EQ(info.ptMinTrackSize, (win::POINT{250, 63}));
   EXPECT_EQ(info.ptMaxTrackSize, (win::POINT{1920, p.maxHeight}));
 
+  // Sizes given by code stay within the tracking size the frame answers.
+  win::MoveWindow(frame, 10, 20, 100, 40);
+  EXPECT_EQ(win::GetWindowRect(frame), (win::RECT{10, 20, 260, 83}));
+  win::MoveWindow(frame, 0, 0, 5000, 5000);
+  EXPECT_EQ(win::GetWindowRect(frame), (win::RECT{0, 0, 1920, p.maxHeight}));
+
   // Other messages still reach the frame's own procedure; WM_COMMAND is answered with 0.
   EXPECT_EQ(win::SendMessage(frame, win::WM_COMMAND, 0xF060, 0), 0);
   EXPECT_EQ(commands, 1);
