@@ -16,6 +16,34 @@ src 23x11 -type truecolor BMP3:bmp/rgb24.bmp
 src 23x11 -alpha set -channel A -fx "(i+j)/(w+h)" +channel -define bmp3:alpha=true BMP3:bmp/argb32.bmp
 convert bmp/argb32.bmp bmp/argb32.pam
 
+# The run-length bitmap with broken codes: its first run overruns the row (40 pixels of 23), the
+# second row ends after one run, the third jumps 5 right and 1 up, and the picture ends after five
+# rows, so that many pixels are never set.
+python3 - <<'EOF'
+import struct
+d = open('bmp/rle8.bmp', 'rb').read()
+off = struct.unpack('<I', d[10:14])[0]
+codes, rows, cur, i = d[off:], [], b'', 0
+while True:
+    c, k = codes[i], codes[i + 1]
+    if c == 0 and k == 0:
+        rows.append(cur); cur = b''; i += 2
+    elif c == 0 and k == 1:
+        break
+    elif c == 0 and k == 2:
+        cur += codes[i:i + 4]; i += 4
+    elif c == 0:
+        n = (k + 1) & ~1; cur += codes[i:i + 2 + n]; i += 2 + n
+    else:
+        cur += codes[i:i + 2]; i += 2
+out = (bytes([40]) + rows[0][1:] + b'\0\0' + rows[1][:2] + b'\0\0' + rows[2][:2] +
+       bytes([0, 2, 5, 1]) + rows[3] + b'\0\0' + rows[4] + b'\0\0\0\1')
+bmp = bytearray(d[:off] + out)
+struct.pack_into('<I', bmp, 2, len(bmp))
+struct.pack_into('<I', bmp, 34, len(out))
+open('bmp/rle8-broken.bmp', 'wb').write(bmp)
+EOF
+
 # GIFs: 87a and 89a, interlaced, a transparent index, a first image smaller than the screen, and
 # several frames.
 src 24x16 -colors 64 GIF87:gif/opaque87.gif

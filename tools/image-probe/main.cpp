@@ -1,8 +1,9 @@
-// image-probe [--no-gdiplus] [--no-zlib] [--icon-size N] [--icon-depth N] INPUT OUTPUT
+// image-probe [--no-gdiplus] [--no-zlib] [--icon-size N] [--icon-depth N]
+//             [--png-text KEY=VALUE]... [--png-time[=TIME]] INPUT OUTPUT
 // Loads INPUT through the whole loading chain of the image suite and writes the decoded picture
-// to OUTPUT (.pam, or .png through the suite's PNG writer). Prints "WIDTHxHEIGHT type N" and exits
-// 0, or prints one line saying why (for a PNG file, also why the PNG reader refused it) and
-// exits 1.
+// to OUTPUT (.pam, or .png through the suite's PNG writer, with the given text chunks and a tIME
+// chunk of TIME or of the current UTC time). Prints "WIDTHxHEIGHT type N" and exits 0, or prints
+// one line saying why (for a PNG file, also why the PNG reader refused it) and exits 1.
 #include "imaging/codecs/png_reader.h"
 #include "imaging/codecs/png_writer.h"
 #include "imaging/dib/c32bpp_dib.h"
@@ -14,11 +15,12 @@
 #include <charconv>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -27,12 +29,14 @@ struct Options {
   bool noZlib = false;
   std::int32_t iconSize = 0;
   std::int32_t iconDepth = 32;
+  imaging::PngChunkOptions chunks;
   std::string input;
   std::string output;
 };
 
 constexpr const char* kUsage =
-    "usage: image-probe [--no-gdiplus] [--no-zlib] [--icon-size N] [--icon-depth N] INPUT OUTPUT";
+    "usage: image-probe [--no-gdiplus] [--no-zlib] [--icon-size N] [--icon-depth N] "
+    "[--png-text KEY=VALUE]... [--png-time[=TIME]] INPUT OUTPUT";
 
 std::optional<std::int32_t> number(std::string_view text) {
   std::int32_t value = 0;
@@ -56,6 +60,17 @@ std::optional<Options> parse(int argc, char** argv) {
       if (!value)
         return std::nullopt;
       (arg == "--icon-size" ? o.iconSize : o.iconDepth) = *value;
+    } else if (arg == "--png-text") {
+      const std::string_view pair = i + 1 < argc ? argv[++i] : "";
+      const std::size_t equals = pair.find('=');
+      if (equals == std::string_view::npos)
+        return std::nullopt;
+      o.chunks.texts.emplace_back(win::fromUtf8(pair.substr(0, equals)),
+                                  win::fromUtf8(pair.substr(equals + 1)));
+    } else if (arg == "--png-time") {
+      o.chunks.time = imaging::CurrentUtcTimeText();
+    } else if (arg.starts_with("--png-time=")) {
+      o.chunks.time = win::fromUtf8(arg.substr(11));
     } else if (positional == 0) {
       o.input = arg;
       ++positional;
@@ -75,18 +90,32 @@ bool endsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
-// PNG output goes through the suite's own writer (it needs zlib).
-bool writePng(const imaging::c32bppDIB& image, const std::string& path) {
+// PNG output goes through the suite's own writer (it needs zlib), with the texts and time asked
+// for; empty, or why it was not written.
+std::string writePng(const imaging::c32bppDIB& image, const Options& o) {
   imaging::ByteArray unused;
-  return imaging::cPNGwriter().SavePNG(image, win::fromUtf8(path), unused);
+  const imaging::PngSaveResult result =
+      imaging::EncodePNG(image, o.chunks, unused, win::fromUtf8(o.output));
+  if (result == imaging::PngSaveResult::written)
+    return "";
+  if (result == imaging::PngSaveResult::notWritten)
+    return "cannot write " + o.output;
+  return std::string("cannot write ") + o.output + ": " + imaging::describe(result);
 }
 
-// ": " and why the suite's PNG reader made no picture, for a file it takes; empty otherwise.
+// ": " and why the suite's PNG reader made no picture, for a regular file it takes; empty
+// otherwise. Only as many bytes as the file holds are read, so a device never runs on.
 std::string pngReason(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path file(path);
+  if (!std::filesystem::is_regular_file(file, error))
+    return "";
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error || size > 0x7FFFFFFF)
+    return "";
+  imaging::ByteArray bytes(static_cast<std::size_t>(size));
   std::ifstream in(path, std::ios::binary);
-  const imaging::ByteArray bytes{std::istreambuf_iterator<char>(in),
-                                 std::istreambuf_iterator<char>()};
-  if (bytes.size() > 0x7FFFFFFF)
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
     return "";
   imaging::c32bppDIB scratch;
   imaging::cPNGparser reader;
@@ -105,6 +134,10 @@ int run(const Options& o) {
   const bool pam = endsWith(o.output, ".pam");
   if (!pam && !endsWith(o.output, ".png"))
     return fail("the output must be named .pam or .png");
+  if (pam && (!o.chunks.texts.empty() || o.chunks.time))
+    return fail("--png-text and --png-time need a .png output");
+  if (std::error_code error; std::filesystem::is_directory(o.input, error))
+    return fail("cannot load " + o.input + ": it is a directory");
   if (o.noGdiplus)
     win::setGdiplusPresentForTests(false);
   if (o.noZlib)
@@ -113,8 +146,11 @@ int run(const Options& o) {
   imaging::c32bppDIB image;
   if (!image.LoadPicture_File(win::fromUtf8(o.input), o.iconSize, o.iconSize, false, o.iconDepth))
     return fail("cannot load " + o.input + pngReason(o.input));
-  if (pam ? !probe::writePam(image, o.output) : !writePng(image, o.output))
+  if (pam && !probe::writePam(image, o.output))
     return fail("cannot write " + o.output);
+  if (!pam)
+    if (const std::string refused = writePng(image, o); !refused.empty())
+      return fail(refused);
   std::printf("%dx%d type %d\n", image.Width(), image.Height(), image.ImageType());
   return 0;
 }

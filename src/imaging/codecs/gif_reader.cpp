@@ -147,12 +147,10 @@ cGIFparser::Walk cGIFparser::ParseFirstFrame(const ByteView& data) {
   if (colourCount == 0)
     return Walk::kDeclined;
 
-  // The image must lie on the logical screen and have a size the suite can hold.
-  const std::uint16_t left = *data.u16(imageStart + 1), top = *data.u16(imageStart + 3);
+  // The picture is the image alone, whatever the logical screen: the rebuilt screen is the
+  // image's size, so an image reaching past the screen of the data loads whole.
   const std::uint16_t width = *data.u16(imageStart + 5), height = *data.u16(imageStart + 7);
-  const std::uint16_t screenWidth = *data.u16(6), screenHeight = *data.u16(8);
-  if (!cPNGparser::pixelCountAllowed(width, height) || left + width > screenWidth ||
-      top + height > screenHeight)
+  if (!cPNGparser::pixelCountAllowed(width, height))
     return Walk::kDamaged;
   // Data too short to describe every pixel would come back from the decoder padded, not read:
   // refused before the decoder spends its time on a picture of mostly nothing.

@@ -50,6 +50,8 @@ std::uint32_t packedEntry(DeflateDecoder::SymbolKind kind, int symbol, int lengt
       return kLiteral | l | std::uint32_t(symbol) << 16;
     if (symbol == 256)
       return kEndOfBlock | l;
+    if (symbol > 285)
+      return 0; // 286 and 287 have codes in the fixed code but stand for nothing
     return kMatch | l | std::uint32_t(kLengthExtra[symbol - 257]) << 4 |
            std::uint32_t(kLengthBase[symbol - 257]) << 16;
   case DeflateDecoder::SymbolKind::distance:
@@ -419,8 +421,6 @@ DeflateDecoder::FastExit DeflateDecoder::fastLoop() {
     consume(int(d & 15));
     const std::uint32_t distance = (d >> 16) + std::uint32_t(buf & lowBits(int(d >> 4 & 15)));
     consume(int(d >> 4 & 15));
-    if (length == 0)
-      continue; // symbols 286 and 287
     if (distance > op) {
       failed = true;
       break;

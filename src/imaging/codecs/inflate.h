@@ -2,9 +2,9 @@
 // The built-in DEFLATE decoder for zlib streams (PNG image data when zlib is absent or fails).
 // Departures from the zlib and DEFLATE formats, kept on purpose: the two header bytes and the
 // Adler-32 trailer are not examined; distance symbols 30 and 31 (bases 32769 and 49153, 14 extra
-// bits) and length symbols 286 and 287 (copying nothing) are valid; only complete Huffman codes
-// are accepted (but for a distance code of one one-bit code or of none); a switch gives length 258
-// its Deflate64 meaning.
+// bits) are valid; only complete Huffman codes are accepted (but for a distance code of one
+// one-bit code or of none); a switch gives length 258 its Deflate64 meaning. Length symbols 286
+// and 287, which no valid stream holds, fail the stream where they are decoded, as in zlib.
 //
 // Speed: symbols come from a root table of packed entries (with sub-tables for long codes) and a
 // 64-bit bit buffer refilled by whole words. Far from the ends of input and output the decoder

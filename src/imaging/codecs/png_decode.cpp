@@ -117,6 +117,18 @@ public:
 
   bool allRows() const { return passIndex_ == passes_.size(); }
 
+  // A stream that ended before the rows did: the bytes it never gave count as zero, and the rows
+  // they belong to are undone and converted like any other.
+  PngResult zeroTheRest() {
+    while (!allRows()) {
+      const std::span<std::uint8_t> rest = room();
+      std::memset(rest.data(), 0, rest.size());
+      if (const PngResult result = commit(rest.size()); result != PngResult::decoded)
+        return result;
+    }
+    return PngResult::decoded;
+  }
+
 private:
   // About this much inflated data is undone at a time, while it is still in the cache.
   static constexpr std::size_t kWindowBytes = std::size_t(1) << 18;
@@ -175,7 +187,7 @@ PngResult cPNGparser::inflateWithZlib(const std::vector<PassRows>& passes, std::
     if (const PngResult result = rows.commit(outBefore - z.avail_out); result != PngResult::decoded)
       return result;
     if (status == ZlibBinding::kStreamEnd)
-      return std::int64_t(z.total_out) < needed ? PngResult::dataTooShort : PngResult::decoded;
+      return std::int64_t(z.total_out) < needed ? rows.zeroTheRest() : PngResult::decoded;
     const bool progress = z.avail_in != inBefore || z.avail_out != outBefore;
     if (!progress && (z.avail_in == 0 && piece == idat.size()))
       return PngResult::decompressionFailed; // the data end before the stream does
@@ -209,7 +221,7 @@ PngResult cPNGparser::inflateBuiltIn(const std::vector<PassRows>& passes, std::i
   if (!inflater_.InflatePieces(state_.idat, state_.rawSize, std::int32_t(state_.rawSize), feed))
     return feed.failure != PngResult::decoded ? feed.failure : PngResult::decompressionFailed;
   if (inflater_.outputPosition() < needed)
-    return PngResult::dataTooShort;
+    return rows.zeroTheRest();
   return PngResult::decoded;
 }
 

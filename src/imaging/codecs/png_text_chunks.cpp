@@ -39,9 +39,15 @@ std::size_t bitIndex(std::uint32_t flag) {
   return i;
 }
 
-void appendAnsi(ByteArray& out, std::u16string_view text) {
-  const std::string bytes = win::toAnsi(text);
-  out.insert(out.end(), bytes.begin(), bytes.end());
+// tEXt and zTXt hold Latin-1: one byte a character, without the C1 controls 127-159.
+bool fitsLatin1(std::u16string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char16_t c) { return c <= 255 && (c < 127 || c >= 160); });
+}
+
+void appendLatin1(ByteArray& out, std::u16string_view text) {
+  for (char16_t c : text)
+    out.push_back(std::uint8_t(c));
 }
 
 bool validDate(const PngTime& t) {
@@ -167,13 +173,27 @@ std::int32_t cPNGwriter::GetTextEntryIndex(std::uint32_t flag, std::u16string_vi
   return -1;
 }
 
+PngSaveResult cPNGwriter::CheckTextProperty(std::u16string_view keyword, std::u16string_view text) {
+  std::u16string cleaned(keyword);
+  if (CleanKeyword(cleaned) == 0) {
+    const bool blank = std::all_of(keyword.begin(), keyword.end(),
+                                   [](char16_t c) { return c == u' ' || c == char16_t(160); });
+    if (blank)
+      return PngSaveResult::keywordEmpty;
+    const bool latin1 =
+        std::all_of(keyword.begin(), keyword.end(), [](char16_t c) { return c <= 255; });
+    return latin1 ? PngSaveResult::keywordUnusable : PngSaveResult::keywordNotLatin1;
+  }
+  if (!text.empty() && CleanTextValue(text).empty())
+    return PngSaveResult::textUnusable;
+  return PngSaveResult::written;
+}
+
 bool cPNGwriter::SetTextProperty(std::u16string keyword, const std::u16string& text) {
+  if (CheckTextProperty(keyword, text) != PngSaveResult::written)
+    return false;
   const std::int32_t flag = CleanKeyword(keyword);
-  if (flag == 0)
-    return false;
   const std::u16string cleaned = CleanTextValue(text);
-  if (cleaned.empty() && !text.empty())
-    return false;
   if (texts_.size() < kPngFirstCustomEntry)
     texts_.resize(kPngFirstCustomEntry);
   if (flag > 0) {
@@ -201,11 +221,59 @@ bool cPNGwriter::SetModificationTime(const std::u16string& dateTime) {
   return true;
 }
 
-bool cPNGwriter::writeTextChunk(std::u16string_view keyword, std::u16string_view text) {
-  ByteArray chunk = {'t', 'E', 'X', 't'};
-  appendAnsi(chunk, keyword);
-  chunk.push_back(0);
-  appendAnsi(chunk, text);
+// The zlib stream of the bytes appended to the chunk; false, the chunk as it was, when zlib
+// cannot make it.
+bool cPNGwriter::appendCompressed(ByteArray& chunk, const ByteArray& bytes) {
+  const std::uint64_t bound = zlibCompressBound(bytes.size());
+  const std::size_t head = chunk.size();
+  chunk.resize(head + std::size_t(bound));
+  unsigned long length = static_cast<unsigned long>(bound);
+  if (zlib_.ZlibCompress(chunk.data() + head, length, bytes.data(),
+                         static_cast<unsigned long>(bytes.size())) &&
+      length <= bound) {
+    chunk.resize(head + length);
+    return true;
+  }
+  chunk.resize(head);
+  return false;
+}
+
+// The keyword is Latin-1 (its rules keep it so). A text that Latin-1 holds goes into tEXt, or
+// zTXt when it is to be compressed; any other text into iTXt as UTF-8, with the compression flag
+// set when it is compressed. Compression that fails leaves the text plain.
+bool cPNGwriter::writeTextChunk(std::u16string_view keyword, std::u16string_view text,
+                                bool compress) {
+  const bool latin1 = fitsLatin1(text);
+  ByteArray bytes;
+  if (latin1) {
+    appendLatin1(bytes, text);
+  } else {
+    const std::string utf8 = win::toUtf8(text);
+    bytes.assign(utf8.begin(), utf8.end());
+  }
+  const auto begin = [&](const char(&type)[5]) {
+    ByteArray chunk(type, type + 4);
+    appendLatin1(chunk, keyword);
+    chunk.push_back(0);
+    return chunk;
+  };
+  // iTXt: compression flag and method, then an empty language tag and translated keyword.
+  const auto international = [](ByteArray& chunk, bool compressed) {
+    chunk.insert(chunk.end(), {std::uint8_t(compressed ? 1 : 0), 0, 0, 0});
+  };
+  if (compress) {
+    ByteArray chunk = begin(latin1 ? "zTXt" : "iTXt");
+    if (latin1)
+      chunk.push_back(0); // compression method: zlib
+    else
+      international(chunk, true);
+    if (appendCompressed(chunk, bytes))
+      return writeChunk(chunk);
+  }
+  ByteArray chunk = begin(latin1 ? "tEXt" : "iTXt");
+  if (!latin1)
+    international(chunk, false);
+  chunk.insert(chunk.end(), bytes.begin(), bytes.end());
   return writeChunk(chunk);
 }
 
@@ -216,7 +284,7 @@ bool cPNGwriter::WriteStdTextChunks(bool beforePalette) {
     if (!(flags_ & (1u << i)))
       continue;
     const std::u16string_view text = i < texts_.size() ? std::u16string_view(texts_[i]) : u"";
-    if (!writeTextChunk(kStandardKeywords[i], text))
+    if (!writeTextChunk(kStandardKeywords[i], text, false))
       return false;
   }
   return true;
@@ -255,27 +323,7 @@ bool cPNGwriter::WriteCustomTextChunks() {
     const std::u16string_view keyword = entry.substr(0, nul);
     const std::u16string_view text =
         nul == std::u16string_view::npos ? std::u16string_view() : entry.substr(nul + 1);
-    if (text.size() > kLongestPlainText) {
-      const std::string bytes = win::toAnsi(text);
-      const std::uint64_t bound = zlibCompressBound(bytes.size());
-      ByteArray chunk = {'z', 'T', 'X', 't'};
-      appendAnsi(chunk, keyword);
-      chunk.push_back(0);
-      chunk.push_back(0); // compression method: zlib
-      const std::size_t head = chunk.size();
-      chunk.resize(head + std::size_t(bound));
-      unsigned long length = static_cast<unsigned long>(bound);
-      if (zlib_.ZlibCompress(chunk.data() + head, length,
-                             reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                             static_cast<unsigned long>(bytes.size())) &&
-          length <= bound) {
-        chunk.resize(head + length);
-        if (!writeChunk(chunk))
-          return false;
-        continue;
-      }
-    }
-    if (!writeTextChunk(keyword, text))
+    if (!writeTextChunk(keyword, text, text.size() > kLongestPlainText))
       return false;
   }
   return true;

@@ -26,7 +26,9 @@ std::uint8_t channel(std::int32_t value, int shift) {
 }
 
 // A premultiplied colour byte as straight colour; false when it exceeds its alpha (no straight
-// colour can give it).
+// colour can give it). Readers premultiply by c x alpha \ 255, truncating; the smallest straight
+// value that gives c back that way is taken, so a save and a load return the same pixels however
+// often they are repeated.
 bool straight(std::uint8_t c, std::uint8_t alpha, std::uint8_t& out) {
   if (alpha == 255) {
     out = c;
@@ -38,7 +40,7 @@ bool straight(std::uint8_t c, std::uint8_t alpha, std::uint8_t& out) {
   }
   if (c > alpha)
     return false;
-  out = std::uint8_t(unsigned(c) * 255 / alpha);
+  out = std::uint8_t((unsigned(c) * 255 + alpha - 1) / alpha);
   return true;
 }
 
@@ -433,15 +435,39 @@ bool cPNGwriter::WriteIEND() {
   return writeChunk(chunkOf("IEND"));
 }
 
-bool EncodePNG(const c32bppDIB& image, const PngChunkOptions& options, ByteArray& out) {
+const char* describe(PngSaveResult result) {
+  switch (result) {
+  case PngSaveResult::written:
+    return "written";
+  case PngSaveResult::keywordEmpty:
+    return "a PNG text keyword is empty";
+  case PngSaveResult::keywordNotLatin1:
+    return "a PNG text keyword holds a character outside Latin-1";
+  case PngSaveResult::keywordUnusable:
+    return "a PNG text keyword holds a control character";
+  case PngSaveResult::textUnusable:
+    return "a PNG text holds a control character other than tab and line feed";
+  case PngSaveResult::timeUnusable:
+    return "the PNG time is no date and time";
+  case PngSaveResult::notWritten:
+    break;
+  }
+  return "the PNG could not be written";
+}
+
+PngSaveResult EncodePNG(const c32bppDIB& image, const PngChunkOptions& options, ByteArray& out,
+                        const std::u16string& FileName) {
   out.clear();
   cPNGwriter writer;
-  for (const auto& [keyword, text] : options.texts)
-    if (!writer.SetTextProperty(keyword, text))
-      return false;
+  for (const auto& [keyword, text] : options.texts) {
+    if (const PngSaveResult refused = cPNGwriter::CheckTextProperty(keyword, text);
+        refused != PngSaveResult::written)
+      return refused;
+    writer.SetTextProperty(keyword, text);
+  }
   if (options.time && !writer.SetModificationTime(*options.time))
-    return false;
-  return writer.SavePNG(image, std::u16string(), out);
+    return PngSaveResult::timeUnusable;
+  return writer.SavePNG(image, FileName, out) ? PngSaveResult::written : PngSaveResult::notWritten;
 }
 
 } // namespace imaging

@@ -48,6 +48,18 @@ std::u16string CurrentUtcTimeText();
 // The most bytes zlib's compress can produce from n bytes (its compressBound).
 std::uint64_t zlibCompressBound(std::uint64_t n);
 
+// How a save with texts and a time went, and why it was refused; describe() gives a line for each.
+enum class PngSaveResult {
+  written,
+  keywordEmpty,
+  keywordNotLatin1,
+  keywordUnusable, // a control character in it
+  textUnusable,    // a control character other than tab and line feed
+  timeUnusable,
+  notWritten, // no picture, no zlib, or the encoding failed
+};
+const char* describe(PngSaveResult result);
+
 class cPNGwriter {
 public:
   // Writes the image into the file (name not empty) or into outStream (empty name). A file is
@@ -66,8 +78,11 @@ public:
 
   // A text under a keyword: a standard keyword ("Title", "Author", ... "Comment", any case) or a
   // custom one, which replaces an earlier custom entry of the same keyword. False, nothing
-  // stored, when the keyword or the text cannot be written (see CleanKeyword, CleanTextValue).
+  // stored, when the keyword or the text cannot be written (see CleanKeyword, CleanTextValue);
+  // CheckTextProperty tells why. Keywords are Latin-1; a text Latin-1 cannot hold is written as
+  // UTF-8 in an iTXt chunk.
   bool SetTextProperty(std::u16string keyword, const std::u16string& text);
+  static PngSaveResult CheckTextProperty(std::u16string_view keyword, std::u16string_view text);
   // The modification time as text (see ParseDateTime); false, nothing stored, when it is no date.
   bool SetModificationTime(const std::u16string& dateTime);
 
@@ -99,7 +114,8 @@ private:
   bool writeChunk(const std::uint8_t* chunk, std::size_t size);
   bool writeChunk(const ByteArray& chunk) { return writeChunk(chunk.data(), chunk.size()); }
   bool writeBytes(const std::uint8_t* data, std::size_t size);
-  bool writeTextChunk(std::u16string_view keyword, std::u16string_view text);
+  bool writeTextChunk(std::u16string_view keyword, std::u16string_view text, bool compress);
+  bool appendCompressed(ByteArray& chunk, const ByteArray& bytes);
   bool saveSteps();
   void releaseBuffers();
 
@@ -124,13 +140,15 @@ private:
   ByteArray* out_ = nullptr;
 };
 
-// The entry for tools: encodes the image as PNG bytes with the given texts (keyword, text; a
-// standard keyword or a custom one) and, when given, the modification time as text. False, `out`
-// empty, when a text or the time is refused or the image cannot be encoded.
+// The entry for tools: encodes the image as PNG with the given texts (keyword, text; a standard
+// keyword or a custom one) and, when given, the modification time as text, into the file when
+// one is named, else into `out`. Anything but written leaves no file and `out` empty: the first
+// text or the time refused, or the image not encoded.
 struct PngChunkOptions {
   std::vector<std::pair<std::u16string, std::u16string>> texts;
   std::optional<std::u16string> time;
 };
-bool EncodePNG(const c32bppDIB& image, const PngChunkOptions& options, ByteArray& out);
+PngSaveResult EncodePNG(const c32bppDIB& image, const PngChunkOptions& options, ByteArray& out,
+                        const std::u16string& FileName = std::u16string());
 
 } // namespace imaging

@@ -3,7 +3,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QPointer>
+#include <QSpacerItem>
 #include <QString>
 
 namespace forms {
@@ -29,6 +33,40 @@ MsgBoxResult defaultAnswer(int style) {
   return buttons == vbYesNo ? vbNo : vbOK;
 }
 
+// A box is at least as wide as its title needs, as the system's own boxes are: the title in a
+// bold face, with room beside it for the window's icon and its buttons, which the window manager
+// would otherwise cut it short for.
+void widenForTitle(QMessageBox& box, const QString& title) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid)
+    return;
+  QFont bold = box.font();
+  bold.setBold(true);
+  const QFontMetrics fm(bold);
+  const int decorations = 4 * (fm.height() + 12);
+  const int width = fm.horizontalAdvance(title) + decorations;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+// When the box closes the focus goes back where it was, as the platform gives the window that
+// was active its focused control back: the window manager would pick some window of its own.
+class FocusReturn {
+public:
+  FocusReturn() : window_(QApplication::activeWindow()), control_(QApplication::focusWidget()) {}
+  ~FocusReturn() {
+    if (!window_ || !window_->isVisible())
+      return;
+    window_->activateWindow();
+    if (control_ && control_->window() == window_ && control_->isEnabled() && control_->isVisible())
+      control_->setFocus(Qt::ActiveWindowFocusReason);
+  }
+
+private:
+  QPointer<QWidget> window_;
+  QPointer<QWidget> control_;
+};
+
 } // namespace
 
 // The program's own title, whatever the executable is called: the heading of its main window.
@@ -53,6 +91,7 @@ MsgBoxResult MsgBox(const std::u16string& prompt, int style,
   if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
     return defaultAnswer(style);
 
+  const FocusReturn focusReturn;
   QMessageBox box;
   box.setTextFormat(Qt::PlainText);
   box.setWindowTitle(toQt(shownTitle));
@@ -94,6 +133,7 @@ MsgBoxResult MsgBox(const std::u16string& prompt, int style,
   for (const auto& [which, caption] : captions)
     if (QAbstractButton* b = box.button(which))
       b->setText(QString::fromUtf16(caption));
+  widenForTitle(box, box.windowTitle());
   switch (box.exec()) {
   case QMessageBox::Yes:
     return vbYes;

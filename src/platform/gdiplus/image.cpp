@@ -4,11 +4,13 @@
 #include "platform/ole/picture_data_check.h"
 #include "platform/qt/gdiplus_objects.h"
 #include "platform/qt/image_format.h"
+#include "platform/qt/run_length_bitmap.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 
+#include <optional>
 #include <utility>
 
 namespace win {
@@ -47,14 +49,21 @@ GpStatus decode(QIODevice* device, GpImage* image) {
   // Qt pads a cut-off bitmap with whatever memory held: such data are refused, as by the
   // picture loader.
   const QByteArray format = reader.format();
+  std::optional<QImage> runLength;
   if (format == "bmp" || format == "ico") {
     const QByteArray all = device->peek(device->size() - device->pos());
     const std::string_view bytes(all.constData(), std::size_t(all.size()));
     if (format == "bmp" ? !bitmapDataComplete(bytes) : !iconDataComplete(bytes))
       return GenericError;
+    if (format == "bmp")
+      runLength = detail::decodeRunLengthBitmap(bytes);
   }
   QImage decoded;
-  if (!reader.read(&decoded) || decoded.isNull())
+  if (runLength)
+    decoded = std::move(*runLength);
+  else if (!reader.read(&decoded))
+    decoded = QImage();
+  if (decoded.isNull())
     return reader.error() == QImageReader::UnsupportedFormatError ? UnknownImageFormat
                                                                   : GenericError;
   *image = adoptDecoded(std::move(decoded));

@@ -9,6 +9,7 @@
 #include "platform/ole/image_picture.h"
 #include "platform/ole/picture_data_check.h"
 #include "platform/qt/image_format.h"
+#include "platform/qt/run_length_bitmap.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -191,7 +192,11 @@ PicturePtr OleLoadPicture(std::string_view bytes) {
   if (size.isValid() && std::int64_t(size.width()) * size.height() > kPictureMaxPixels)
     return nullptr;
   QImage image;
-  if (!reader.read(&image) || image.isNull())
+  if (const auto runLength = detail::decodeRunLengthBitmap(bytes))
+    image = *runLength;
+  else if (!reader.read(&image))
+    return nullptr;
+  if (image.isNull())
     return nullptr;
   const bool indexed = image.format() == QImage::Format_Indexed8 && image.colorCount() <= 256;
   if (!indexed)

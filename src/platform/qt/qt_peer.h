@@ -48,6 +48,7 @@ protected:
 
 private:
   QPointer<QWidget> parkedFocus_;
+  QPointer<QWidget> hiddenFocus_;
 };
 
 // The peer of a window of class "EDIT", "BUTTON", "STATIC", "LISTBOX" or a plain one ("").

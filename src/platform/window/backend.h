@@ -97,6 +97,10 @@ SideStateCount sideStateCount();
 void noteGeometry(HWND hwnd, int x, int y, int width, int height);
 void noteVisible(HWND hwnd, bool visible);
 void noteDestroyedByToolkit(HWND hwnd);
+// The toolkit minimised or restored a top-level window (its owned windows follow it), or
+// activated one (its owned windows are raised above it again).
+void noteWindowState(HWND hwnd);
+void noteActivated(HWND hwnd);
 // The message chain for a message behind which a toolkit event stands. Returns the result and
 // sets `defaultReached` when the chain came down to DefWindowProc (the event then goes on).
 struct ToolkitEvent {

@@ -1,8 +1,10 @@
 #include "platform/window/busy_wait.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QObject>
 
 #include <atomic>
@@ -79,6 +81,10 @@ void waitWhileBusy(const std::function<void()>& work) {
   QEventLoop loop;
   InputDropper dropper;
   app->installEventFilter(&dropper);
+  // The busy cursor over every window of the program for the wait, as under a modal wait.
+  const bool cursor = qobject_cast<QGuiApplication*>(app) != nullptr;
+  if (cursor)
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
   ++waitDepth();
   std::thread worker([&] {
     try {
@@ -95,6 +101,8 @@ void waitWhileBusy(const std::function<void()>& work) {
     loop.exec();
   worker.join();
   --waitDepth();
+  if (cursor)
+    QGuiApplication::restoreOverrideCursor();
   app->removeEventFilter(&dropper);
   if (failure)
     std::rethrow_exception(failure);

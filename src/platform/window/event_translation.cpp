@@ -66,6 +66,10 @@ bool translateEvent(BridgeBase* bridge, QWidget* self, QWidget* coords, QEvent* 
     return translateActivation(c, e);
   case QEvent::Leave:
     return translateLeave(c, e);
+  case QEvent::WindowStateChange:
+    if (self->isWindow())
+      noteWindowState(hwnd);
+    return bridge->baseEvent(e);
   default:
     return bridge->baseEvent(e);
   }

@@ -16,6 +16,10 @@ public:
         list_(qobject_cast<QListWidget*>(widget_.data())) {
     list_->setSortingEnabled(p.style & LBS_SORT);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The platform's list box scrolls sideways only when made with a horizontal scroll bar;
+    // otherwise a long line is cut at the right edge.
+    list_->setHorizontalScrollBarPolicy((p.style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded
+                                                               : Qt::ScrollBarAlwaysOff);
     QObject::connect(list_, &QListWidget::currentRowChanged, list_,
                      [hwnd](int) { notifyParent(hwnd, LBN_SELCHANGE); });
     QObject::connect(list_, &QListWidget::itemDoubleClicked, list_,

@@ -20,10 +20,23 @@ QtPeer::~QtPeer() {
 }
 
 void QtPeer::setVisible(bool visible) {
-  if (visible && widget_->isWindow() && widget_->isMinimized())
+  if (!widget_->isWindow()) {
+    widget_->setVisible(visible);
+    return;
+  }
+  // A window taken off the screen and shown again (hidden to the tray, minimised with its
+  // owner) has the focus back on the control the user left it on.
+  if (!visible && widget_->isVisible())
+    hiddenFocus_ = widget_->focusWidget();
+  if (visible && widget_->isMinimized())
     widget_->showNormal();
   else
     widget_->setVisible(visible);
+  if (visible) {
+    QPointer<QWidget> focus = std::exchange(hiddenFocus_, nullptr);
+    if (focus && focus->isEnabled() && focus->isVisible())
+      focus->setFocus(Qt::ActiveWindowFocusReason);
+  }
 }
 
 void QtPeer::setEnabled(bool enabled) {

@@ -1,25 +1,81 @@
 // The "STATIC" class: a label of plain text, wrapped.
+#include "platform/gdi/text_layout.h"
 #include "platform/qt/qt_peer.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QStringList>
 
 namespace win::detail {
 namespace {
 
+class LabelMeasure final : public TextMeasure {
+public:
+  explicit LabelMeasure(const QFont& font) : metrics_(font) {}
+  int width(std::u16string_view text) const override {
+    return metrics_.horizontalAdvance(
+        QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+  }
+  int lineHeight() const override { return metrics_.height(); }
+  int ascent() const override { return metrics_.ascent(); }
+
+private:
+  QFontMetrics metrics_;
+};
+
+// Lines break at spaces only, as the platform's labels do: the toolkit's own wrapping would
+// also break inside an address, after "http://".
+class StaticLabel : public QLabel {
+public:
+  using QLabel::QLabel;
+  void setLabelText(const std::u16string& text) {
+    text_ = text;
+    rewrap();
+  }
+
+protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QLabel::resizeEvent(e);
+    rewrap();
+  }
+  void changeEvent(QEvent* e) override {
+    QLabel::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+      rewrap();
+  }
+
+private:
+  void rewrap() {
+    const LabelMeasure measure(font());
+    const TextLayout layout =
+        layoutText(measure, text_, 0, 0, width(), height(), DT_WORDBREAK | DT_NOPREFIX);
+    QStringList lines;
+    for (const TextLine& line : layout.lines)
+      lines << QString::fromStdU16String(line.text);
+    const QString shown = lines.join(QLatin1Char('\n'));
+    if (shown != text())
+      setText(shown);
+  }
+  std::u16string text_;
+};
+
 class StaticPeer final : public QtPeer {
 public:
   StaticPeer(HWND hwnd, const CreateParams& p, QWidget* parent)
-      : QtPeer(bridged(new Bridge<QLabel>(hwnd, parent))),
-        label_(qobject_cast<QLabel*>(widget_.data())) {
-    label_->setTextFormat(Qt::PlainText); // never rich text, whatever the text holds
-    label_->setWordWrap(true);
-    label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label_->setText(QString::fromStdU16String(p.text));
+      : QtPeer(bridged(new Bridge<StaticLabel>(hwnd, parent))) {
+    label()->setTextFormat(Qt::PlainText); // never rich text, whatever the text holds
+    label()->setWordWrap(false);
+    label()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label()->setLabelText(p.text);
   }
-  void setText(const std::u16string& t) override { label_->setText(QString::fromStdU16String(t)); }
+  void setText(const std::u16string& t) override {
+    if (StaticLabel* l = label())
+      l->setLabelText(t);
+  }
 
 private:
-  QPointer<QLabel> label_;
+  StaticLabel* label() const { return static_cast<StaticLabel*>(widget_.data()); }
 };
 
 } // namespace

@@ -39,6 +39,7 @@ struct WindowRecord {
   std::uint32_t exStyle = 0;
   RECT rect; // in the parent's client pixels (screen pixels for top-level windows)
   bool visible = false;
+  bool iconic = false; // an owned window minimised on its own (it has no place on the taskbar)
   bool enabled = true;
   bool alive = true;
   bool trackingLeave = false;
@@ -615,15 +616,51 @@ bool SetWindowText(HWND hwnd, const std::u16string& text) {
 }
 
 namespace {
-// Owned windows stay above their owner, also where no window manager keeps them there.
-void raiseOwned(HWND owner) {
+
+std::vector<std::shared_ptr<detail::WindowRecord>> ownedBy(HWND owner) {
   std::vector<std::shared_ptr<detail::WindowRecord>> owned;
   for (const auto& [h, other] : detail::state().windows)
-    if (other->owner == owner && other->visible && other->peer)
+    if (owner && other->owner == owner && other->peer)
       owned.push_back(other);
-  for (const auto& o : owned)
-    if (o->peer)
+  std::sort(owned.begin(), owned.end(),
+            [](const auto& a, const auto& b) { return a->hwnd < b->hwnd; });
+  return owned;
+}
+
+// An owned window is on the screen only while its owner is, shown and not minimised. So the
+// window manager always meets the owner first and keeps the owned window above it, and the two
+// minimise and come back as one whoever minimised them.
+bool ownerOnScreen(const detail::WindowRecord& w) {
+  auto owner = find(w.owner);
+  return !owner || (owner->visible && !(owner->peer && owner->peer->isMinimized()));
+}
+
+bool onScreen(const detail::WindowRecord& w) {
+  return w.visible && !w.iconic && ownerOnScreen(w);
+}
+
+// Owned windows stay above their owner, also where no window manager keeps them there.
+void raiseOwned(HWND owner) {
+  for (const auto& o : ownedBy(owner))
+    if (o->peer && onScreen(*o))
       o->peer->raise();
+}
+
+// Brings the owned windows' toolkit side in line with their owner's state; an owner that comes
+// back brings back those minimised with it.
+void followOwner(HWND owner) {
+  auto w = find(owner);
+  if (!w)
+    return;
+  const bool ownerShown = w->visible && !(w->peer && w->peer->isMinimized());
+  for (const auto& o : ownedBy(owner)) {
+    if (ownerShown)
+      o->iconic = false;
+    if (o->peer)
+      o->peer->setVisible(onScreen(*o));
+  }
+  if (ownerShown)
+    raiseOwned(owner);
 }
 
 // The tracking size a top-level window's procedure allows (WM_GETMINMAXINFO), handed to the
@@ -640,12 +677,22 @@ std::pair<POINT, POINT> trackingLimits(HWND hwnd) {
 
 } // namespace
 
+namespace detail {
+void noteWindowState(HWND hwnd) {
+  followOwner(hwnd);
+}
+void noteActivated(HWND hwnd) {
+  raiseOwned(hwnd);
+}
+} // namespace detail
+
 bool ShowWindow(HWND hwnd, int command) {
   auto w = find(hwnd);
   if (!w)
     return false;
   const bool was = w->visible;
   const bool show = command != SW_HIDE;
+  const bool minimize = command == SW_MINIMIZE || command == SW_SHOWMINIMIZED;
   if (show != was)
     SendMessage(hwnd, WM_SHOWWINDOW, show ? 1 : 0, 0);
   w = find(hwnd);
@@ -657,14 +704,20 @@ bool ShowWindow(HWND hwnd, int command) {
     if (!(w = find(hwnd)))
       return was;
   }
-  if (w->peer) {
-    if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED)
+  if (w->owner) {
+    // Minimised alone it leaves the screen: there is no taskbar button to bring it back by, so
+    // it comes back when shown again or when its owner comes back.
+    w->iconic = show && minimize;
+    if (w->peer)
+      w->peer->setVisible(onScreen(*w));
+  } else if (w->peer) {
+    if (minimize)
       w->peer->showMinimized();
     else
       w->peer->setVisible(show);
   }
-  if (show && !w->parent)
-    raiseOwned(hwnd);
+  if (!w->parent)
+    followOwner(hwnd);
   return was;
 }
 
@@ -715,14 +768,21 @@ bool SetWindowOwner(HWND hwnd, HWND owner) {
   if (w->owner == owner)
     return true;
   w->owner = owner;
-  if (w->peer)
+  w->iconic = false;
+  if (w->peer) {
     w->peer->setOwner(detail::peerOf(owner));
+    w->peer->setVisible(onScreen(*w));
+  }
   return true;
 }
 
 bool IsIconic(HWND hwnd) {
   auto w = find(hwnd);
-  return w && w->peer && w->peer->isMinimized();
+  if (!w)
+    return false;
+  if (w->owner)
+    return w->iconic;
+  return w->peer && w->peer->isMinimized();
 }
 
 void setDialogKeyHandler(HWND root, DialogKeyHandler handler) {

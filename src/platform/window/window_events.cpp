@@ -63,6 +63,10 @@ bool translateActivation(EventContext& c, QEvent* e) {
     return true;
   ToolkitEvent ev{c.hwnd, WM_ACTIVATE, false, e};
   runChain(ev, active ? WA_ACTIVE : WA_INACTIVE, 0);
+  // A window manager that raised the owner over its owned windows (it did not know them as
+  // its own) has them put back above it.
+  if (active && !c.gone())
+    noteActivated(c.hwnd);
   return c.passOn(e);
 }
 

@@ -1,12 +1,14 @@
 // A request to a server that never answers, or trickles, keeps the window painting and its
-// timers running, drops what the user does meanwhile and ends by its deadline with the no-code
-// box, like any lost connection.
+// timers running, drops what the user does meanwhile, shows the busy cursor and ends by its
+// deadline with the no-code box, like any lost connection.
 #include "e2e/main_window/main_window_fixture.h"
 #include "platform/window/qt_widget.h"
 #include "support/scripted_server.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 
@@ -75,9 +77,12 @@ TEST_F(BusyWaitTest, WindowPaintsAndDropsInputWhileTheRequestWaits) {
 
     int paintsBeforeInput = -1;
     bool loginDisabledDuringWait = false;
+    bool busyCursorDuringWait = false;
     QTimer::singleShot(300, window, [&] {
       paintsBeforeInput = counter.paints;
       loginDisabledDuringWait = !f.cmdLogin.Enabled();
+      const QCursor* shown = QGuiApplication::overrideCursor();
+      busyCursorDuringWait = shown && shown->shape() == Qt::WaitCursor;
       // What the user does now must never reach the window, not even after the wait.
       type(f.txtSender, u"XYZ");
       click(f.cmdClear);
@@ -91,6 +96,8 @@ TEST_F(BusyWaitTest, WindowPaintsAndDropsInputWhileTheRequestWaits) {
     EXPECT_GT(paintsBeforeInput, 3) << "the window did not repaint during the wait";
     EXPECT_GT(counter.paints, paintsBeforeInput);
     EXPECT_TRUE(loginDisabledDuringWait);
+    EXPECT_TRUE(busyCursorDuringWait);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the busy cursor stayed";
     EXPECT_GE(waited, 1200ms);
     EXPECT_LT(waited, 1200ms + 1500ms);
     EXPECT_EQ(boxes(), std::vector<std::string>{kNoCodeBox});

@@ -7,9 +7,13 @@
 #include "platform/window/qt_widget.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -24,13 +28,37 @@ protected:
     win::shell::shell_seam::setLinksFail(false);
     WindowsTest::TearDown();
   }
+  // The main window alone, active (under a window manager once the manager made it so).
+  app::FrmMain2& start() {
+    auto& f = WindowsTest::start();
+    waitActive(f);
+    return f;
+  }
   // The program's start: the frame, holding the main window.
   FrmSize& startFrame(std::vector<std::string> options = {}) {
     startSim(std::move(options));
     auto& frame = forms::instance<FrmSize>();
     frame.Show();
     win::processEvents();
+    waitActive(forms::instance<app::FrmMain2>());
     return frame;
+  }
+  // Under a window manager, activation, minimising and restoring happen when the manager gets
+  // to them; these wait for that (at once on the offscreen platform).
+  static bool underWindowManager() { return QGuiApplication::platformName() == "xcb"; }
+  static void waitActive(forms::Form& f) {
+    pumpUntil([&] { return QApplication::activeWindow() == win::widgetOfWindow(f.hWnd()); },
+              std::chrono::seconds(20));
+  }
+  static void waitExposed(forms::Form& f, bool exposed) {
+    if (!underWindowManager())
+      return;
+    pumpUntil(
+        [&] {
+          QWidget* w = win::widgetOfWindow(f.hWnd());
+          return w && w->windowHandle() && w->windowHandle()->isExposed() == exposed;
+        },
+        std::chrono::seconds(20));
   }
   static QImage look(forms::Control& c) {
     QWidget* w = win::widgetOfWindow(c.hWnd());
@@ -127,6 +155,29 @@ TEST_F(Desktop, MessageBoxButtonsReadInRussian) {
   forms::msgbox_seam::startRecording();
 }
 
+// A box with a short text is still as wide as its title needs in a bold face, with room left for
+// a title bar's icon and buttons, so no window manager cuts the title short.
+TEST_F(Desktop, MessageBoxIsAsWideAsItsTitleNeeds) {
+  win::useQt();
+  forms::msgbox_seam::stopRecording();
+  for (const char16_t* title : {u"Информация", u"Анонимная отправка СМС", u"Внимание"}) {
+    int width = 0;
+    int needed = 0;
+    QTimer::singleShot(50, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      QFont bold = box->font();
+      bold.setBold(true);
+      needed = QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 100;
+      width = box->width();
+      box->button(QMessageBox::Ok)->click();
+    });
+    forms::MsgBox(u"1", forms::vbInformation, std::u16string(title));
+    EXPECT_GE(width, needed) << win::toUtf8(title);
+  }
+  forms::msgbox_seam::startRecording();
+}
+
 TEST_F(Desktop, TrayHidesAndShowsTheFrameWithTheMainWindow) {
   for (bool tray : {true, false}) {
     SCOPED_TRACE(tray ? "with a notification area" : "without one");
@@ -142,8 +193,10 @@ TEST_F(Desktop, TrayHidesAndShowsTheFrameWithTheMainWindow) {
       EXPECT_EQ(main.WindowState(), forms::vbMinimized);
       EXPECT_EQ(frame.WindowState(), forms::vbMinimized);
     }
+    waitExposed(frame, false);
     win::shell::notifyIconEvent(main.Picture1.hWnd(), 1, win::WM_LBUTTONDOWN);
     win::processEvents();
+    waitExposed(frame, true);
     EXPECT_TRUE(main.Visible() && frame.Visible());
     EXPECT_EQ(main.WindowState(), forms::vbNormal);
     EXPECT_EQ(frame.WindowState(), forms::vbNormal);
@@ -156,8 +209,10 @@ TEST_F(Desktop, AfterTheTrayTheRingIsOnlyWhereTheFocusIs) {
   startFrame();
   auto& main = forms::instance<app::FrmMain2>();
   click(main.cmdToTray);
+  waitExposed(main, false);
   win::shell::notifyIconEvent(main.Picture1.hWnd(), 1, win::WM_LBUTTONDOWN);
   win::processEvents();
+  waitActive(main);
   ASSERT_TRUE(main.Visible());
   for (controls::AeroButton* b : {&main.cmdLogin, &main.cmdSend, &main.cmdBalance, &main.cmdClear,
                                   &main.cmdToTray, &main.cmdHistory}) {
@@ -186,6 +241,18 @@ TEST_F(Desktop, LinkTheDesktopCannotOpenIsShownAndTheProgramGoesOn) {
   EXPECT_NE(shown[1].find("http://example.org/new.exe"), std::string::npos) << shown[1];
   EXPECT_FALSE(forms::programEnded());
   EXPECT_TRUE(f.Loaded());
+}
+
+// A plain list box made without a horizontal scroll bar never shows one, however long a line.
+TEST_F(Desktop, ScheduledListShowsNoSidewaysScrollBar) {
+  start();
+  auto& w = open<app::frmsend_later>();
+  w.List1.AddItem(
+      u"Отправитель:Zemtra Получатель:79001112233 Статус:Сообщение еще не отправленно.");
+  forms::DoEvents();
+  auto* list = qobject_cast<QAbstractScrollArea*>(win::widgetOfWindow(w.List1.hWnd()));
+  ASSERT_NE(list, nullptr);
+  EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(Desktop, LockedTextBoxKeepsItsLook) {

@@ -1,6 +1,7 @@
 // GIF, icon/cursor and bitmap data from bytes through each reader on its own, the GDI+ stand-in
 // absent so that the readers and the layer's picture loader do the decoding.
 #include "fuzz_target.h"
+#include "heap_fill.h"
 
 #include "imaging/codecs/bmp_reader.h"
 #include "imaging/codecs/gif_reader.h"
@@ -10,6 +11,8 @@
 
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -65,10 +68,39 @@ SMS_FUZZ_TARGET(ico) {
   });
 }
 
+namespace {
+
+// What a decode made, to compare with another.
+struct Picture {
+  explicit Picture(const imaging::c32bppDIB& dib)
+      : made(dib.Handle() != 0), width(dib.Width()), height(dib.Height()), alpha(dib.Alpha()),
+        type(dib.ImageType()) {
+    if (made)
+      bits.assign(dib.BitsPointer(),
+                  dib.BitsPointer() + std::size_t(dib.scanWidth()) * std::size_t(dib.Height()));
+  }
+  bool operator==(const Picture&) const = default;
+  bool made;
+  std::int32_t width, height;
+  bool alpha;
+  std::int32_t type;
+  std::vector<std::uint8_t> bits;
+};
+
+} // namespace
+
+// Two decodes, the heap filled with other bytes for each, give the same picture: no pixel comes
+// from memory that nobody wrote.
 SMS_FUZZ_TARGET(bmp) {
   if (declaresHugeBitmap(data))
     return;
-  withoutGdiplus(data, [&](imaging::c32bppDIB& dib, std::int32_t size) {
-    imaging::cBMPparser().LoadStream(data, dib, 0, size);
-  });
+  std::optional<Picture> first;
+  for (const unsigned char fill : {0x00, 0x80})
+    withoutGdiplus(data, [&](imaging::c32bppDIB& dib, std::int32_t size) {
+      fuzzing::HeapFill::with(fill, [&] { imaging::cBMPparser().LoadStream(data, dib, 0, size); });
+      if (!first)
+        first.emplace(dib);
+      else
+        SMS_FUZZ_CHECK(*first == Picture(dib));
+    });
 }

@@ -121,4 +121,30 @@ TEST_F(CaptionFit, EveryVisibleCaptionOfEveryWindowFitsItsControl) {
   EXPECT_GT(checked, 60);
 }
 
+// Texts set while the program runs fit too: the site's address on the purchase window, with the
+// build's default address and with the simulator's (its longest port), reads on one line above
+// the button below it.
+TEST_F(CaptionFit, TheSiteAddressOfThePurchaseWindowReadsWholeOnOneLine) {
+  for (const char16_t* site : {u"" SMS_DEFAULT_SITE_URL, u"http://127.0.0.1:65535/site/"}) {
+    SCOPED_TRACE(win::toUtf8(site));
+    win::Settings s = win::settings();
+    s.siteUrl = site;
+    win::overrideSettingsForTests(s);
+    auto& about = forms::instance<app::frmAbout>();
+    about.Load();
+    const forms::Label& label = about.Label1;
+    ASSERT_EQ(label.Caption(), u"Сайт программы: " + std::u16string(site));
+    const Area area{px(label.Width()), px(label.Height())};
+    const win::SIZE extent = wrappedExtent(label.Caption(), label.font(), area);
+    EXPECT_LE(extent.cx, area.width);
+    EXPECT_LE(extent.cy, area.height) << "the address breaks onto a second line";
+    // In the window's own coordinates: the label's group, then the label in it.
+    const int labelBottom = px(label.Container()->Top() + label.Top() + label.Height());
+    EXPECT_LE(labelBottom, px(about.cmdBuySMS.Top())) << "the button covers the label";
+    const int labelRight = px(label.Left() + label.Width());
+    EXPECT_LE(labelRight, px(label.Container()->Width())) << "the label leaves its group";
+    forms::resetForTests();
+  }
+}
+
 } // namespace

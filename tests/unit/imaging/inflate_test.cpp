@@ -295,6 +295,30 @@ TEST(Inflate, HeaderAndTrailerAreNotExamined) {
   EXPECT_EQ(r.out, text);
 }
 
+// Length symbols 286 and 287 have codes in the fixed code but stand for no length: zlib refuses
+// a stream that uses them, and so does the decoder, near the input's end (symbol by symbol) and
+// far from it (the fast loop).
+TEST(Inflate, LengthSymbols286And287Fail) {
+  for (const int symbol : {286, 287})
+    for (const int literalsBefore : {1, 200}) {
+      BitWriter w;
+      w.bits(1, 1);
+      w.bits(1, 2);
+      for (int i = 0; i < literalsBefore; ++i)
+        fixedSymbol(w, 'a' + i % 3);
+      fixedSymbol(w, symbol);
+      w.code(0, 5); // distance 1
+      for (int i = 0; i < 200; ++i)
+        fixedSymbol(w, 'z');
+      fixedSymbol(w, 256);
+      const Bytes z = w.finish();
+      Bytes out(1000);
+      uLongf n = uLongf(out.size());
+      EXPECT_EQ(uncompress(out.data(), &n, z.data(), uLong(z.size())), Z_DATA_ERROR);
+      EXPECT_FALSE(inflate(z, 1000).ok) << symbol << " after " << literalsBefore << " literals";
+    }
+}
+
 TEST(Inflate, TruncatedStreamFails) {
   Bytes data(5000);
   std::mt19937 rng(7);

@@ -165,6 +165,8 @@ void DeflateDecoder::decodeBlock(int litShortest, int litLongest, int distShorte
     if (symbol == 256)
       return;
     const int li = symbol - 257;
+    if (li > 28)
+      throw Failure{}; // symbols 286 and 287
     std::uint32_t length = kLengthBase[li] + GetBits(kLengthExtra[li]);
     if (deflate64_ && length == 258)
       length = GetBits(16) + 3;

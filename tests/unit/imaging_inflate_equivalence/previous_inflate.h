@@ -1,6 +1,7 @@
 #pragma once
 // The DEFLATE decoder as it was before its table-driven rewrite, kept as the yardstick its
-// successor must match byte for byte and refusal for refusal.
+// successor must match byte for byte and refusal for refusal (with length symbols 286 and 287
+// refused by both since).
 // The built-in DEFLATE decoder for zlib streams (PNG image data when zlib is absent or fails).
 // Departures from the zlib and DEFLATE formats, kept on purpose: the two header bytes and the
 // Adler-32 trailer are not examined; distance symbols 30 and 31 (bases 32769 and 49153, 14 extra

@@ -87,9 +87,6 @@ TEST_P(PngResults, EachRefusalSaysWhy) {
        PngResult::badPalette},
       {"no IDAT", png({ihdr(2, 2, 8, 2), iend()}), PngResult::noImageData},
       {"no IHDR", png({chunk("IDAT", z), iend()}), PngResult::noHeader},
-      {"one row of two",
-       png({ihdr(2, 2, 8, 2), idat(Bytes(good.begin(), good.begin() + 7)), iend()}),
-       PngResult::dataTooShort},
       {"more than the rows", png({ihdr(2, 2, 8, 2), idat(longer), iend()}),
        PngResult::decompressionFailed},
       {"interlaced row with filter 5", png({ihdr(1, 2, 8, 2, 1), idat(filtered), iend()}),
@@ -112,6 +109,51 @@ TEST_P(PngResults, EachRefusalSaysWhy) {
   cPNGparser parser;
   parser.LoadStream(badCrc, dib, 0, int(badCrc.size()));
   EXPECT_EQ(parser.result(), GetParam() ? PngResult::badCrc : PngResult::decoded);
+}
+
+// A complete zlib stream that holds fewer bytes than the rows: the missing bytes count as zero
+// and every row is undone and converted, with zlib and with the built-in decoder alike.
+TEST_P(PngResults, ShortStreamDecodesWithTheMissingBytesZero) {
+  const Bytes rgb = rows({{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}});
+  // Row 0 whole; row 1 with Sub, its first pixel given and the second missing (Sub repeats it).
+  Bytes subCut = rgb;
+  subCut[7] = 1;
+  subCut.resize(7 + 1 + 3);
+  const Bytes rgba = rows({{10, 20, 30, 255, 40, 50, 60, 128}, {1, 2, 3, 4, 5, 6, 7, 8}});
+  const struct {
+    const char* name;
+    Bytes data;
+    std::vector<std::uint32_t> pixels; // 0xAARRGGBB, top row first
+  } cases[] = {
+      {"RGB, one row of two",
+       png({ihdr(2, 2, 8, 2), idat(Bytes(rgb.begin(), rgb.begin() + 7)), iend()}),
+       {0xFF010203, 0xFF040506, 0xFF000000, 0xFF000000}},
+      {"RGB, Sub row cut after its first pixel",
+       png({ihdr(2, 2, 8, 2), idat(subCut), iend()}),
+       {0xFF010203, 0xFF040506, 0xFF070809, 0xFF070809}},
+      {"RGBA, only the first pixel",
+       png({ihdr(2, 2, 8, 6), idat(Bytes(rgba.begin(), rgba.begin() + 5)), iend()}),
+       {0xFF0A141E, 0, 0, 0}},
+      {"RGB, empty stream",
+       png({ihdr(2, 2, 8, 2), idat({}), iend()}),
+       {0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c32bppDIB dib;
+    cPNGparser parser;
+    EXPECT_TRUE(parser.LoadStream(c.data, dib, 0, int(c.data.size())));
+    EXPECT_EQ(parser.result(), PngResult::decoded) << imaging::describe(parser.result());
+    ASSERT_NE(dib.Handle(), 0u);
+    ASSERT_EQ(dib.Width(), 2);
+    ASSERT_EQ(dib.Height(), 2);
+    for (int i = 0; i < 4; ++i) {
+      const std::uint8_t* p = dib.BitsPointer() + (std::size_t(1 - i / 2) * 2 + i % 2) * 4;
+      const std::uint32_t v =
+          std::uint32_t(p[3]) << 24 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
+      EXPECT_EQ(v, c.pixels[std::size_t(i)]) << "pixel " << i;
+    }
+  }
 }
 
 TEST(PngResultTexts, EveryResultHasItsOwnText) {

@@ -1,12 +1,14 @@
 // The bitmap reader: its own 32-bpp path, the platform loader for every other bitmap, pictures
 // and bitmap handles, against Qt's and ImageMagick's decoding of the same files.
 #include "imaging/codecs/bmp_reader.h"
+#include "imaging/gdiplus/c_gdiplus.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_raii.h"
 #include "readers_support.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 using namespace readers_test;
@@ -94,6 +96,59 @@ TEST_F(BmpReader, FilesMatchQtPixelForPixel) {
   c32bppDIB dib;
   ASSERT_TRUE(imaging::cBMPparser().LoadStream(rle4, dib, 0, std::int32_t(rle4.size())));
   EXPECT_TRUE(matchesReference(dib, qtDecode(rle4)));
+}
+
+// Codes that overrun a row, end rows early, jump, and end the picture after five rows: every
+// pixel they never set comes out the same on every load, opaque black through the picture loader
+// and transparent through the GDI+ stand-in, while the rows they do give are those of the good
+// file they were cut from.
+TEST_F(BmpReader, BrokenRunLengthCodesGiveTheSamePixelsOnEveryLoad) {
+  const Bytes broken = readData("bmp/rle8-broken.bmp");
+  const QImage good = qtDecode(readData("bmp/rle8.bmp"));
+  ASSERT_FALSE(good.isNull());
+  struct Path {
+    const char* name;
+    bool gdiplus;
+    std::uint32_t unset;
+  };
+  for (const Path& path : {Path{"picture loader", false, 0xFF000000u}, Path{"GDI+", true, 0u}}) {
+    SCOPED_TRACE(path.name);
+    std::vector<std::uint32_t> first;
+    for (int load = 0; load < 3; ++load) {
+      // Other garbage on the heap for each load.
+      std::vector<std::unique_ptr<std::uint8_t[]>> scribbles;
+      for (std::size_t size = 64; size <= 65536; size *= 2) {
+        scribbles.emplace_back(new std::uint8_t[size]);
+        std::memset(scribbles.back().get(), 0x11 * (load + 1), size);
+      }
+      scribbles.clear();
+      c32bppDIB dib;
+      if (path.gdiplus) {
+        win::setGdiplusPresentForTests(true);
+        ASSERT_TRUE(imaging::cGDIPlus().LoadImageGDIplus(u"", broken, dib, 0));
+        win::setGdiplusPresentForTests(false);
+      } else {
+        ASSERT_TRUE(imaging::cBMPparser().LoadStream(broken, dib, 0, std::int32_t(broken.size())));
+      }
+      ASSERT_EQ(dib.Width(), 23);
+      ASSERT_EQ(dib.Height(), 11);
+      std::vector<std::uint32_t> pixels;
+      for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 23; ++x)
+          pixels.push_back(pixelAt(dib, x, y));
+      if (load == 0)
+        first = pixels;
+      EXPECT_EQ(pixels, first) << "load " << load;
+    }
+    // Rows counted from the top: 0-5 never set, 6 given whole, 10 one run over the whole row.
+    for (int y = 0; y <= 5; ++y)
+      for (int x = 0; x < 23; ++x)
+        EXPECT_EQ(first[std::size_t(y * 23 + x)], path.unset) << x << "," << y;
+    for (int x = 0; x < 23; ++x) {
+      EXPECT_EQ(first[std::size_t(6 * 23 + x)], premultiplied(good.pixel(x, 6))) << x;
+      EXPECT_EQ(first[std::size_t(10 * 23 + x)], premultiplied(good.pixel(0, 10))) << x;
+    }
+  }
 }
 
 TEST_F(BmpReader, StraightAlphaOf32BitFileIsPremultiplied) {

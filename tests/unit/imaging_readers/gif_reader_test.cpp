@@ -84,6 +84,27 @@ TEST_F(GifReader, FirstImageOffTheScreenOriginHasItsOwnSizeAndContent) {
   EXPECT_TRUE(matchesReference(dib, qtDecode(gif).copy(5, 7, 10, 6)));
 }
 
+// The logical screen plays no part: an image reaching past it, or a screen smaller than the
+// image, gives the image at its own size and content.
+TEST_F(GifReader, FirstImagePastTheScreenLoadsAtItsOwnSize) {
+  const Bytes gif = readData("gif/opaque89.gif");
+  const GifLayout l = layoutOf(gif);
+  Bytes pastRight = gif;
+  put16(pastRight, l.descriptor + 1, 3); // 3 + 24 columns on a screen of 24
+  put16(pastRight, l.descriptor + 3, 20);
+  Bytes tinyScreen = gif;
+  put16(tinyScreen, 6, 1);
+  put16(tinyScreen, 8, 1);
+  for (const Bytes& bytes : {pastRight, tinyScreen}) {
+    c32bppDIB dib;
+    const Loaded loaded = gifReader(bytes, dib);
+    EXPECT_TRUE(loaded.taken);
+    ASSERT_TRUE(loaded.picture);
+    EXPECT_EQ(dib.Width(), 24);
+    EXPECT_TRUE(matchesReference(dib, qtDecode(gif)));
+  }
+}
+
 TEST_F(GifReader, EditedFilesKeepTheirPicture) {
   const Bytes transparent = readData("gif/transparent.gif");
   const Bytes opaque = readData("gif/opaque89.gif");
@@ -124,6 +145,56 @@ TEST_F(GifReader, EditedFilesKeepTheirPicture) {
     EXPECT_EQ(dib.Alpha(), c.alpha);
     EXPECT_EQ(dib.ImageType(), 9);
     EXPECT_TRUE(matchesReference(dib, qtDecode(c.reference)));
+  }
+}
+
+// Blocks after the first image (a comment, a further image, an application extension) are never
+// needed; pictures of a few pixels, whose codes are legal however short, load too.
+TEST_F(GifReader, ExtensionsAfterTheImageAndTinyImagesLoad) {
+  const Bytes opaque87 = readData("gif/opaque87.gif");
+  const Bytes transparent = readData("gif/transparent.gif");
+  const auto withTail = [](Bytes gif, const Bytes& blocks) {
+    gif.pop_back(); // the trailer
+    gif.insert(gif.end(), blocks.begin(), blocks.end());
+    gif.push_back(0x3B);
+    return gif;
+  };
+  const Bytes comment = {0x21, 0xFE, 5, 'h', 'e', 'l', 'l', 'o', 0};
+  const Bytes emptyComment = {0x21, 0xFE, 0};
+  const Bytes application = {0x21, 0xFF, 11,  'N', 'E', 'T', 'S', 'C', 'A', 'P',
+                             'E',  '2',  '.', '0', 3,   1,   0,   0,   0};
+  // 8 x 6 two-colour checkerboard as ImageMagick writes it, and a 1 x 1 picture of one code.
+  const Bytes checker87 = {'G',  'I',  'F',  '8', '7', 'a',  8,    0,    6,    0,    0xF0, 0, 0,
+                           0x99, 0x99, 0x99, 0,   0,   0,    0x2C, 0,    0,    0,    0,    8, 0,
+                           6,    0,    0,    2,   6,   0x84, 0x8F, 0xA9, 0xCB, 0x7D, 5,    0, 0x3B};
+  const Bytes dot87 = {'G', 'I',  'F', '8', '7', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0,    0, 0,   0,
+                       0,   0x2C, 0,   0,   0,   0,   1, 0, 1, 0, 0,    2, 2, 0x44, 0x01, 0, 0x3B};
+  struct Case {
+    const char* name;
+    Bytes gif;
+    Bytes reference;
+  };
+  const Case cases[] = {
+      {"GIF87a, comment after the image", withTail(opaque87, comment), opaque87},
+      {"GIF87a, empty comment after the image", withTail(opaque87, emptyComment), opaque87},
+      {"GIF89a, application block and comment after the image", withTail(transparent, application),
+       transparent},
+      {"tiny GIF87a", checker87, checker87},
+      {"tiny GIF87a, comment after the image", withTail(checker87, comment), checker87},
+      {"one pixel", dot87, dot87},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c32bppDIB dib;
+    const Loaded l = gifReader(c.gif, dib);
+    EXPECT_TRUE(l.taken);
+    ASSERT_TRUE(l.picture);
+    EXPECT_TRUE(matchesReference(dib, qtDecode(c.reference)));
+    if (c.gif.size() > 56) { // the loading chain takes nothing shorter
+      c32bppDIB chained;
+      ASSERT_TRUE(chained.LoadPicture_Stream(c.gif));
+      EXPECT_TRUE(matchesReference(chained, qtDecode(c.reference)));
+    }
   }
 }
 
@@ -174,13 +245,11 @@ TEST_F(GifReader, DamagedImagesAreTakenWithoutPicture) {
   put16(tooLittleData, l.descriptor + 7, 8000);
   put16(tooLittleData, 6, 8000);
   put16(tooLittleData, 8, 8000);
-  Bytes offScreen = gif;
-  put16(offScreen, l.descriptor + 1, 3); // 3 + 24 columns on a screen of 24
   Bytes lyingBlock = gif;
   lyingBlock.resize(gif.size() - 1);    // no trailer
   lyingBlock[l.descriptor + 11] = 0xFF; // the first sub-block claims more than the file holds
   const Bytes cut(gif.begin(), gif.begin() + std::ptrdiff_t(gif.size() / 2));
-  for (const Bytes& bytes : {huge, tooLittleData, offScreen, lyingBlock, cut}) {
+  for (const Bytes& bytes : {huge, tooLittleData, lyingBlock, cut}) {
     c32bppDIB dib;
     ASSERT_TRUE(dib.InitializeDIB(3, 3));
     const Loaded loaded = gifReader(bytes, dib);

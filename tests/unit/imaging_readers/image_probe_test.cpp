@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <string>
 #include <sys/wait.h>
 
 namespace {
@@ -17,11 +18,12 @@ struct ProbeRun {
   std::string output;
 };
 
-ProbeRun probe(const std::string& arguments) {
+ProbeRun probe(const std::string& arguments, const std::string& prefix = "") {
   ProbeRun run;
   // Under the sanitizers a fault ends the program with its own code, never taken for a refusal.
   const std::string command = "ASAN_OPTIONS=detect_leaks=0:exitcode=86 UBSAN_OPTIONS=exitcode=87 " +
-                              std::string(IMAGE_PROBE_PATH) + " " + arguments + " 2>/dev/null";
+                              prefix + std::string(IMAGE_PROBE_PATH) + " " + arguments +
+                              " 2>/dev/null";
   std::FILE* pipe = popen(command.c_str(), "r");
   if (!pipe)
     return run;
@@ -119,18 +121,51 @@ TEST_F(ImageProbe, RefusesWithOneLine) {
        "the output must be named .pam or .png"},
       {quoted(dataPath("gif/opaque89.gif")) + " " + quoted(temp("no/such/folder/o.pam")),
        "cannot write " + temp("no/such/folder/o.pam")},
+      {quoted(dir_.path().toStdString()) + " " + quoted(temp("o.pam")),
+       "cannot load " + dir_.path().toStdString() + ": it is a directory"},
+      {"/dev/zero " + quoted(temp("o.pam")), "cannot load /dev/zero"},
+      {"--png-text \xD0\x9A\xD0\xBB\xD1\x8E\xD1\x87=x " + quoted(dataPath("gif/opaque89.gif")) +
+           " " + quoted(temp("k.png")),
+       "cannot write " + temp("k.png") + ": a PNG text keyword holds a character outside Latin-1"},
+      {"--png-time=yesterday " + quoted(dataPath("gif/opaque89.gif")) + " " + quoted(temp("k.png")),
+       "cannot write " + temp("k.png") + ": the PNG time is no date and time"},
+      {"--png-text a=b " + quoted(dataPath("gif/opaque89.gif")) + " " + quoted(temp("o.pam")),
+       "--png-text and --png-time need a .png output"},
+      {"--png-text no-equals a.gif b.png", ""},
       {"--icon-size x a.ico b.pam", ""},
       {"only-one-name", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
-    const ProbeRun run = probe(c.arguments);
+    const ProbeRun run = probe(c.arguments, "timeout 60 "); // a device read to its end never ends
     EXPECT_EQ(run.exitCode, 1);
     if (!c.line.empty()) {
       EXPECT_EQ(run.output, c.line + "\n");
     }
     EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1);
   }
+}
+
+// A PNG output carries the asked-for texts (Latin-1 in tEXt, anything else in iTXt) and time.
+TEST_F(ImageProbe, PngOutputCarriesTextsAndTime) {
+  const ProbeRun run = probe("--png-text 'Gr\xC3\xB6\xC3\x9F"
+                             "e=gro\xC3\x9F' --png-text "
+                             "'Title=\xD0\x9F\xD1\x80\xD0\xB8' --png-time=2012-12-03T14:05:09 " +
+                             quoted(dataPath("gif/opaque89.gif")) + " " + quoted(temp("t.png")));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const Bytes png = readFile(temp("t.png"));
+  const std::string bytes(png.begin(), png.end());
+  using namespace std::string_literals;
+  EXPECT_NE(bytes.find("tEXtGr\xF6\xDF"
+                       "e\0gro\xDF"s),
+            std::string::npos);
+  EXPECT_NE(bytes.find("iTXtTitle\0\0\0\0\0\xD0\x9F\xD1\x80\xD0\xB8"s), std::string::npos);
+  EXPECT_NE(bytes.find("tIME\x07\xDC\x0C\x03\x0E\x05\x09"s), std::string::npos);
+  const ProbeRun now =
+      probe("--png-time " + quoted(dataPath("gif/opaque89.gif")) + " " + quoted(temp("now.png")));
+  ASSERT_EQ(now.exitCode, 0) << now.output;
+  const Bytes stamped = readFile(temp("now.png"));
+  EXPECT_NE(std::string(stamped.begin(), stamped.end()).find("tIME"), std::string::npos);
 }
 
 // Damaged files of every kind end the program with 0 or 1, never with a crash.

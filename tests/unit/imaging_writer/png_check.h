@@ -133,7 +133,9 @@ inline Decoded decodeWithLibpng(const Bytes& data) {
     int n = 0;
     png_get_text(png, i, &text, &n);
     for (int k = 0; k < n; ++k)
-      d.texts.emplace_back(text[k].key, std::string(text[k].text, text[k].text_length));
+      d.texts.emplace_back(text[k].key, std::string(text[k].text, text[k].compression > 0
+                                                                      ? text[k].itxt_length
+                                                                      : text[k].text_length));
     png_timep t = nullptr;
     if (png_get_tIME(png, i, &t) && t) {
       d.hasTime = true;
@@ -158,7 +160,8 @@ inline void expectSamePixels(const imaging::c32bppDIB& dib, const Decoded& d) {
           dib.BitsPointer() + (std::size_t(dib.Height() - 1 - y) * dib.Width() + x) * 4;
       const std::uint8_t* q = d.rgba.data() + (std::size_t(y) * d.width + x) * 4;
       const int a = dib.Alpha() ? p[3] : 255;
-      auto un = [a](int c) { return a == 0 ? 0 : a == 255 ? c : c * 255 / a; };
+      // The least straight value that premultiplies back to c (c x a \ 255).
+      auto un = [a](int c) { return a == 0 ? 0 : a == 255 ? c : (c * 255 + a - 1) / a; };
       const bool same =
           q[3] == a && (a == 0 || (q[0] == un(p[2]) && q[1] == un(p[1]) && q[2] == un(p[0])));
       if (!same) {

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/codepage/codepage.h"
+
 #include <filesystem>
+#include <set>
 
 namespace {
 using namespace png_check;
@@ -38,10 +41,10 @@ TEST(PngText, ChunkOrderAndTimeBytes) {
   std::vector<std::string> types;
   for (const Chunk& c : chunks)
     types.push_back(c.type);
-  EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "tEXt", "PLTE", "IDAT", "tIME", "tEXt", "tEXt",
+  EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "iTXt", "PLTE", "IDAT", "tIME", "tEXt", "tEXt",
                                              "tEXt", "IEND"}));
-  const std::string title = "Title\0\xCA\xE0\xF0\xF2\xE8\xED\xEA\xE0"s;
-  EXPECT_EQ(std::string(chunks[1].data.begin(), chunks[1].data.end()), title) << "ANSI bytes";
+  const std::string title = "Title\0\0\0\0\0\u041a\u0430\u0440\u0442\u0438\u043d\u043a\u0430"s;
+  EXPECT_EQ(std::string(chunks[1].data.begin(), chunks[1].data.end()), title) << "UTF-8 bytes";
   EXPECT_EQ(chunks[4].data, (Bytes{0x07, 0xDC, 0x0C, 0x03, 0x0E, 0x05, 0x09}));
   EXPECT_EQ(std::string(chunks[5].data.begin(), chunks[5].data.end()), "Software\0"s);
   EXPECT_EQ(std::string(chunks[6].data.begin(), chunks[6].data.end()),
@@ -54,7 +57,8 @@ TEST(PngText, ChunkOrderAndTimeBytes) {
   EXPECT_EQ(d.time.year, 2012);
   EXPECT_EQ(d.time.second, 9);
   ASSERT_EQ(d.texts.size(), 4u);
-  EXPECT_EQ(d.texts[0].first, "Title");
+  EXPECT_EQ(d.texts[0], (std::pair<std::string, std::string>{
+                            "Title", "\u041a\u0430\u0440\u0442\u0438\u043d\u043a\u0430"}));
   EXPECT_EQ(d.texts[3], (std::pair<std::string, std::string>{"My key", "custom"}));
   std::string report;
   EXPECT_TRUE(pngcheckAccepts(png, report)) << report;
@@ -105,6 +109,80 @@ TEST(PngText, LongCustomTextsAreCompressedInBothOutputModes) {
     EXPECT_TRUE(pngcheckAccepts(inArray, report)) << report;
   }
   std::filesystem::remove_all(dir);
+}
+
+// Keywords and texts that Latin-1 holds are written as Latin-1 bytes (tEXt, zTXt when long);
+// other texts as UTF-8 in iTXt, compressed when long; libpng reads each back as written.
+TEST(PngText, TextsAreLatin1WhereTheyFitAndUtf8Otherwise) {
+  const std::u16string longCyrillic(1500, u'\u0416');
+  struct Case {
+    std::u16string keyword, text;
+    std::string type;
+    std::string data;   // the chunk's data, when not compressed
+    std::string libpng; // the key and text as libpng gives them
+  } cases[] = {
+      {u"Gr\u00F6\u00DFe", u"gro\u00DF", "tEXt",
+       "Gr\xF6\xDF"
+       "e\0gro\xDF"s,
+       "Gr\xF6\xDF"
+       "e=gro\xDF"},
+      {u"Title", u"\u041F\u0440\u0438\u0432\u0435\u0442", "iTXt",
+       "Title\0\0\0\0\0\u041F\u0440\u0438\u0432\u0435\u0442"s,
+       "Title=\u041F\u0440\u0438\u0432\u0435\u0442"},
+      {u"caf\u00E9", u"next\u0085line", "iTXt", "caf\xE9\0\0\0\0\0next\u0085line"s,
+       "caf\xE9=next\u0085line"},
+      {u"Note", longCyrillic, "iTXt", "", "Note=" + std::string(win::toUtf8(longCyrillic))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type + " " + c.libpng.substr(0, 20));
+    c32bppDIB dib;
+    smallImage(dib);
+    cPNGwriter writer;
+    ASSERT_TRUE(writer.SetTextProperty(c.keyword, c.text));
+    Bytes png;
+    ASSERT_TRUE(writer.SavePNG(dib, u"", png));
+    const auto chunks = chunksOf(png);
+    const Chunk* text = findChunk(chunks, c.type);
+    ASSERT_NE(text, nullptr);
+    if (!c.data.empty()) {
+      EXPECT_EQ(std::string(text->data.begin(), text->data.end()), c.data);
+    } else {
+      EXPECT_EQ(text->data.at(5), 1) << "compressed";
+    }
+    const Decoded d = decodeWithLibpng(png);
+    ASSERT_EQ(d.texts.size(), 1u);
+    EXPECT_TRUE(d.texts[0].first + "=" + d.texts[0].second == c.libpng)
+        << d.texts[0].first << "=" << d.texts[0].second.substr(0, 40);
+    std::string report;
+    EXPECT_TRUE(pngcheckAccepts(png, report)) << report;
+  }
+}
+
+// A keyword outside Latin-1 is refused with its own reason, and so is every other refusal.
+TEST(PngText, RefusedTextsSayWhy) {
+  struct {
+    std::u16string keyword, text;
+    imaging::PngSaveResult result;
+  } cases[] = {
+      {u"\u041A\u043B\u044E\u0447", u"x", imaging::PngSaveResult::keywordNotLatin1},
+      {u"  ", u"x", imaging::PngSaveResult::keywordEmpty},
+      {u"Tab\tkey", u"x", imaging::PngSaveResult::keywordUnusable},
+      {u"Comment", u"bell\x07", imaging::PngSaveResult::textUnusable},
+      {u"Comment", u"\u0416", imaging::PngSaveResult::written},
+  };
+  c32bppDIB dib;
+  smallImage(dib);
+  std::set<std::string> reasons;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(narrow(c.keyword));
+    EXPECT_EQ(cPNGwriter::CheckTextProperty(c.keyword, c.text), c.result);
+    imaging::PngChunkOptions options;
+    options.texts = {{c.keyword, c.text}};
+    Bytes png;
+    EXPECT_EQ(imaging::EncodePNG(dib, options, png), c.result);
+    EXPECT_EQ(png.empty(), c.result != imaging::PngSaveResult::written);
+    EXPECT_TRUE(reasons.insert(imaging::describe(c.result)).second);
+  }
 }
 
 TEST(PngText, KeywordRules) {
@@ -194,16 +272,16 @@ TEST(PngText, EncodeEntryCarriesTextsAndTime) {
   options.texts = {{u"Title", u"T"}, {u"Origin", u"probe"}};
   options.time = u"2020-01-02 03:04:05";
   Bytes png;
-  ASSERT_TRUE(imaging::EncodePNG(dib, options, png));
+  ASSERT_EQ(imaging::EncodePNG(dib, options, png), imaging::PngSaveResult::written);
   const Decoded d = decodeWithLibpng(png);
   EXPECT_TRUE(d.hasTime);
   EXPECT_EQ(d.texts.size(), 2u);
   options.time = u"not a time";
-  EXPECT_FALSE(imaging::EncodePNG(dib, options, png));
+  EXPECT_EQ(imaging::EncodePNG(dib, options, png), imaging::PngSaveResult::timeUnusable);
   EXPECT_TRUE(png.empty());
   options.time.reset();
   options.texts = {{u"Bad\x01", u"x"}};
-  EXPECT_FALSE(imaging::EncodePNG(dib, options, png));
+  EXPECT_EQ(imaging::EncodePNG(dib, options, png), imaging::PngSaveResult::keywordUnusable);
 }
 
 } // namespace

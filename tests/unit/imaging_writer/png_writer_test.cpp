@@ -83,14 +83,15 @@ const std::vector<Fixture>& fixtures() {
        {},
        true,
        {0, 1}},
-      // Blue 64 at alpha 128 is straight blue 127; non-opaque colours lead the palette.
+      // Blue 64 at alpha 128 is straight blue 128, the least that premultiplies back to 64;
+      // non-opaque colours lead the palette.
       {"PaletteHalfTransparent",
        2,
        2,
        true,
        [](int x, int y) { return x == 0 ? bgra(64, 0, 0, 128) : bgra(0, 200, 0, 255); },
        3,
-       {0, 0, 127, 0, 200, 0},
+       {0, 0, 128, 0, 200, 0},
        true,
        {128}},
       // Grey with one half-transparent grey: a grey key cannot hold alpha 128, so a palette.
@@ -100,7 +101,7 @@ const std::vector<Fixture>& fixtures() {
        true,
        [](int x, int) { return x == 0 ? bgra(64, 64, 64, 128) : bgra(9, 9, 9, 255); },
        3,
-       {127, 127, 127, 9, 9, 9},
+       {128, 128, 128, 9, 9, 9},
        true,
        {128}},
       {"ManyColoursWithoutAlpha", 20, 15, false, manyColours, 2, {}, false, {}},
@@ -355,6 +356,62 @@ TEST(PngWriter, RoundTripsThroughOurReader) {
       ASSERT_EQ(q[3], a) << "pixel " << i / 4;
       for (int k = 0; k < 3 && a; ++k)
         ASSERT_NEAR(q[k], p[k], a == 255 ? 0 : 1) << "pixel " << i / 4; // straight, then back
+    }
+  }
+  win::setGdiplusPresentForTests(true);
+}
+
+// Every premultiplied value under every alpha, through the true-colour path (too many colours
+// for a palette) and the palette path: each save and load gives back the very same pixels, so
+// soft edges do not darken from one save to the next.
+TEST(PngWriter, SaveAndLoadEightTimesKeepsEveryPixel) {
+  win::setGdiplusPresentForTests(false);
+  struct Case {
+    const char* name;
+    int w, h;
+    std::function<std::uint32_t(int, int)> pixel;
+    int colorType;
+  };
+  const Case cases[] = {
+      {"EveryValueUnderEveryAlpha", 256, 256,
+       [](int x, int a) {
+         if (x > a)
+           return a == 0 ? 0u : bgra(a, a, a, a);
+         return bgra(x, a - x, x / 2, a);
+       },
+       6},
+      {"PaletteOfEveryAlpha", 16, 16,
+       [](int x, int y) {
+         const int a = y * 16 + x;
+         return a == 0 ? 0u : bgra(a / 2, a / 3, (a * 5) / 7, a);
+       },
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c32bppDIB original;
+    fill(original, c.w, c.h, true, c.pixel);
+    const std::size_t n = std::size_t(c.w) * c.h * 4;
+    c32bppDIB current;
+    fill(current, c.w, c.h, true, c.pixel);
+    for (int round = 1; round <= 8; ++round) {
+      const Bytes png = encode(current);
+      ASSERT_EQ(chunksOf(png)[0].data[9], c.colorType);
+      c32bppDIB back;
+      ASSERT_TRUE(imaging::cPNGparser().LoadStream(png, back, 0, std::int32_t(png.size())));
+      ASSERT_NE(back.Handle(), 0u);
+      int faults = 0;
+      for (std::size_t i = 0; i < n && faults < 5; i += 4)
+        if (std::memcmp(back.BitsPointer() + i, original.BitsPointer() + i, 4) != 0) {
+          const std::uint8_t* p = original.BitsPointer() + i;
+          const std::uint8_t* q = back.BitsPointer() + i;
+          ADD_FAILURE() << "round " << round << ", pixel " << i / 4 << ": " << int(q[0]) << " "
+                        << int(q[1]) << " " << int(q[2]) << " " << int(q[3]) << " instead of "
+                        << int(p[0]) << " " << int(p[1]) << " " << int(p[2]) << " " << int(p[3]);
+          ++faults;
+        }
+      ASSERT_EQ(faults, 0);
+      ASSERT_TRUE(current.LoadPicture_Stream(png));
     }
   }
   win::setGdiplusPresentForTests(true);
