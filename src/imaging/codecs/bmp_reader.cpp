@@ -21,6 +21,23 @@ void makeOpaque(c32bppDIB& host) {
     p[i * 4 + 3] = 255;
 }
 
+// Untouched pixels (alpha still 255) become transparent, drawn ones opaque; true when any pixel
+// became transparent.
+bool keepDrawnPixels(c32bppDIB& host) {
+  std::uint8_t* p = host.BitsPointer();
+  const std::size_t pixels = std::size_t(host.Width()) * std::size_t(host.Height());
+  bool transparent = false;
+  for (std::size_t i = 0; i < pixels; ++i, p += 4) {
+    if (p[3] == 255) {
+      std::memset(p, 0, 4);
+      transparent = true;
+    } else {
+      p[3] = 255;
+    }
+  }
+  return transparent;
+}
+
 void validateAlpha(c32bppDIB& host) {
   bool alpha = false;
   std::int32_t type = 0;
@@ -144,20 +161,26 @@ bool cBMPparser::convertBitmapHandle(std::uint32_t Handle, c32bppDIB& cHost) {
 }
 
 bool cBMPparser::convertPicture(const win::Picture& picture, c32bppDIB& cHost) {
-  // Metafiles do not exist on this platform: nothing could draw one.
   const int type = picture.Type();
-  if (type == win::PICTYPE_NONE || type == win::PICTYPE_METAFILE ||
-      type == win::PICTYPE_ENHMETAFILE)
+  if (type == win::PICTYPE_NONE)
     return false;
+  const bool metafile = type == win::PICTYPE_METAFILE || type == win::PICTYPE_ENHMETAFILE;
   const std::int32_t width = HimetricToPixels(picture.Width(), true);
   const std::int32_t height = HimetricToPixels(picture.Height(), false);
   if (!cPNGparser::pixelCountAllowed(width, height) || !cHost.InitializeDIB(width, height))
     return false;
   const win::HDC dc = cHost.LoadDIBinDC(true);
+  // A metafile draws only where it paints, writing alpha 0 there: the 255 fill marks the rest.
+  if (metafile)
+    std::memset(cHost.BitsPointer(), 255, std::size_t(cHost.scanWidth()) * std::size_t(height));
   picture.Render(dc, 0, 0, width, height, 0, picture.Height(), picture.Width(), -picture.Height());
   cHost.LoadDIBinDC(false);
-  makeOpaque(cHost);
-  cHost.SetAlpha(false);
+  if (metafile) {
+    cHost.SetAlpha(keepDrawnPixels(cHost));
+  } else {
+    makeOpaque(cHost);
+    cHost.SetAlpha(false);
+  }
   cHost.SetImageType(type);
   return true;
 }

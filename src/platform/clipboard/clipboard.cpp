@@ -99,7 +99,13 @@ PicturePtr clipboardPicture() {
   if (!cb)
     return nullptr;
   const QImage image = cb->image().convertToFormat(QImage::Format_ARGB32);
-  return image.isNull() ? nullptr : bitmapPictureOf(image);
+  if (!image.isNull())
+    return bitmapPictureOf(image);
+  const QMimeData* mime = cb->mimeData();
+  const QByteArray metafile = mime ? metafileOf(*mime) : QByteArray();
+  return metafile.isEmpty()
+             ? nullptr
+             : OleLoadPicture(std::string_view(metafile.constData(), std::size_t(metafile.size())));
 }
 
 } // namespace win

@@ -4,6 +4,38 @@
 #include <QUrl>
 
 namespace win {
+namespace {
+
+// The names desktop programs give metafile data, without their parameters.
+constexpr const char* kEnhancedMetafileTypes[] = {"image/emf", "image/x-emf",
+                                                  "application/x-openoffice-emf"};
+constexpr const char* kWindowsMetafileTypes[] = {
+    "image/wmf", "image/x-wmf", "application/x-openoffice-wmf", "application/x-msmetafile"};
+
+template <std::size_t N> QByteArray offered(const QMimeData& mime, const char* const (&types)[N]) {
+  for (const QString& format : mime.formats()) {
+    const QString name = format.section(';', 0, 0).trimmed();
+    for (const char* type : types)
+      if (name.compare(QLatin1String(type), Qt::CaseInsensitive) == 0)
+        if (QByteArray data = mime.data(format); !data.isEmpty())
+          return data;
+  }
+  return {};
+}
+
+} // namespace
+
+QByteArray metafileOf(const QMimeData& mime, std::uint16_t* format) {
+  QByteArray data = offered(mime, kEnhancedMetafileTypes);
+  std::uint16_t kind = CF_ENHMETAFILE;
+  if (data.isEmpty()) {
+    data = offered(mime, kWindowsMetafileTypes);
+    kind = CF_METAFILEPICT;
+  }
+  if (format)
+    *format = data.isEmpty() ? 0 : kind;
+  return data;
+}
 
 std::vector<std::u16string> localFilesOf(const QMimeData& mime) {
   std::vector<std::u16string> names;
@@ -29,6 +61,8 @@ std::shared_ptr<DataObject> dataObjectFromMime(const QMimeData& mime) {
     data->setData(CF_DIB, {});
     data->setData(CF_BITMAP, {});
   }
+  if (std::uint16_t format = 0; !metafileOf(mime, &format).isEmpty())
+    data->setData(format, {});
   return data;
 }
 

@@ -4,6 +4,8 @@
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/gdi_raii.h"
 #include "platform/gdi/icon.h"
+#include "platform/gdi/metafile.h"
+#include "platform/gdi/metafile_data.h"
 #include "platform/ole/image_picture.h"
 #include "platform/ole/picture_data_check.h"
 #include "platform/qt/image_format.h"
@@ -39,9 +41,14 @@ Picture::Picture(const PICTDESC& desc, bool own)
       width_ = pixelsToHimetric(bm.bmWidth);
       height_ = pixelsToHimetric(colour ? bm.bmHeight : bm.bmHeight / 2);
     }
-  } else if (type_ == PICTYPE_METAFILE || type_ == PICTYPE_ENHMETAFILE) {
-    width_ = desc.xExt;
-    height_ = desc.yExt;
+  } else if (isMetafile()) {
+    // Extents given with the handle win; otherwise the metafile's own frame.
+    if (desc.xExt > 0 && desc.yExt > 0) {
+      width_ = desc.xExt;
+      height_ = desc.yExt;
+    } else {
+      detail::metafileExtents(handle_, width_, height_);
+    }
   }
 }
 
@@ -50,6 +57,10 @@ Picture::~Picture() {
     return;
   if (type_ == PICTYPE_ICON)
     DestroyIcon(handle_);
+  else if (type_ == PICTYPE_METAFILE)
+    DeleteMetaFile(handle_);
+  else if (type_ == PICTYPE_ENHMETAFILE)
+    DeleteEnhMetaFile(handle_);
   else
     DeleteObject(handle_);
 }
@@ -91,8 +102,10 @@ HBITMAP expandedPaletteSection(HBITMAP handle) {
 
 bool Picture::Render(HDC dc, int x, int y, int cx, int cy, std::int32_t xSrc, std::int32_t ySrc,
                      std::int32_t cxSrc, std::int32_t cySrc) const {
+  if (isMetafile())
+    return renderMetafile(dc, x, y, cx, cy, xSrc, ySrc, cxSrc, cySrc);
   if (type_ != PICTYPE_BITMAP)
-    return false; // metafiles and icons have no drawing of their own here yet
+    return false; // icons are drawn by the icon functions
   BITMAP bm;
   if (!GetObject(handle_, &bm))
     return false;
@@ -107,15 +120,61 @@ bool Picture::Render(HDC dc, int x, int y, int cx, int cy, std::int32_t xSrc, st
                     -himetricToPixels(cySrc), SRCCOPY);
 }
 
+bool Picture::renderMetafile(HDC dc, int x, int y, int cx, int cy, std::int32_t xSrc,
+                             std::int32_t ySrc, std::int32_t cxSrc, std::int32_t cySrc) const {
+  if (width_ <= 0 || height_ <= 0)
+    return false;
+  // The source counts y from the bottom; a negative height draws upright. Flipped parts are not
+  // drawn.
+  const double top = double(height_) - ySrc;
+  const double partHeight = -double(cySrc);
+  if (cxSrc <= 0 || partHeight <= 0)
+    return false;
+  const detail::FramePart part{double(xSrc) / width_, top / height_, double(cxSrc) / width_,
+                               partHeight / height_};
+  return detail::drawMetafile(dc, handle_, x, y, cx, cy, part);
+}
+
 PicturePtr OleCreatePictureIndirect(const PICTDESC& desc, bool own) {
   if (desc.cbSizeofstruct < 16 || desc.picType < PICTYPE_NONE || desc.picType > PICTYPE_ENHMETAFILE)
     return nullptr;
   if (desc.picType == PICTYPE_BITMAP && GetObjectType(desc.handle) != OBJ_BITMAP)
     return nullptr;
+  if (desc.picType == PICTYPE_METAFILE && GetObjectType(desc.handle) != OBJ_METAFILE)
+    return nullptr;
+  if (desc.picType == PICTYPE_ENHMETAFILE && GetObjectType(desc.handle) != OBJ_ENHMETAFILE)
+    return nullptr;
   return std::make_shared<Picture>(desc, own);
 }
 
+namespace {
+
+// A metafile picture owning a new handle made from the data; null when they are not sound.
+PicturePtr metafilePicture(std::string_view bytes) {
+  PICTDESC desc;
+  if (detail::looksLikeEmf(bytes)) {
+    const auto emf = detail::readEmf(bytes);
+    if (!emf)
+      return nullptr;
+    desc.picType = PICTYPE_ENHMETAFILE;
+    desc.handle = detail::createEnhMetafile(*emf);
+  } else {
+    const auto wmf = detail::readWmf(bytes);
+    if (!wmf)
+      return nullptr;
+    desc.picType = PICTYPE_METAFILE;
+    desc.handle = detail::createMetafile(*wmf);
+    desc.xExt = wmf->himetricWidth;
+    desc.yExt = wmf->himetricHeight;
+  }
+  return OleCreatePictureIndirect(desc, true);
+}
+
+} // namespace
+
 PicturePtr OleLoadPicture(std::string_view bytes) {
+  if (detail::looksLikeEmf(bytes) || detail::looksLikeWmf(bytes))
+    return metafilePicture(bytes);
   QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);

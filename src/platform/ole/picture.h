@@ -38,11 +38,16 @@ public:
   std::int32_t Width() const { return width_; }
   std::int32_t Height() const { return height_; }
   // Draws the source part (HIMETRIC, y counted from the bottom as the platform does, so a whole
-  // picture is 0, Height, Width, -Height) into the destination rectangle (pixels).
+  // picture is 0, Height, Width, -Height) into the destination rectangle (pixels). A metafile
+  // leaves the pixels it does not cover as they were and gives those it covers alpha 0.
   bool Render(HDC dc, int x, int y, int cx, int cy, std::int32_t xSrc, std::int32_t ySrc,
               std::int32_t cxSrc, std::int32_t cySrc) const;
 
 private:
+  bool isMetafile() const { return type_ == PICTYPE_METAFILE || type_ == PICTYPE_ENHMETAFILE; }
+  bool renderMetafile(HDC dc, int x, int y, int cx, int cy, std::int32_t xSrc, std::int32_t ySrc,
+                      std::int32_t cxSrc, std::int32_t cySrc) const;
+
   int type_;
   std::uint32_t handle_;
   bool own_;
@@ -59,7 +64,9 @@ std::int32_t himetricToPixels(std::int32_t himetric);
 PicturePtr OleCreatePictureIndirect(const PICTDESC& desc, bool own);
 // The platform's picture loader: bitmap, JPEG, GIF and icon data (not PNG, as the platform's
 // loader does not read it) become a bitmap picture holding a bottom-up DIB section (8 bits with a
-// colour table for palette pictures, else 32 bits). Null when the data are none of these.
+// colour table for palette pictures, else 32 bits); Windows metafiles (placeable or plain) and
+// enhanced metafiles become metafile pictures with the metafile's frame as their size. Null when
+// the data are none of these.
 PicturePtr OleLoadPicture(std::string_view bytes);
 
 } // namespace win

@@ -292,14 +292,16 @@ TEST_F(BmpReader, PicturesAndBitmapHandles) {
   EXPECT_EQ(fromHandle.ImageType(), 6);
   EXPECT_EQ(pixelAt(fromHandle, 0, 0), 0x80050564u);
 
-  // Metafiles cannot exist here: such a picture is refused and the image stays empty.
+  // A metafile picture needs a metafile handle behind it.
   win::PICTDESC desc;
   desc.picType = win::PICTYPE_ENHMETAFILE;
   desc.xExt = desc.yExt = 2540;
-  const win::PicturePtr metafile = win::OleCreatePictureIndirect(desc, false);
+  EXPECT_FALSE(win::OleCreatePictureIndirect(desc, false));
+  desc.handle = section.get();
+  EXPECT_FALSE(win::OleCreatePictureIndirect(desc, false));
   c32bppDIB none;
-  EXPECT_FALSE(imaging::cBMPparser().ConvertstdPicTo32bpp(metafile, 0, none, 0));
-  EXPECT_FALSE(none.LoadPicture_StdPicture(metafile));
+  EXPECT_FALSE(imaging::cBMPparser().ConvertstdPicTo32bpp(nullptr, 0, none, 0));
+  EXPECT_FALSE(none.LoadPicture_StdPicture(nullptr));
   EXPECT_EQ(none.Handle(), 0u);
 }
 
