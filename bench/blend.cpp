@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -22,12 +24,24 @@ struct Size {
 };
 constexpr Size kSizes[] = {{13, 13}, {256, 256}, {1920, 1080}};
 
-// A premultiplied picture with soft alpha: every alpha from 0 to 255 occurs.
+// Premultiplied sources: soft alpha (every alpha from 0 to 255 occurs), opaque (a photo-like
+// sprite), and mixed (an opaque disc with a soft edge on a transparent ground, as icons and
+// sprites are drawn).
+enum Source { kSoft = 0, kOpaque = 1, kMixed = 2 };
+int sourceKind = kSoft; // of the benchmark being set up
+
 void fillSource(uint8_t* bits, int w, int h) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       uint8_t* p = bits + (size_t(y) * w + x) * 4;
-      const int a = (x * 7 + y * 3) & 255;
+      int a = (x * 7 + y * 3) & 255;
+      if (sourceKind == kOpaque) {
+        a = 255;
+      } else if (sourceKind == kMixed) {
+        const double dx = x - w / 2.0, dy = y - h / 2.0, r = std::min(w, h) * 0.45;
+        const double edge = r - std::sqrt(dx * dx + dy * dy); // pixels inside the rim
+        a = edge >= 1 ? 255 : edge <= -1 ? 0 : int((edge + 1) * 127.5);
+      }
       p[0] = uint8_t(a * ((x * 5) & 255) / 255);
       p[1] = uint8_t(a * ((y * 9) & 255) / 255);
       p[2] = uint8_t(a * 200 / 255);
@@ -60,6 +74,8 @@ uint8_t opacityOf(const benchmark::State& state) {
 }
 
 void setSize(benchmark::State& state, int w, int h) {
+  static const char* const kSources[] = {"soft", "opaque", "mixed"};
+  state.SetLabel(kSources[state.range(3)]);
   state.SetItemsProcessed(state.iterations() * int64_t(w) * h);
   state.counters["px"] = double(w) * h;
 }
@@ -67,6 +83,7 @@ void setSize(benchmark::State& state, int w, int h) {
 // BlendToDestination into a host image.
 void BM_BlendToDestination_Host(benchmark::State& state) {
   const int w = int(state.range(0)), h = int(state.range(1));
+  sourceKind = int(state.range(3));
   Pictures p(w, h);
   for (auto _ : state) {
     imaging::PixelBuffer none;
@@ -79,6 +96,7 @@ void BM_BlendToDestination_Host(benchmark::State& state) {
 // BlendToDestination's device loop (the copy of the device's pixels it works on).
 void BM_BlendToDestination_Device(benchmark::State& state) {
   const int w = int(state.range(0)), h = int(state.range(1));
+  sourceKind = int(state.range(3));
   Pictures p(w, h);
   for (auto _ : state) {
     imaging::PixelBuffer none, light;
@@ -114,6 +132,7 @@ struct SectionDC {
 // The AlphaBlend path: the layer's per-pixel blend from a memory DC holding the picture.
 void BM_AlphaBlend_Path(benchmark::State& state) {
   const int w = int(state.range(0)), h = int(state.range(1));
+  sourceKind = int(state.range(3));
   SectionDC src(w, h), dst(w, h);
   fillSource(src.bits, w, h);
   fillBackground(dst.bits, w, h);
@@ -130,6 +149,7 @@ void BM_AlphaBlend_Path(benchmark::State& state) {
 // BlendToDestination onto a device context, with its copy of the rectangle in and out.
 void BM_BlendToDestination_DC(benchmark::State& state) {
   const int w = int(state.range(0)), h = int(state.range(1));
+  sourceKind = int(state.range(3));
   Pictures p(w, h);
   SectionDC dst(w, h);
   fillBackground(dst.bits, w, h);
@@ -146,6 +166,7 @@ void BM_BlendToDestination_DC(benchmark::State& state) {
 // AlphaBlend; opacity in percent as Render takes it (100 and 50 give the bytes 255 and 127).
 void BM_Render_AlphaBlend(benchmark::State& state) {
   const int w = int(state.range(0)), h = int(state.range(1));
+  sourceKind = int(state.range(3));
   imaging::c32bppDIB picture;
   picture.InitializeDIB(w, h);
   fillSource(picture.BitsPointer(), w, h);
@@ -162,6 +183,7 @@ void BM_Render_AlphaBlend(benchmark::State& state) {
 
 void BM_QPainter_DrawImage(benchmark::State& state) {
   const int w = int(state.range(0)), h = int(state.range(1));
+  sourceKind = int(state.range(3));
   QImage src(w, h, QImage::Format_ARGB32_Premultiplied);
   QImage dst(w, h, QImage::Format_ARGB32_Premultiplied);
   fillSource(src.bits(), w, h); // no row padding at 32 bits a pixel
@@ -181,8 +203,9 @@ void BM_QPainter_DrawImage(benchmark::State& state) {
 void sizesAndOpacities(benchmark::internal::Benchmark* b) {
   for (const Size& s : kSizes)
     for (int o : {255, 127})
-      b->Args({s.w, s.h, o});
-  b->ArgNames({"w", "h", "opacity"});
+      for (int source : {kSoft, kOpaque, kMixed})
+        b->Args({s.w, s.h, o, source});
+  b->ArgNames({"w", "h", "opacity", "source"});
 }
 
 BENCHMARK(BM_BlendToDestination_Host)->Apply(sizesAndOpacities);

@@ -86,13 +86,77 @@ Sample optionSample() {
   return s;
 }
 
-const Sample& sample(int which) {
-  static const Sample samples[] = {optionSample(), makeSample(256, 256, true),
-                                   makeSample(1920, 1080, true), makeSample(1920, 1080, false)};
-  return samples[which];
+// A PNG saved by libpng with every filter on offer (its adaptive choice per row) at the given
+// zlib level, from the photo-like picture of bench/data (RGB, or RGBA with a soft alpha ramp).
+Sample photoSample(int level, bool alpha) {
+  QImage image(QString::fromStdString(std::string(SMS_SOURCE_DIR) + "/bench/data/photo.jpg"));
+  image = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+  if (alpha)
+    for (int y = 0; y < image.height(); ++y) {
+      std::uint8_t* row = image.scanLine(y);
+      for (int x = 0; x < image.width(); ++x)
+        row[x * 4 + 3] =
+            std::uint8_t(x * 3 < image.width() ? 64 + x * 3 * 191 / image.width() : 255);
+    }
+  Sample s{{}, {}, {}, image.width(), image.height()};
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(
+      png, &s.png,
+      [](png_structp p, png_bytep data, png_size_t n) {
+        auto* out = static_cast<Bytes*>(png_get_io_ptr(p));
+        out->insert(out->end(), data, data + n);
+      },
+      nullptr);
+  png_set_IHDR(png, info, png_uint_32(s.width), png_uint_32(s.height), 8,
+               alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_filter(png, 0, PNG_ALL_FILTERS);
+  png_set_compression_level(png, level);
+  png_write_info(png, info);
+  for (int y = 0; y < s.height; ++y)
+    png_write_row(png, image.constScanLine(y));
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return s;
 }
 
-const char* kNames[] = {"option_13x104", "noisy_256x256", "noisy_1920x1080", "smooth_1920x1080"};
+constexpr int kSamples = 8;
+const char* kNames[kSamples] = {"option_13x104",          "noisy_256x256",
+                                "noisy_1920x1080",        "smooth_1920x1080",
+                                "photo_rgb_2560x1600_z1", "photo_rgb_2560x1600_z6",
+                                "photo_rgb_2560x1600_z9", "photo_rgba_2560x1600_z6"};
+
+// Made on first use, so that only the pictures a run selects are encoded.
+const Sample& sample(int which) {
+  static std::unique_ptr<Sample> made[kSamples];
+  if (!made[which]) {
+    switch (which) {
+    case 0:
+      made[which] = std::make_unique<Sample>(optionSample());
+      break;
+    case 1:
+      made[which] = std::make_unique<Sample>(makeSample(256, 256, true));
+      break;
+    case 2:
+      made[which] = std::make_unique<Sample>(makeSample(1920, 1080, true));
+      break;
+    case 3:
+      made[which] = std::make_unique<Sample>(makeSample(1920, 1080, false));
+      break;
+    case 7:
+      made[which] = std::make_unique<Sample>(photoSample(6, true));
+      break;
+    default:
+      made[which] = std::make_unique<Sample>(photoSample(which == 4   ? 1
+                                                         : which == 5 ? 6
+                                                                      : 9,
+                                                         false));
+      break;
+    }
+  }
+  return *made[which];
+}
 
 void BM_InflateOwn(benchmark::State& state) {
   const Sample& s = sample(int(state.range(0)));
@@ -146,6 +210,19 @@ void BM_PngLoadSuiteReaderOwnDeflate(benchmark::State& state) {
   loadThroughSuiteReader(state, false);
 }
 
+// The program's own path: the picture loader as the program calls it, the GDI+ stand-in present.
+void BM_PngLoadProgram(benchmark::State& state) {
+  const Sample& s = sample(int(state.range(0)));
+  for (auto _ : state) {
+    imaging::c32bppDIB dib;
+    if (!dib.LoadPicture_Stream(s.png) || !dib.Handle())
+      state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(dib.BitsPointer());
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * s.width * s.height * 4);
+  state.SetLabel(kNames[state.range(0)]);
+}
+
 void BM_PngLoadLibpng(benchmark::State& state) {
   const Sample& s = sample(int(state.range(0)));
   const std::size_t size = std::size_t(s.width) * s.height * 4;
@@ -179,9 +256,10 @@ void BM_PngLoadQImage(benchmark::State& state) {
 
 BENCHMARK(BM_InflateOwn)->DenseRange(0, 3);
 BENCHMARK(BM_InflateZlib)->DenseRange(0, 3);
-BENCHMARK(BM_PngLoadSuiteReader)->DenseRange(0, 3);
-BENCHMARK(BM_PngLoadSuiteReaderOwnDeflate)->DenseRange(0, 3);
-BENCHMARK(BM_PngLoadLibpng)->DenseRange(0, 3);
-BENCHMARK(BM_PngLoadQImage)->DenseRange(0, 3);
+BENCHMARK(BM_PngLoadSuiteReader)->DenseRange(0, kSamples - 1);
+BENCHMARK(BM_PngLoadSuiteReaderOwnDeflate)->DenseRange(0, kSamples - 1);
+BENCHMARK(BM_PngLoadProgram)->DenseRange(0, kSamples - 1);
+BENCHMARK(BM_PngLoadLibpng)->DenseRange(0, kSamples - 1);
+BENCHMARK(BM_PngLoadQImage)->DenseRange(0, kSamples - 1);
 
 } // namespace

@@ -1,7 +1,8 @@
 // DEFLATE decoding speed: the built-in decoder against zlib's uncompress and libdeflate on the
 // same zlib streams. Inputs: PNG image data (filtered rows) of a photo, a screenshot and a
 // synthetic picture at zlib levels 1, 6 and 9; text (this program's sources) and a binary (this
-// benchmark's own executable). Figures are bytes of decoded output per second.
+// benchmark's own executable); and the image data of every valid PngSuite file, one small stream
+// after the other. Figures are bytes of decoded output per second.
 #include "imaging/codecs/inflate.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <span>
 #include <string>
@@ -32,11 +34,14 @@ Bytes readFile(const std::filesystem::path& path) {
   return Bytes(std::istreambuf_iterator<char>(f), {});
 }
 
-// Rows of 32-bit pixels as PNG stores them before compression: a filter byte, then the row with
-// the filter applied (Paeth for photos, as encoders choose for them; none for flat screens).
+// Rows of 24- or 32-bit pixels as PNG stores them before compression: a filter byte, then the row
+// with the filter applied (Paeth for photos, as encoders choose for them; none for flat screens).
 Bytes filteredRows(const QImage& source, bool paeth) {
-  const QImage image = source.convertToFormat(QImage::Format_RGBA8888);
-  const int w = image.width(), h = image.height(), n = w * 4;
+  const bool alpha = source.hasAlphaChannel();
+  const QImage image =
+      source.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+  const int step = alpha ? 4 : 3;
+  const int w = image.width(), h = image.height(), n = w * step;
   Bytes out;
   out.reserve(std::size_t(h) * (n + 1));
   for (int y = 0; y < h; ++y) {
@@ -48,7 +53,8 @@ Bytes filteredRows(const QImage& source, bool paeth) {
         out.push_back(row[i]);
         continue;
       }
-      const int a = i >= 4 ? row[i - 4] : 0, b = up ? up[i] : 0, c = up && i >= 4 ? up[i - 4] : 0;
+      const int a = i >= step ? row[i - step] : 0, b = up ? up[i] : 0,
+                c = up && i >= step ? up[i - step] : 0;
       const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
       const int pred = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
       out.push_back(std::uint8_t(row[i] - pred));
@@ -57,14 +63,9 @@ Bytes filteredRows(const QImage& source, bool paeth) {
   return out;
 }
 
-// A photograph: ImageMagick's built-in rose picture enlarged, made at run time.
+// A photograph-like RGB picture (bench/data/README.md).
 QImage photo() {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "sms_bench_photo.png").string();
-  const std::string command = "convert rose: -resize 1400x920! " + path + " 2>/dev/null";
-  if (std::system(command.c_str()) != 0)
-    return {};
-  return QImage(QString::fromStdString(path));
+  return QImage(QString::fromStdString(std::string(SMS_SOURCE_DIR) + "/bench/data/photo.jpg"));
 }
 
 // A screen of a desktop program: window frames, flat fills, lines of text.
@@ -131,29 +132,89 @@ Bytes compressed(const Bytes& raw, int level) {
   return z;
 }
 
-std::vector<Input>& inputs() {
-  static std::vector<Input> all = [] {
-    std::vector<Input> v;
+// A large input, made when a benchmark first asks for it (only the ones selected are made).
+struct LargeInput {
+  std::string kind;
+  Bytes (*make)();
+  int level;
+  const Input& get() {
+    if (input.raw.empty()) {
+      static std::map<std::string, Bytes> raws;
+      auto [at, fresh] = raws.try_emplace(kind);
+      if (fresh)
+        at->second = make();
+      if (at->second.size() < 64)
+        std::fprintf(stderr, "no %s input\n", kind.c_str());
+      input = {kind + "/" + std::to_string(level), at->second, compressed(at->second, level)};
+    }
+    return input;
+  }
+  Input input;
+};
+
+std::vector<LargeInput>& inputs() {
+  static std::vector<LargeInput> all = [] {
+    std::vector<LargeInput> v;
     const struct {
       const char* name;
-      Bytes raw;
-    } kinds[] = {{"photo", filteredRows(photo(), true)},
-                 {"screenshot", filteredRows(screenshot(), false)},
-                 {"synthetic", filteredRows(synthetic(), true)},
-                 {"text", sources()},
-                 {"binary", readFile("/proc/self/exe")}};
-    for (const auto& k : kinds) {
-      if (k.raw.size() < 64) {
-        std::fprintf(stderr, "no %s input (ImageMagick's convert missing?)\n", k.name);
-        continue;
-      }
+      Bytes (*make)();
+    } kinds[] = {{"photo", [] { return filteredRows(photo(), true); }},
+                 {"screenshot", [] { return filteredRows(screenshot(), false); }},
+                 {"synthetic", [] { return filteredRows(synthetic(), true); }},
+                 {"text", sources},
+                 {"binary", [] { return readFile("/proc/self/exe"); }}};
+    for (const auto& k : kinds)
       for (int level : {1, 6, 9})
-        v.push_back(
-            {std::string(k.name) + "/" + std::to_string(level), k.raw, compressed(k.raw, level)});
-    }
+        v.push_back({k.name, k.make, level, {}});
     return v;
   }();
   return all;
+}
+
+// The joined IDAT data of a PNG file.
+Bytes imageData(const Bytes& png) {
+  Bytes z;
+  for (std::size_t pos = 8; pos + 12 <= png.size();) {
+    const std::uint32_t len = std::uint32_t(png[pos]) << 24 | std::uint32_t(png[pos + 1]) << 16 |
+                              std::uint32_t(png[pos + 2]) << 8 | png[pos + 3];
+    if (std::memcmp(&png[pos + 4], "IDAT", 4) == 0)
+      z.insert(z.end(), png.begin() + long(pos) + 8, png.begin() + long(pos) + 8 + len);
+    pos += 12 + std::size_t(len);
+  }
+  return z;
+}
+
+// The small streams: PngSuite's valid files (names not beginning with x), sorted by name.
+std::vector<Input>& smallStreams() {
+  static std::vector<Input> all = [] {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(SMS_SOURCE_DIR) + "/tests/data/pngsuite"))
+      if (entry.path().extension() == ".png" && entry.path().filename().string()[0] != 'x')
+        files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::vector<Input> v;
+    Bytes scratch(1 << 20);
+    for (const auto& file : files) {
+      Input in{file.filename().string(), {}, imageData(readFile(file))};
+      uLongf n = scratch.size();
+      if (uncompress(scratch.data(), &n, in.z.data(), uLong(in.z.size())) != Z_OK)
+        continue;
+      in.raw.assign(scratch.begin(), scratch.begin() + long(n));
+      v.push_back(std::move(in));
+    }
+    if (v.empty())
+      std::fprintf(stderr, "no PngSuite files\n");
+    return v;
+  }();
+  return all;
+}
+
+std::size_t rawBytes(const std::vector<Input>& streams) {
+  std::size_t n = 0;
+  for (const Input& in : streams)
+    n += in.raw.size();
+  return n;
 }
 
 void finish(benchmark::State& state, const Input& in) {
@@ -161,7 +222,8 @@ void finish(benchmark::State& state, const Input& in) {
   state.SetLabel(in.name);
 }
 
-void BM_InflateOwn(benchmark::State& state, const Input* in) {
+void BM_InflateOwn(benchmark::State& state, LargeInput* large) {
+  const Input* in = &large->get();
   Bytes out(in->raw.size());
   for (auto _ : state) {
     imaging::DeflateDecoder d;
@@ -176,7 +238,8 @@ void BM_InflateOwn(benchmark::State& state, const Input* in) {
 
 // The streaming form the PNG reader uses: the stream in 8 KB pieces (IDAT chunks as encoders
 // write them), the output handed on through the 64 KB history and copied out as a row would be.
-void BM_InflateOwnStreaming(benchmark::State& state, const Input* in) {
+void BM_InflateOwnStreaming(benchmark::State& state, LargeInput* large) {
+  const Input* in = &large->get();
   struct Copy : imaging::InflateSink {
     bool take(std::span<const std::uint8_t> bytes) override {
       std::memcpy(out.data() + at, bytes.data(), bytes.size());
@@ -202,7 +265,8 @@ void BM_InflateOwnStreaming(benchmark::State& state, const Input* in) {
   finish(state, *in);
 }
 
-void BM_InflateZlib(benchmark::State& state, const Input* in) {
+void BM_InflateZlib(benchmark::State& state, LargeInput* large) {
+  const Input* in = &large->get();
   Bytes out(in->raw.size());
   for (auto _ : state) {
     uLongf n = out.size();
@@ -213,7 +277,8 @@ void BM_InflateZlib(benchmark::State& state, const Input* in) {
   finish(state, *in);
 }
 
-void BM_InflateLibdeflate(benchmark::State& state, const Input* in) {
+void BM_InflateLibdeflate(benchmark::State& state, LargeInput* large) {
+  const Input* in = &large->get();
   Bytes out(in->raw.size());
   libdeflate_decompressor* d = libdeflate_alloc_decompressor();
   for (auto _ : state) {
@@ -226,17 +291,65 @@ void BM_InflateLibdeflate(benchmark::State& state, const Input* in) {
   finish(state, *in);
 }
 
+// Every small stream in turn, each with a decoder of its own as each PNG load has.
+void BM_SmallOwn(benchmark::State& state) {
+  const auto& streams = smallStreams();
+  Bytes out(1 << 20);
+  for (auto _ : state)
+    for (const Input& in : streams) {
+      imaging::DeflateDecoder d;
+      if (!d.Inflate(out, in.z, std::int32_t(in.raw.size())))
+        state.SkipWithError("decode failed");
+      benchmark::DoNotOptimize(out.data());
+    }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(rawBytes(streams)));
+}
+
+void BM_SmallZlib(benchmark::State& state) {
+  const auto& streams = smallStreams();
+  Bytes out(1 << 20);
+  for (auto _ : state)
+    for (const Input& in : streams) {
+      uLongf n = out.size();
+      if (uncompress(out.data(), &n, in.z.data(), uLong(in.z.size())) != Z_OK)
+        state.SkipWithError("decode failed");
+      benchmark::DoNotOptimize(out.data());
+    }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(rawBytes(streams)));
+}
+
+// libdeflate with one decompressor for all, its most favourable use.
+void BM_SmallLibdeflate(benchmark::State& state) {
+  const auto& streams = smallStreams();
+  Bytes out(1 << 20);
+  libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+  for (auto _ : state)
+    for (const Input& in : streams) {
+      if (libdeflate_zlib_decompress(d, in.z.data(), in.z.size(), out.data(), in.raw.size(),
+                                     nullptr) != LIBDEFLATE_SUCCESS)
+        state.SkipWithError("decode failed");
+      benchmark::DoNotOptimize(out.data());
+    }
+  libdeflate_free_decompressor(d);
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(rawBytes(streams)));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  for (const Input& in : inputs()) {
-    benchmark::RegisterBenchmark(("Own/" + in.name).c_str(), BM_InflateOwn, &in);
-    benchmark::RegisterBenchmark(("OwnStreaming/" + in.name).c_str(), BM_InflateOwnStreaming, &in);
-    benchmark::RegisterBenchmark(("Zlib/" + in.name).c_str(), BM_InflateZlib, &in);
-    benchmark::RegisterBenchmark(("Libdeflate/" + in.name).c_str(), BM_InflateLibdeflate, &in);
+  for (LargeInput& in : inputs()) {
+    const std::string name = in.kind + "/" + std::to_string(in.level);
+    benchmark::RegisterBenchmark(("Own/" + name).c_str(), BM_InflateOwn, &in);
+    benchmark::RegisterBenchmark(("OwnStreaming/" + name).c_str(), BM_InflateOwnStreaming, &in);
+    benchmark::RegisterBenchmark(("Zlib/" + name).c_str(), BM_InflateZlib, &in);
+    benchmark::RegisterBenchmark(("Libdeflate/" + name).c_str(), BM_InflateLibdeflate, &in);
   }
+  smallStreams(); // read before any timing
+  benchmark::RegisterBenchmark("Own/pngsuite", BM_SmallOwn);
+  benchmark::RegisterBenchmark("Zlib/pngsuite", BM_SmallZlib);
+  benchmark::RegisterBenchmark("Libdeflate/pngsuite", BM_SmallLibdeflate);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -27,8 +27,11 @@ Form1::Form1() : Form(u"Form1") {
 }
 
 void Form1::NumberButton_Click(int number) {
-  if (auto text = ReadReadyText(ProgramFolder(), number))
+  FileStatus status;
+  if (auto text = ReadReadyText(ProgramFolder(), number, &status))
     AeroTextBox1.Text(*text);
+  else if (!status.ok)
+    ReportFileFailure("sms/" + std::to_string(number) + ".txt", status, false);
 }
 
 void Form1::AeroButton13_Click() {

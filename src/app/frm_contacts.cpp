@@ -33,8 +33,7 @@ frmContacts::frmContacts() : Form(u"frmContacts") {
 void frmContacts::Form_Load() {
   book_.emplace(ProgramFolder());
   const FileStatus status = book_->load();
-  for (const auto& line : book_->items())
-    List1.AddItem(line);
+  FillList();
   if (!status.ok)
     ReportFileFailure(kAddressBookFileName, status, false);
 }
@@ -43,17 +42,31 @@ void frmContacts::Form_Unload(int&) {
   book_.reset();
 }
 
+void frmContacts::FillList() {
+  List1.Clear();
+  for (const auto& line : book_->items())
+    List1.AddItem(line);
+}
+
 FileStatus frmContacts::AddContact(const std::u16string& line) {
   const std::size_t at = book_->add(line);
   List1.AddItem(line, static_cast<int>(at));
-  return book_->save();
+  const FileStatus status = book_->save();
+  if (!status.ok) {
+    book_->removeAt(at);
+    List1.RemoveItem(static_cast<int>(at));
+  }
+  return status;
 }
 
-bool frmContacts::SaveFile() {
+bool frmContacts::SaveFile(std::vector<std::u16string> before) {
   const FileStatus status = book_->save();
-  if (!status.ok)
-    ReportFileFailure(kAddressBookFileName, status, true);
-  return status.ok;
+  if (status.ok)
+    return true;
+  book_->restore(std::move(before));
+  FillList();
+  ReportFileFailure(kAddressBookFileName, status, true);
+  return false;
 }
 
 void frmContacts::cmdSelect_Click() {
@@ -72,9 +85,10 @@ void frmContacts::cmdDeleteContact_Click() {
     MsgBox(u"Контакт не выбран", vbCritical, kErrorTitle);
     return;
   }
+  std::vector<std::u16string> before = book_->items();
   book_->removeAt(static_cast<std::size_t>(i));
   List1.RemoveItem(i);
-  if (SaveFile())
+  if (SaveFile(std::move(before)))
     MsgBox(u"Контакт удален", vbInformation, u"Выполнено");
 }
 
@@ -84,12 +98,13 @@ void frmContacts::cmdClearContacts_Click() {
     return;
   }
   const bool yes = MsgBox(u"Удалить весь список контактов?", forms::vbYesNo) == forms::vbYes;
+  std::vector<std::u16string> before = book_->items();
   if (yes) {
     book_->clear();
     List1.Clear();
   }
   // Rewritten whatever the answer (after No with the same contacts).
-  if (SaveFile() && yes)
+  if (SaveFile(std::move(before)) && yes)
     MsgBox(u"Список контактов удален", vbInformation, u"Выполнено");
 }
 

@@ -17,7 +17,8 @@ class frmContacts : public forms::Form {
 public:
   frmContacts();
 
-  // Adds a contact line at its place in the list and rewrites the file.
+  // Adds a contact line at its place in the list and rewrites the file; when the file cannot be
+  // written the list is left without it, as the file is.
   FileStatus AddContact(const std::u16string& line);
 
   forms::ListBox List1{this, u"List1"};
@@ -45,8 +46,11 @@ private:
   void AeroTextBox1_Click();
   void AeroTextBox1_Change();
   void Timer1_Timer();
-  // Rewrites "contakts.txt" from the list; reports a failure and returns false.
-  bool SaveFile();
+  // Rewrites "contakts.txt" from the list. On failure it reports it, puts the list back as it was
+  // before the change (`before`, which the file still holds) and returns false.
+  bool SaveFile(std::vector<std::u16string> before);
+  // Shows the book's lines in List1 afresh.
+  void FillList();
 
   std::optional<AddressBook> book_;
   bool settingSearchText_ = false;

@@ -55,6 +55,11 @@ FrmMain2::FrmMain2() : forms::Form(u"FrmMain2") {
   txtSender.Change = [this] { txtSender_Change(); };
   txtRecipient.KeyPress = [this](int& k) { txtRecipient_KeyPress(k); };
   txtMessage.Change = [this] { txtMessage_Change(); };
+  txtMessage.MaxText = [] {
+    MsgBox(u"Сообщение может содержать не больше " + numberText(kMessageMaxLength) +
+               u" знаков. Не поместившийся текст не вставлен.",
+           vbCritical, kErrorTitle);
+  };
   Picture1.MouseMove = [this](int b, int s, float x, float y) { Picture1_MouseMove(b, s, x, y); };
   const std::pair<forms::Image*, const char16_t*> emoticons[] = {
       {&Image1, u":)"}, {&Image9, u":("}, {&Image2, u";)"}, {&Image3, u"=D"},   {&Image4, u":-p"},
@@ -71,9 +76,27 @@ FrmMain2::~FrmMain2() {
 
 void FrmMain2::Form_Load() {
   txtServer.Text(win::settings().serviceUrl);
+  txtMessage.MaxLength(kMessageMaxLength);
   setServiceSource(this);
   if (forms::App.PrevInstance()) {
     MsgBox(u"Программа уже запущена", vbCritical, u"Error");
+    cmdExit_Click();
+    forms::End();
+  }
+  // Two copies side by side would each rewrite the address book from their own memory.
+  if (const std::u16string problem = forms::App.InstanceLockProblem(); !problem.empty()) {
+    MsgBox(u"Не удаётся проверить, не запущена ли программа уже. " + problem +
+               u"\r\nПрограмма будет закрыта.",
+           vbCritical, kErrorTitle);
+    cmdExit_Click();
+    forms::End();
+  }
+  if (!win::isServiceUrl(win::settings().serviceUrl)) {
+    MsgBox(u"Адрес службы в переменной окружения " + win::fromUtf8(win::kServiceUrlVariable) +
+               u" задан неверно: «" + win::settings().serviceUrl +
+               u"».\r\nНужен полный адрес, который начинается с http:// или https:// и "
+               u"кончается знаком «/», например http://127.0.0.1:8470/. Программа будет закрыта.",
+           vbCritical, kErrorTitle);
     cmdExit_Click();
     forms::End();
   }
@@ -226,14 +249,22 @@ void FrmMain2::cmdSave_Click() {
            vbCritical, kErrorTitle);
     return;
   }
+  const std::vector<std::u16string> lines = {u"Отправитель: " + sender,
+                                             u"Получатель: " + txtRecipient.Text(),
+                                             u"Текст сообщения: " + txtMessage.Text()};
+  // The file holds code-page bytes: a character without one would be saved as "?".
+  for (const auto& line : lines) {
+    if (const std::u16string why = NotInCodePageReason(line); !why.empty()) {
+      MsgBox(why + u" Файл не сохранён.", vbCritical, kErrorTitle);
+      return;
+    }
+  }
   const std::filesystem::path file =
       std::filesystem::path(win::toUtf8(forms::App.Path())) / (win::toUtf8(sender) + ".txt");
-  const FileStatus status =
-      WriteAnsiLines(file, {u"Отправитель: " + sender, u"Получатель: " + txtRecipient.Text(),
-                            u"Текст сообщения: " + txtMessage.Text()});
+  const FileStatus status = WriteAnsiLines(file, lines);
   if (!status.ok) {
-    MsgBox(u"Не удалось сохранить файл «" + sender + u".txt»: " + win::fromUtf8(status.reason),
-           vbCritical, kErrorTitle);
+    MsgBox(u"Не удалось сохранить файл «" + sender + u".txt»: " + status.reason, vbCritical,
+           kErrorTitle);
     return;
   }
   MsgBox(u"Данные сохранены в текстовый файл. (В каталоге с программой.)", vbInformation,
@@ -252,11 +283,11 @@ void FrmMain2::cmdExit_Click() {
 }
 
 void FrmMain2::cmdToTray_Click() {
-  // Without a notification area the windows could not be brought back: they are minimised.
+  // Without the icon on the screen the windows could not be brought back: they are minimised.
   FrmSize* frame = forms::existingInstance<FrmSize>();
   if (frame && !frame->Loaded())
     frame = nullptr;
-  if (win::shell::notificationAreaAvailable()) {
+  if (win::shell::notifyIconShown(nid_.hWnd, nid_.uID)) {
     Hide();
     if (frame)
       frame->Hide();

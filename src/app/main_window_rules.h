@@ -5,6 +5,10 @@
 
 namespace app {
 
+// The longest message the message box takes, in characters (a line break counts two): the
+// service refuses a message of more than 2000 bytes, and the box's line layout stays quick.
+inline constexpr int kMessageMaxLength = 2000;
+
 // A number as the window writes it into parameters and boxes: whole numbers without a
 // fraction ("5"), others with "." and up to 15 significant digits.
 std::u16string numberText(double value);

@@ -8,6 +8,7 @@
 #include "platform/forms/app.h"
 #include "platform/forms/msgbox.h"
 #include "platform/shell/shell.h"
+#include "platform/window/window.h"
 
 namespace app {
 
@@ -60,12 +61,16 @@ void ReadListRecords(const std::u16string& answer,
                   forms::vbExclamation, kAttentionTitle);
 }
 
-void ReportFileFailure(const char* fileName, const FileStatus& status, bool writing) {
+std::u16string TypedText(const controls::AeroTextBox& box) {
+  return box.editWindow() ? win::GetWindowText(box.editWindow()) : box.Text();
+}
+
+void ReportFileFailure(std::string_view fileName, const FileStatus& status, bool writing) {
   std::u16string text = writing ? u"Не удалось записать файл '" : u"Не удалось прочитать файл '";
   text += win::fromAnsi(fileName);
   text += u"'.";
   if (!status.reason.empty())
-    text += u"\r\n" + win::fromUtf8(status.reason);
+    text += u"\r\n" + status.reason;
   forms::MsgBox(text, forms::vbCritical, kErrorTitle);
 }
 

@@ -11,6 +11,7 @@
 #include "app/box_titles.h"
 #include "app/files/text_lines_file.h"
 #include "app/list_answer.h"
+#include "controls/aero_text_box.h"
 
 namespace app {
 
@@ -41,7 +42,11 @@ std::filesystem::path ProgramFolder();
 void ReadListRecords(const std::u16string& answer,
                      const std::function<void(const ListRecord&)>& addRecord);
 
+// What the user typed into a skinned text box as its edit field holds it, before the code page
+// that its Text goes through.
+std::u16string TypedText(const controls::AeroTextBox& box);
+
 // The critical box telling that a local file could not be written or read.
-void ReportFileFailure(const char* fileName, const FileStatus& status, bool writing);
+void ReportFileFailure(std::string_view fileName, const FileStatus& status, bool writing);
 
 } // namespace app

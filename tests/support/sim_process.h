@@ -1,6 +1,7 @@
 #pragma once
 // Starts the service simulator for a test on 127.0.0.1 and a free port, gives its base URL and
-// the lines of its request log, and ends it when the object goes.
+// the lines of its request log, and ends it when the object goes. The start waits for the
+// simulator to say where it listens, or to end, however long a loaded machine takes.
 //
 //   SimProcess sim({"--account", "demo:demo:100"});
 //   ASSERT_TRUE(sim.ok()) << sim.error();
@@ -23,7 +24,10 @@
 
 class SimProcess {
 public:
-  explicit SimProcess(std::vector<std::string> options = {}) {
+  // `launcher`, when given, is run with the simulator's command line after it (tests of a slow
+  // start put a delay in front).
+  explicit SimProcess(std::vector<std::string> options = {},
+                      std::vector<std::string> launcher = {}) {
     char dir[] = "/tmp/sms-sim-XXXXXX";
     if (!mkdtemp(dir)) {
       error_ = "cannot make a temporary folder";
@@ -34,6 +38,7 @@ public:
     std::vector<std::string> args = {SMS_SIM_PATH, "--port", "0",     "--bind",
                                      "127.0.0.1",  "--log",  logPath_};
     args.insert(args.end(), options.begin(), options.end());
+    args.insert(args.begin(), launcher.begin(), launcher.end());
 
     int fds[2];
     if (pipe(fds) != 0) {
@@ -99,15 +104,22 @@ public:
   }
 
 private:
+  // Reads the simulator's output until its "listening on" line; the pipe's end (the simulator
+  // ended or closed it) is the only other way out, so a slow start is never taken for a failure.
   void readBaseUrl() {
     std::string line;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
+    for (;;) {
       pollfd p{out_, POLLIN, 0};
-      if (poll(&p, 1, 100) <= 0)
-        continue;
+      if (poll(&p, 1, -1) < 0) {
+        if (errno == EINTR)
+          continue;
+        error_ = "poll failed";
+        return;
+      }
       char c;
-      ssize_t n = read(out_, &c, 1);
+      const ssize_t n = read(out_, &c, 1);
+      if (n < 0 && errno == EINTR)
+        continue;
       if (n <= 0) {
         error_ = "the simulator ended before it listened";
         return;
@@ -125,7 +137,6 @@ private:
       }
       line.clear();
     }
-    error_ = "the simulator did not say where it listens";
   }
 
   pid_t pid_ = -1;

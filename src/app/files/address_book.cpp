@@ -10,7 +10,7 @@ AddressBook::AddressBook(std::filesystem::path folder) : folder_(std::move(folde
 
 FileStatus AddressBook::load() {
   std::vector<std::u16string> lines;
-  FileStatus status = ReadAnsiLines(filePath(), lines);
+  FileStatus status = ReadAnsiLines(filePath(), kAddressBookLimits, lines);
   // Same order as adding the lines one by one: equal lines keep the file's order.
   std::stable_sort(
       lines.begin(), lines.end(),
@@ -22,7 +22,9 @@ FileStatus AddressBook::load() {
 
 FileStatus AddressBook::save() const {
   if (unread_)
-    return {false, "the file could not be read when the address book opened"};
+    return {false,
+            u"Файл не удалось прочитать, когда открывалась адресная книга: чтобы не потерять "
+            u"записанные в нём контакты, он не перезаписывается."};
   return WriteAnsiLines(filePath(), items_);
 }
 

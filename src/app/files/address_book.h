@@ -6,18 +6,23 @@
 #include <string_view>
 #include <vector>
 
+#include "app/files/contact_line.h"
 #include "app/files/text_lines_file.h"
 
 namespace app {
 
 inline constexpr char kAddressBookFileName[] = "contakts.txt";
 inline constexpr char kContactsExportFileName[] = "DATA.txt";
+// A book past these is refused rather than read: tens of thousands of contacts fit, and a huge or
+// endless file (a link to a device) never freezes the window or fills the memory.
+inline constexpr TextFileLimits kAddressBookLimits{1024 * 1024, kContactLineMaxLength};
 
 class AddressBook {
 public:
   explicit AddressBook(std::filesystem::path folder);
 
-  // Replaces the list with the file's lines; a missing file gives an empty list.
+  // Replaces the list with the file's lines; a missing file gives an empty list, and so does one
+  // that cannot be read (with the reason).
   FileStatus load();
   // Rewrites "contakts.txt" from the list. After a load that could not read the file it refuses,
   // so contacts it never read are not overwritten.
@@ -32,6 +37,8 @@ public:
   std::size_t add(std::u16string line);
   void removeAt(std::size_t index);
   void clear() { items_.clear(); }
+  // Puts back a list as it was (after a change that could not be saved).
+  void restore(std::vector<std::u16string> items) { items_ = std::move(items); }
   // The first line from the top that begins with the prefix, letter case ignored; -1 for none.
   int findPrefix(std::u16string_view prefix) const;
 

@@ -1,11 +1,15 @@
 #pragma once
 // One line of the address book: the name, ": ", the number.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace app {
 
 inline constexpr std::u16string_view kContactSeparator = u": ";
+// The longest contact line, in characters: far more than any name and number, little enough that
+// the list never chokes on one.
+inline constexpr std::size_t kContactLineMaxLength = 1000;
 
 std::u16string ContactLine(std::u16string_view name, std::u16string_view number);
 

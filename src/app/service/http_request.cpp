@@ -26,22 +26,22 @@ std::u16string HttpRequest(const std::u16string& url, const std::u16string& meth
     multipart = true;
   }
 
-  // Failures up to the options are not turned into text: the caller's handler reports them.
+  // Every failure, also one before sending (an address the request object cannot open), comes
+  // back as the "Error" text: it never escapes the handler that asked, whose button comes back.
   win::WinHttpRequest request;
-  request.Open(verb, url, async);
-  if (verb == u"POST" && !multipart) {
-    request.SetRequestHeader(u"Content-type", u"application/x-www-form-urlencoded");
-    request.SetRequestHeader(u"Content-Length", decimal(static_cast<long long>(body.size())));
-  }
-  if (multipart) {
-    request.SetRequestHeader(u"Content-type", u"multipart/form-data; boundary=" + boundary);
-    request.SetRequestHeader(u"Content-Length", decimal(static_cast<long long>(body.size())));
-  }
-  request.SetOption(win::WinHttpRequest::UserAgentString, std::u16string(kUserAgent));
-  request.SetOption(win::WinHttpRequest::EnableRedirects, false);
-
   std::u16string result;
   try {
+    request.Open(verb, url, async);
+    if (verb == u"POST" && !multipart) {
+      request.SetRequestHeader(u"Content-type", u"application/x-www-form-urlencoded");
+      request.SetRequestHeader(u"Content-Length", decimal(static_cast<long long>(body.size())));
+    }
+    if (multipart) {
+      request.SetRequestHeader(u"Content-type", u"multipart/form-data; boundary=" + boundary);
+      request.SetRequestHeader(u"Content-Length", decimal(static_cast<long long>(body.size())));
+    }
+    request.SetOption(win::WinHttpRequest::UserAgentString, std::u16string(kUserAgent));
+    request.SetOption(win::WinHttpRequest::EnableRedirects, false);
     request.Send(win::toAnsi(body));
     if (async)
       request.WaitForResponse();

@@ -21,9 +21,9 @@ void setServiceSource(const ServiceSource* source);
 // One GET of base URL + command + ".php?user=..&password=.." (or ".php?noauth") + params.
 std::u16string ServiceRequest(const std::u16string& command, const std::u16string& params,
                               bool withCredentials);
-// One exchange; method "GET", "POST" or "Multipart". Transport failures come back as an
-// "Error <number> <source> <description>" text; an empty body with a Location header gives
-// that header's value.
+// One exchange; method "GET", "POST" or "Multipart". Every failure, before sending or while
+// sending, comes back as an "Error <number> <source> <description>" text, never as an exception; an
+// empty body with a Location header gives that header's value.
 std::u16string HttpRequest(const std::u16string& url, const std::u16string& method, bool async,
                            const std::u16string& body, const std::u16string& boundary);
 
@@ -46,7 +46,8 @@ std::u16string ResultCodeText(const std::u16string& code);
 // The value of the text's leading number (blanks skipped, "." decimal point, E/D exponent,
 // &H hex, &O octal); 0 when there is none. Always finite: overflow gives +-DBL_MAX.
 double LeadingNumber(const std::u16string& text);
-// The whole content of a file, decoded from the ANSI code page; "" when it cannot be read.
+// The whole content of a file, decoded from the ANSI code page; "" when it cannot be read, is not
+// a regular file (a FIFO is never waited on) or is larger than 64 MB.
 std::u16string ReadTextFile(const std::string& path);
 // A non-negative quotient raised to the next whole number when it has a fraction
 // (clamped to the 32-bit range).

@@ -83,10 +83,14 @@ inline void store64(std::uint8_t* p, std::uint64_t v) {
   std::memcpy(p, &v, 8);
 }
 
-// Output room a symbol of the fast loop may need: the longest match plus the word copies' spill.
-constexpr std::int64_t kOutMargin = 258 + 8;
-// Input the fast loop keeps ahead of it, so its word loads and read-ahead never near the end.
-constexpr std::size_t kInMargin = 16;
+// Output room past a match that the word copies may write (and clear again).
+constexpr std::int64_t kSpill = 8;
+// Output room a symbol of the fast loop may need: the longest match plus the spill.
+constexpr std::int64_t kOutMargin = 258 + kSpill;
+// Input the fast loop keeps ahead of it, so that its word loads (one per symbol, two for a long
+// Deflate64 length) never reach the end.
+constexpr std::size_t kInMargin = 8;
+constexpr std::size_t kInMargin64 = 16;
 // Streaming: the history that distances reach (up to 65536 with symbols 30 and 31), and the
 // decoded bytes gathered behind it before they are handed on.
 constexpr std::int32_t kHistory = 1 << 16;
@@ -95,10 +99,14 @@ constexpr std::int32_t kWindowBytes = kHistory + (3 << 16);
 } // namespace
 
 std::uint32_t DeflateDecoder::ReverseBits(std::uint32_t value, int n) {
-  std::uint32_t r = 0;
-  for (int i = 0; i < n; ++i, value >>= 1)
-    r = (r << 1) | (value & 1);
-  return r;
+  if (n == 0)
+    return 0;
+  // The 32 bits reversed by halves, then only the low n kept.
+  value = (value >> 1 & 0x55555555u) | (value & 0x55555555u) << 1;
+  value = (value >> 2 & 0x33333333u) | (value & 0x33333333u) << 2;
+  value = (value >> 4 & 0x0F0F0F0Fu) | (value & 0x0F0F0F0Fu) << 4;
+  value = __builtin_bswap32(value);
+  return value >> (32 - n);
 }
 
 DeflateDecoder::Entry DeflateDecoder::HuffmanTable::lookup(std::uint32_t bits) const {
@@ -112,71 +120,97 @@ int DeflateDecoder::BuildHuffmanTable(HuffmanTable& table, const std::uint8_t* l
                                       int lastSymbol, int& longest, int& shortest,
                                       SymbolKind kind) {
   int count[16] = {};
+  for (int s = 0; s <= lastSymbol; ++s)
+    ++count[lengths[s]];
   shortest = 16;
   longest = 0;
-  for (int s = 0; s <= lastSymbol; ++s) {
-    const int l = lengths[s];
-    if (l == 0)
-      continue;
-    ++count[l];
-    longest = std::max(longest, l);
-    shortest = std::min(shortest, l);
-  }
+  for (int l = 1; l < 16; ++l)
+    if (count[l]) {
+      longest = l;
+      shortest = std::min(shortest, l);
+    }
   int left = 1;
   for (int l = 1; l <= longest; ++l) {
     left = left * 2 - count[l];
     if (left < 0)
       return left; // over-subscribed
   }
-  std::uint32_t next[16] = {};
-  std::uint32_t code = 0;
-  for (int l = 1; l <= longest; ++l) {
-    code = (code + std::uint32_t(l > 1 ? count[l - 1] : 0)) << 1;
-    next[l] = code;
-  }
   const int root = std::min(rootBitsFor(kind), longest);
   table.rootBits = root;
   table.longest = longest;
-  std::uint16_t reversed[288];
-  int subLongest[1 << 10] = {}; // per root pattern, the longest code behind it
-  for (int s = 0; s <= lastSymbol; ++s) {
-    const int l = lengths[s];
-    if (l == 0)
-      continue;
-    reversed[s] = std::uint16_t(ReverseBits(next[l]++, l));
-    if (l > root) {
-      int& sub = subLongest[reversed[s] & lowBits(root)];
-      sub = std::max(sub, l);
-    }
+  // The symbols in the order of their codes: by length, then by value.
+  int start[17] = {};
+  for (int l = 1; l < 16; ++l)
+    start[l + 1] = start[l] + count[l];
+  std::uint16_t sorted[288];
+  {
+    int at[16];
+    std::copy(start, start + 16, at);
+    for (int s = 0; s <= lastSymbol; ++s)
+      if (lengths[s])
+        sorted[at[lengths[s]]++] = std::uint16_t(s);
   }
-  // Sub-tables follow the root, each as wide as its longest code needs.
+  // Codes longer than the root: their reversed codes, and per root pattern the longest code
+  // behind it, which sizes its sub-table.
+  const int firstLong = start[root + 1], codes = start[longest + 1];
+  std::uint16_t longReversed[288];
+  std::uint8_t subLongest[1 << 10];
   std::uint32_t subOffset[1 << 10];
   std::size_t total = std::size_t(1) << root;
-  if (longest > root)
+  if (longest > root) {
+    std::uint32_t next[16] = {};
+    std::uint32_t code = 0;
+    for (int l = 1; l <= longest; ++l) {
+      code = (code + std::uint32_t(l > 1 ? count[l - 1] : 0)) << 1;
+      next[l] = code;
+    }
+    std::memset(subLongest, 0, std::size_t(1) << root);
+    for (int i = firstLong; i < codes; ++i) {
+      const int l = lengths[sorted[i]];
+      longReversed[i] = std::uint16_t(ReverseBits(next[l]++, l));
+      std::uint8_t& sub = subLongest[longReversed[i] & lowBits(root)];
+      sub = std::max(sub, std::uint8_t(l));
+    }
+    // Sub-tables follow the root, each as wide as its longest code needs.
     for (std::size_t p = 0; p < (std::size_t(1) << root); ++p)
       if (subLongest[p]) {
         subOffset[p] = std::uint32_t(total);
         total += std::size_t(1) << (subLongest[p] - root);
       }
-  // An incomplete code is laid out too: its missing patterns stay 0 and fail when decoded.
-  table.entries.assign(total, 0);
+  }
+  // A complete code writes every entry; an incomplete one is laid out too, its missing patterns
+  // left 0 so that they fail when decoded. The table keeps its memory from one block to the next.
+  if (table.entries.size() < total)
+    table.entries.resize(total);
   std::uint32_t* entries = table.entries.data();
-  for (int s = 0; s <= lastSymbol; ++s) {
-    const int l = lengths[s];
-    if (l == 0)
-      continue;
-    const std::uint32_t entry = packedEntry(kind, s, l);
-    if (l <= root) {
-      for (std::size_t i = reversed[s]; i < (std::size_t(1) << root); i += std::size_t(1) << l)
-        entries[i] = entry;
-      continue;
+  if (left != 0)
+    std::fill_n(entries, total, 0u);
+  // The root, one code length at a time: the codes of length l go into a table of 2^l entries at
+  // their reversed codes, which is then doubled for the next length, so that each entry of a
+  // shorter code appears at every pattern that begins with it.
+  std::uint32_t reversed = 0; // the next code, bits reversed
+  for (int l = 1, i = 0; l <= root; ++l) {
+    const std::uint32_t all = std::uint32_t(lowBits(l));
+    for (int k = 0; k < count[l]; ++k, ++i) {
+      entries[reversed] = packedEntry(kind, sorted[i], l);
+      if (reversed == all)
+        break; // the code is complete
+      // Adding one to the code: its highest clear bit set and the bits above it cleared.
+      const std::uint32_t bit = 1u << (31 - __builtin_clz(reversed ^ all));
+      reversed = (reversed & (bit - 1)) | bit;
     }
-    const std::size_t prefix = reversed[s] & lowBits(root);
+    if (l < root)
+      std::memcpy(entries + (std::size_t(1) << l), entries, sizeof(std::uint32_t) << l);
+  }
+  for (int i = firstLong; i < codes; ++i) {
+    const int l = lengths[sorted[i]];
+    const std::size_t prefix = longReversed[i] & lowBits(root);
     const int subBits = subLongest[prefix] - root;
     entries[prefix] = kSubTable | std::uint32_t(subBits) | subOffset[prefix] << 16;
-    for (std::size_t i = reversed[s] >> root; i < (std::size_t(1) << subBits);
-         i += std::size_t(1) << (l - root))
-      entries[subOffset[prefix] + i] = entry;
+    const std::uint32_t entry = packedEntry(kind, sorted[i], l);
+    for (std::size_t at = longReversed[i] >> root; at < (std::size_t(1) << subBits);
+         at += std::size_t(1) << (l - root))
+      entries[subOffset[prefix] + at] = entry;
   }
   return left;
 }
@@ -332,9 +366,10 @@ bool DeflateDecoder::storedBlock() {
   return true;
 }
 
-// Byte by byte, so that an overlapping copy repeats its pattern, with every check of the edges.
+// Byte by byte, so that an overlapping copy repeats its pattern, with every check of the edges:
+// the checks are made at a byte, and the bytes up to the next edge follow without them.
 void DeflateDecoder::copyMatch(std::uint32_t length, std::uint32_t distance) {
-  for (std::uint32_t i = 0; i < length; ++i) {
+  for (std::uint32_t i = 0; i < length;) {
     if (outPos_ > expected_) {
       outPos_ = expected_;
       done_ = true;
@@ -343,19 +378,28 @@ void DeflateDecoder::copyMatch(std::uint32_t length, std::uint32_t distance) {
     if (distance > outBase_ + outPos_)
       throw Failure{};
     makeRoom();
-    out_[std::size_t(outPos_)] = out_[std::size_t(outPos_) - distance];
-    ++outPos_;
+    const std::int64_t run =
+        std::min({std::int64_t(length - i), std::int64_t(expected_) + 1 - outPos_,
+                  outLimit_ - outBase_ - outPos_, std::int64_t(out_.size()) - outPos_});
+    std::uint8_t* dst = out_.data() + outPos_;
+    for (std::int64_t k = 0; k < run; ++k)
+      dst[k] = dst[k - std::ptrdiff_t(distance)];
+    outPos_ += std::int32_t(run);
+    i += std::uint32_t(run);
   }
 }
 
 DeflateDecoder::FastExit DeflateDecoder::fastLoop() {
   const std::size_t inSize = in_.size();
-  const std::int64_t outLimit =
-      std::min({std::int64_t(out_.size()), outLimit_ - outBase_}) - kOutMargin;
-  const std::int64_t copyLimit = std::int64_t(expected_) + 1 - 258 - outBase_;
-  if (inSize < kInMargin || inPos_ > inSize - kInMargin || outPos_ > std::min(outLimit, copyLimit))
+  // A literal needs its byte and the scratch word cleared past it; a match is checked on its own
+  // against the same room, the output limit and the expected size (where copies stop).
+  const std::int64_t room = std::int64_t(out_.size()) - kSpill;
+  const std::int64_t litLimit = std::min(room, outLimit_ - outBase_);
+  const std::int64_t matchEnd = std::min(litLimit, std::int64_t(expected_) + 1 - outBase_);
+  const std::size_t inMargin = deflate64_ ? kInMargin64 : kInMargin;
+  if (inSize < inMargin || inPos_ > inSize - inMargin || outPos_ >= litLimit)
     return FastExit::nearEdge;
-  const std::size_t inLimit = inSize - kInMargin;
+  const std::size_t inLimit = inSize - inMargin;
   const std::uint8_t* const in = in_.data();
   std::uint8_t* const out = out_.data();
   const std::uint32_t* const lit = activeLit_->entries.data();
@@ -387,8 +431,7 @@ DeflateDecoder::FastExit DeflateDecoder::fastLoop() {
     if (spilled)
       store64(out + op, 0);
   };
-  const std::int64_t opLimit = std::min(outLimit, copyLimit);
-  while (p <= inLimit && op <= opLimit) {
+  while (p <= inLimit && op < litLimit) {
     refill();
     std::uint32_t e = tableEntry(lit, litRoot, buf);
     if (e & kLiteral) {
@@ -425,8 +468,8 @@ DeflateDecoder::FastExit DeflateDecoder::fastLoop() {
       failed = true;
       break;
     }
-    if (length > 258) {
-      // A Deflate64 run may reach the edges: the checked copy decides.
+    if (op + length > matchEnd) {
+      // A match near an edge (or a long Deflate64 run): the checked copy decides.
       saveState();
       copyMatch(length, distance);
       if (done_)
@@ -491,22 +534,25 @@ void DeflateDecoder::decodeBlock() {
   }
 }
 
-void DeflateDecoder::BuildFixedTables(bool& built) {
-  if (!built) {
-    std::uint8_t lengths[288];
-    std::fill(lengths, lengths + 144, 8);
-    std::fill(lengths + 144, lengths + 256, 9);
-    std::fill(lengths + 256, lengths + 280, 7);
-    std::fill(lengths + 280, lengths + 288, 8);
-    int shortest = 0, longest = 0;
-    BuildHuffmanTable(fixedLit_, lengths, 287, longest, shortest, SymbolKind::literalLength);
-    std::uint8_t distances[32];
-    std::fill(distances, distances + 32, 5);
-    BuildHuffmanTable(fixedDist_, distances, 31, longest, shortest, SymbolKind::distance);
-    built = true; // both codes are complete
-  }
-  activeLit_ = &fixedLit_;
-  activeDist_ = &fixedDist_;
+// The fixed codes are the same for every stream: built once, on first use.
+void DeflateDecoder::BuildFixedTables() {
+  static const struct Fixed {
+    HuffmanTable lit, dist;
+    Fixed() {
+      std::uint8_t lengths[288];
+      std::fill(lengths, lengths + 144, 8);
+      std::fill(lengths + 144, lengths + 256, 9);
+      std::fill(lengths + 256, lengths + 280, 7);
+      std::fill(lengths + 280, lengths + 288, 8);
+      int shortest = 0, longest = 0;
+      BuildHuffmanTable(lit, lengths, 287, longest, shortest, SymbolKind::literalLength);
+      std::uint8_t distances[32];
+      std::fill(distances, distances + 32, 5);
+      BuildHuffmanTable(dist, distances, 31, longest, shortest, SymbolKind::distance);
+    }
+  } fixed; // both codes are complete
+  activeLit_ = &fixed.lit;
+  activeDist_ = &fixed.dist;
 }
 
 int DeflateDecoder::BuildDynamicTables() {
@@ -571,10 +617,16 @@ bool DeflateDecoder::Inflate(std::span<std::uint8_t> output, std::span<const std
 bool DeflateDecoder::InflatePieces(std::span<const std::span<const std::uint8_t>> input,
                                    std::int64_t outputLimit, std::int32_t expectedSize,
                                    InflateSink& sink, bool Deflate64) {
-  if (!window_)
-    window_ = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(kWindowBytes));
+  // A window that holds the whole output (with the fast loop's margin) never slides: small
+  // pictures get one that size, not the full window.
+  const std::int64_t limit = std::clamp<std::int64_t>(outputLimit, 0, kWindowBytes);
+  const auto size = std::size_t(std::min<std::int64_t>(kWindowBytes, limit + kOutMargin));
+  if (windowSize_ < size) {
+    window_ = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    windowSize_ = size;
+  }
   pieces_ = input;
-  out_ = std::span(window_.get(), std::size_t(kWindowBytes));
+  out_ = std::span(window_.get(), windowSize_);
   outLimit_ = outputLimit;
   sink_ = &sink;
   expected_ = expectedSize;
@@ -586,7 +638,6 @@ bool DeflateDecoder::run() {
   InitInflateTables();
   bool ok = true;
   try {
-    bool fixedBuilt = false;
     for (bool last = false; !last && ok && !done_;) {
       last = GetBits(1) != 0;
       switch (GetBits(2)) {
@@ -594,7 +645,7 @@ bool DeflateDecoder::run() {
         ok = storedBlock();
         break;
       case 1:
-        BuildFixedTables(fixedBuilt);
+        BuildFixedTables();
         decodeBlock();
         break;
       case 2:

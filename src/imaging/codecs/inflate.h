@@ -87,7 +87,7 @@ private:
   std::uint32_t GetBits(int n);
   void DropBits(int n);
   std::uint32_t decodeEntry(const HuffmanTable& table);
-  void BuildFixedTables(bool& built);
+  void BuildFixedTables();
   int BuildDynamicTables();
   bool storedBlock();
   void decodeBlock();
@@ -104,6 +104,7 @@ private:
   InflateSink* sink_ = nullptr;
   std::int32_t flushed_ = 0; // window bytes before this have gone to the sink
   std::unique_ptr<std::uint8_t[]> window_;
+  std::size_t windowSize_ = 0;
   // The input pieces; in_ is the current one, beginning at input byte inBase_.
   std::span<const std::span<const std::uint8_t>> pieces_;
   std::size_t piece_ = 0;
@@ -117,7 +118,7 @@ private:
   // looks at it.
   std::uint64_t readAhead_ = 0;
   bool done_ = false; // a copy reached the expected size
-  HuffmanTable lit_, dist_, fixedLit_, fixedDist_, lengthCode_;
+  HuffmanTable lit_, dist_, lengthCode_;
   const HuffmanTable* activeLit_ = nullptr;
   const HuffmanTable* activeDist_ = nullptr;
 };

@@ -75,7 +75,9 @@ public:
   RowAssembler(cPNGparser& reader, const std::vector<PassRows>& passes)
       : reader_(reader), passes_(passes),
         widest_(std::size_t(reader.GetRowBytes(reader.state_.width)) + 1),
-        windowRows_(std::max<std::size_t>(1, kWindowBytes / widest_)),
+        // No more rows than the picture has: a small picture gets a small buffer.
+        windowRows_(std::clamp<std::size_t>(kWindowBytes / widest_, 1,
+                                            std::size_t(std::max(reader.state_.height, 1)))),
         buffer_(std::make_unique_for_overwrite<std::uint8_t[]>((windowRows_ + 1) * widest_)) {
     startWindow();
   }
@@ -307,6 +309,10 @@ bool cPNGparser::ConvertTrueColor8(const std::uint8_t* row, const Pass& p, std::
     const std::uint32_t kr = (state_.transKey >> 16) & 0xFF, kg = (state_.transKey >> 8) & 0xFF,
                         kb = state_.transKey & 0xFF;
     const bool keyed = state_.transKey != -1;
+    if (!keyed && p.colStep == 1) {
+      rgb8ToBgra(row, px, columns);
+      break;
+    }
     for (std::int32_t k = 0; k < columns; ++k, row += 3, px += next) {
       const bool clear = keyed && row[0] == kr && row[1] == kg && row[2] == kb;
       storePremultiplied(px, row[0], row[1], row[2], clear ? 0 : 255);

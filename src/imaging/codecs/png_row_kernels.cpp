@@ -3,6 +3,11 @@
 #include "imaging/codecs/png_filters.h"
 
 #include <cstring>
+#include <type_traits>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#endif
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -18,16 +23,47 @@ inline std::uint32_t addBytes(std::uint32_t x, std::uint32_t y) {
 
 #if defined(__SSE2__)
 
-// One pixel of Step bytes, each in a 16-bit lane.
+// One pixel of Step bytes, each in a 16-bit lane. Wide loads read the pixel with the bytes after
+// it (4 for 3, 8 for 6), which the lanes then ignore: a load of exactly 3 or 6 bytes would go
+// through a stack slot and wait on the stores that made it.
 template <int Step> inline __m128i loadPixel(const std::uint8_t* p) {
   std::uint64_t v = 0;
   std::memcpy(&v, p, Step);
   return _mm_unpacklo_epi8(_mm_cvtsi64_si128(std::int64_t(v)), _mm_setzero_si128());
 }
 
+template <int Step> inline __m128i loadPixelWide(const std::uint8_t* p) {
+  if constexpr (Step <= 4) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(v)), _mm_setzero_si128());
+  } else {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return _mm_unpacklo_epi8(_mm_cvtsi64_si128(std::int64_t(v)), _mm_setzero_si128());
+  }
+}
+
 template <int Step> inline void storePixel(std::uint8_t* p, __m128i lanes) {
   const auto v = std::uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(lanes, lanes)));
   std::memcpy(p, &v, Step);
+}
+
+// Runs f(i, wide) over the pixels of a row: wide where the bytes after the pixel are still in
+// the row (every pixel but the last).
+template <int Step, typename F> inline void forPixels(std::int64_t n, F f) {
+  std::int64_t i = 0;
+  for (; i + 2 * Step <= n; i += Step)
+    f(i, std::true_type{});
+  if (i + Step <= n)
+    f(i, std::false_type{});
+}
+
+template <int Step, bool Wide> inline __m128i pixelAt(const std::uint8_t* p) {
+  if constexpr (Wide)
+    return loadPixelWide<Step>(p);
+  else
+    return loadPixel<Step>(p);
 }
 
 inline __m128i absolute(__m128i v) {
@@ -38,25 +74,64 @@ inline __m128i select(__m128i mask, __m128i yes, __m128i no) {
   return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
 }
 
-// Pixel by pixel (each depends on the one to its left), the bytes of a pixel side by side.
+// Sub and Average go pixel by pixel (each depends on the one to its left), the bytes of a pixel
+// side by side in byte lanes; the lanes past the pixel carry bytes that are never stored.
+template <int Step> inline __m128i bytesAt(const std::uint8_t* p, bool wide) {
+  if (wide && Step <= 4) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return _mm_cvtsi32_si128(int(v));
+  }
+  std::uint64_t v = 0;
+  std::memcpy(&v, p, wide ? 8 : Step);
+  return _mm_cvtsi64_si128(std::int64_t(v));
+}
+
+// Stored in pieces from a register: 3 bytes as 2 + 1, 6 as 4 + 2.
+template <int Step> inline void storeBytes(std::uint8_t* p, __m128i bytes) {
+  const auto v = std::uint64_t(_mm_cvtsi128_si64(bytes));
+  if constexpr (Step == 3 || Step == 6) {
+    constexpr int kHead = Step == 3 ? 2 : 4;
+    using Head = std::conditional_t<Step == 3, std::uint16_t, std::uint32_t>;
+    const auto head = Head(v);
+    const auto tail = std::uint16_t(v >> (kHead * 8));
+    std::memcpy(p, &head, kHead);
+    std::memcpy(p + kHead, &tail, Step - kHead);
+  } else {
+    std::memcpy(p, &v, Step);
+  }
+}
+
+template <int Step> void subLanes(std::uint8_t* row, std::int64_t n) {
+  __m128i a = _mm_setzero_si128();
+  forPixels<Step>(n, [&](std::int64_t i, auto wide) {
+    a = _mm_add_epi8(bytesAt<Step>(row + i, decltype(wide)::value), a);
+    storeBytes<Step>(row + i, a);
+  });
+}
+
 template <int Step>
 void averageLanes(std::uint8_t* row, const std::uint8_t* prior, std::int64_t n) {
-  const __m128i low = _mm_set1_epi16(0xFF);
+  const __m128i one = _mm_set1_epi8(1);
   __m128i a = _mm_setzero_si128();
-  for (std::int64_t i = 0; i + Step <= n; i += Step) {
-    const __m128i b = loadPixel<Step>(prior + i);
-    const __m128i x = loadPixel<Step>(row + i);
-    a = _mm_and_si128(_mm_add_epi16(x, _mm_srli_epi16(_mm_add_epi16(a, b), 1)), low);
-    storePixel<Step>(row + i, a);
-  }
+  forPixels<Step>(n, [&](std::int64_t i, auto wide) {
+    constexpr bool kWide = decltype(wide)::value;
+    const __m128i b = bytesAt<Step>(prior + i, kWide);
+    const __m128i x = bytesAt<Step>(row + i, kWide);
+    // (a + b) / 2 rounded down: the rounded-up average less the odd bit.
+    const __m128i mean = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), one));
+    a = _mm_add_epi8(x, mean);
+    storeBytes<Step>(row + i, a);
+  });
 }
 
 template <int Step> void paethLanes(std::uint8_t* row, const std::uint8_t* prior, std::int64_t n) {
   const __m128i low = _mm_set1_epi16(0xFF);
   __m128i a = _mm_setzero_si128(), c = _mm_setzero_si128();
-  for (std::int64_t i = 0; i + Step <= n; i += Step) {
-    const __m128i b = loadPixel<Step>(prior + i);
-    const __m128i x = loadPixel<Step>(row + i);
+  forPixels<Step>(n, [&](std::int64_t i, auto wide) {
+    constexpr bool kWide = decltype(wide)::value;
+    const __m128i b = pixelAt<Step, kWide>(prior + i);
+    const __m128i x = pixelAt<Step, kWide>(row + i);
     // With p = a + b - c: |p - a| = |b - c|, |p - b| = |a - c|, |p - c| = |a + b - 2c|.
     const __m128i pa = absolute(_mm_sub_epi16(b, c));
     const __m128i pb = absolute(_mm_sub_epi16(a, c));
@@ -67,7 +142,7 @@ template <int Step> void paethLanes(std::uint8_t* row, const std::uint8_t* prior
     a = _mm_and_si128(_mm_add_epi16(x, nearest), low);
     storePixel<Step>(row + i, a);
     c = b;
-  }
+  });
 }
 
 // Two pixels as 16-bit lanes red, green, blue, alpha each, premultiplied and in blue, green, red,
@@ -125,6 +200,16 @@ void unfilterSub(std::uint8_t* row, std::int64_t n, int step) {
       row[i] = std::uint8_t(row[i] + (i >= 4 ? row[i - 4] : 0));
     return;
   }
+#if defined(__SSE2__)
+  switch (step) {
+  case 3:
+    return subLanes<3>(row, n);
+  case 6:
+    return subLanes<6>(row, n);
+  case 8:
+    return subLanes<8>(row, n);
+  }
+#endif
   for (std::int64_t i = step; i < n; ++i)
     row[i] = std::uint8_t(row[i] + row[i - step]);
 }
@@ -209,6 +294,50 @@ void premultiplyRgba8(const std::uint8_t* rgba, std::uint8_t* out, std::int32_t 
 #endif
   for (; k < count; ++k, rgba += 4, out += 4)
     storePremultiplied(out, rgba[0], rgba[1], rgba[2], rgba[3]);
+}
+
+namespace {
+
+#if defined(__x86_64__) || defined(__i386__)
+// Four pixels at a time by one byte shuffle, while 16 bytes can be read (all but the last
+// pixels); the rest as below. Chosen at run time: SSSE3 is not part of the baseline.
+__attribute__((target("ssse3"))) std::int32_t
+rgb8ToBgraShuffled(const std::uint8_t* rgb, std::uint8_t* out, std::int32_t count) {
+  const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+  const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+  std::int32_t k = 0;
+  for (; k + 6 <= count; k += 4)
+    _mm_storeu_si128(
+        reinterpret_cast<__m128i*>(out + k * 4),
+        _mm_or_si128(
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb + k * 3)), order),
+            opaque));
+  return k;
+}
+#endif
+
+} // namespace
+
+void rgb8ToBgra(const std::uint8_t* rgb, std::uint8_t* out, std::int32_t count) {
+  std::int32_t k = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool shuffles = __builtin_cpu_supports("ssse3");
+  if (shuffles) {
+    k = rgb8ToBgraShuffled(rgb, out, count);
+    rgb += k * 3;
+    out += k * 4;
+  }
+#endif
+  // Four bytes read per pixel (the next pixel's red as well), all but the last: red, green, blue
+  // reversed by one byte swap.
+  for (; k + 1 < count; ++k, rgb += 3, out += 4) {
+    std::uint32_t v;
+    std::memcpy(&v, rgb, 4);
+    v = (__builtin_bswap32(v) >> 8) | 0xFF000000u;
+    std::memcpy(out, &v, 4);
+  }
+  for (; k < count; ++k, rgb += 3, out += 4)
+    storePremultiplied(out, rgb[0], rgb[1], rgb[2], 255);
 }
 
 void premultiplyRgba16(const std::uint8_t* rgba, std::uint8_t* out, std::int32_t count) {

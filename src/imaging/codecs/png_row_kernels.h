@@ -32,5 +32,7 @@ inline void storePremultiplied(std::uint8_t* px, std::uint32_t r, std::uint32_t 
 // dropped) into premultiplied BGRA at out.
 void premultiplyRgba8(const std::uint8_t* rgba8, std::uint8_t* out, std::int32_t count);
 void premultiplyRgba16(const std::uint8_t* rgba16, std::uint8_t* out, std::int32_t count);
+// count adjacent pixels of 8-bit RGB into opaque BGRA.
+void rgb8ToBgra(const std::uint8_t* rgb, std::uint8_t* out, std::int32_t count);
 
 } // namespace imaging

@@ -52,6 +52,16 @@ std::string toAnsi(std::u16string_view text) {
   return out;
 }
 
+std::size_t firstNonAnsi(std::u16string_view text) {
+  const auto& reverse = reverseTable();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t u = text[i];
+    if (u >= 0x80 && u != 0x98 && !reverse.count(u))
+      return i;
+  }
+  return std::u16string_view::npos;
+}
+
 std::u16string fromAnsi(std::string_view bytes) {
   std::u16string out;
   out.reserve(bytes.size());

@@ -7,6 +7,8 @@ namespace win {
 
 // One byte per 16-bit unit; a unit the code page lacks becomes the default character "?".
 std::string toAnsi(std::u16string_view text);
+// The position of the first unit that toAnsi would turn into "?", npos when every one fits.
+std::size_t firstNonAnsi(std::u16string_view text);
 // Every byte maps to one unit; the one byte 1251 leaves undefined (0x98) maps to U+0098 and
 // back, so every byte string survives a round trip.
 std::u16string fromAnsi(std::string_view bytes);

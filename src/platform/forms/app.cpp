@@ -1,8 +1,10 @@
 #include "platform/forms/app.h"
 
 #include "platform/codepage/codepage.h"
+#include "platform/kernel/error_text.h"
 #include "platform/window/window.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -23,6 +25,7 @@ struct AppState {
   std::optional<std::string> lockFile;
   std::optional<bool> prevInstance;
   int lockFd = -1;
+  int lockError = 0; // errno when the lock file could not be had
   int otherCopyFd = -1;
 };
 
@@ -46,13 +49,18 @@ std::string defaultLockFile() {
 
 // An exclusive lock on the file through a new open file description; -1 when another one holds
 // it (or the file cannot be had).
-int takeLock(const std::string& path, bool& busy) {
+int takeLock(const std::string& path, bool& busy, int* error = nullptr) {
   busy = false;
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0)
+  if (fd < 0) {
+    if (error)
+      *error = errno;
     return -1;
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     busy = errno == EWOULDBLOCK;
+    if (error)
+      *error = errno;
     ::close(fd);
     return -1;
   }
@@ -87,11 +95,21 @@ bool AppObject::PrevInstance() const {
   AppState& s = state();
   if (!s.prevInstance) {
     bool busy = false;
-    s.lockFd = takeLock(s.lockFile.value_or(defaultLockFile()), busy);
-    // A lock file that cannot be made at all says nothing about other copies.
+    s.lockError = 0;
+    s.lockFd = takeLock(s.lockFile.value_or(defaultLockFile()), busy, &s.lockError);
+    // A lock file that cannot be made at all says nothing about other copies: the caller asks
+    // InstanceLockProblem.
     s.prevInstance = busy;
   }
   return *s.prevInstance;
+}
+
+std::u16string AppObject::InstanceLockProblem() const {
+  const AppState& s = state();
+  if (!s.prevInstance || *s.prevInstance || s.lockFd >= 0)
+    return {};
+  return u"Файл блокировки «" + win::fromUtf8(s.lockFile.value_or(defaultLockFile())) +
+         u"» не удалось создать: " + win::systemErrorText(s.lockError ? s.lockError : EIO);
 }
 
 int ScreenObject::Width() const {

@@ -13,6 +13,10 @@ public:
   // True when another copy of the program runs for this user: a lock on a per-user lock file,
   // taken at the first question and held until the program ends.
   bool PrevInstance() const;
+  // After PrevInstance answered false: why the lock could not be had at all (the lock file
+  // cannot be made, e.g. in a read-only folder), so other copies cannot be told; empty when the
+  // lock is held.
+  std::u16string InstanceLockProblem() const;
 };
 extern AppObject App;
 

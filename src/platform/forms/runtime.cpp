@@ -3,8 +3,12 @@
 #include "platform/forms/error.h"
 #include "platform/forms/form.h"
 #include "platform/forms/msgbox.h"
+#include "platform/kernel/error_text.h"
 #include "platform/window/application.h"
 #include "platform/window/backend.h"
+
+#include <cerrno>
+#include <new>
 
 namespace forms {
 namespace {
@@ -53,6 +57,8 @@ void installErrorReporter() {
         MsgBox(u"Run-time error '" + win::fromUtf8(std::to_string(e.Number)) + u"':\r\n\r\n" +
                    e.Description,
                vbCritical);
+      } catch (const std::bad_alloc&) {
+        MsgBox(win::systemErrorText(ENOMEM), vbCritical);
       } catch (const std::exception& e) {
         MsgBox(win::fromUtf8(e.what()), vbCritical);
       } catch (...) {

@@ -37,6 +37,19 @@ void TextBox::createWindow(HWND container, const DesignBlock& design) {
   win::setWindowColors(hWnd(), foreColor_, backColor_, true);
   if (!passwordChar_.empty())
     win::SendMessage(hWnd(), win::EM_SETPASSWORDCHAR, passwordChar_[0], 0);
+  limitField();
+}
+
+void TextBox::MaxLength(int length) {
+  maxLength_ = std::max(0, length);
+  limitField();
+}
+
+// The multi-line field cuts what is pasted or dropped in at the limit itself. The single-line
+// one would also cut text set by code, so only typing is limited there (in WM_CHAR below).
+void TextBox::limitField() {
+  if (hWnd() && multiLine_)
+    win::SendMessage(hWnd(), win::EM_LIMITTEXT, win::WPARAM(maxLength_), 0);
 }
 
 win::LRESULT TextBox::windowProc(HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) {
@@ -49,8 +62,10 @@ win::LRESULT TextBox::windowProc(HWND h, win::UINT m, win::WPARAM w, win::LPARAM
     // The field's own limit applies to what is typed, not to text set by code.
     if (maxLength_ > 0 && ascii >= 0x20 && !locked_) {
       const auto [start, end] = selection();
-      if (int(Text().size()) - (end - start) >= maxLength_)
+      if (int(Text().size()) - (end - start) >= maxLength_) {
+        raiseEvent(MaxText);
         return 0;
+      }
     }
     w = win::WPARAM(ascii);
     break;
@@ -95,6 +110,8 @@ win::LRESULT TextBox::windowProc(HWND h, win::UINT m, win::WPARAM w, win::LPARAM
 void TextBox::onCommand(int code) {
   if (code == win::EN_CHANGE)
     raiseEvent(Change);
+  else if (code == win::EN_MAXTEXT)
+    raiseEvent(MaxText);
 }
 
 std::u16string TextBox::Text() const {

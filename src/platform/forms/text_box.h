@@ -18,7 +18,9 @@ public:
   std::u16string Text() const;
   void Text(const std::u16string& text);
   int MaxLength() const { return maxLength_; }
-  void MaxLength(int length) { maxLength_ = std::max(0, length); }
+  // Limits what the user types (and, in a multi-line box, pastes or drops in); text set by code
+  // is not limited. 0 for no limit.
+  void MaxLength(int length);
   const std::u16string& PasswordChar() const { return passwordChar_; }
   void PasswordChar(const std::u16string& c);
   bool Locked() const { return locked_; }
@@ -35,6 +37,8 @@ public:
   void ForeColor(std::uint32_t color);
 
   std::function<void()> Change;
+  // Something typed, pasted or dropped in was cut at MaxLength.
+  std::function<void()> MaxText;
   std::function<void(int& KeyAscii)> KeyPress;
   std::function<void(int& KeyCode, int Shift)> KeyDown;
   std::function<void(int& KeyCode, int Shift)> KeyUp;
@@ -49,6 +53,7 @@ protected:
 private:
   win::LRESULT windowProc(HWND h, win::UINT m, win::WPARAM w, win::LPARAM l);
   std::pair<int, int> selection() const;
+  void limitField();
 
   std::u16string text_; // while no window exists
   int maxLength_ = 0;

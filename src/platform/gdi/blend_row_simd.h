@@ -305,6 +305,11 @@ int engineGroups(const std::uint8_t* src, std::uint8_t* dst, int count, std::uin
     const Coverage coverage = coverageOf(s);
     if (coverage == Coverage::Transparent)
       continue;
+    if constexpr (kFull && !kKeepDestAlpha)
+      if (coverage == Coverage::Opaque) {
+        store(dst + i * 4, s); // nothing of the destination is left, nor read
+        continue;
+      }
     const Vec<N> d = load<N>(dst + i * 4);
     Vec<N> out = s;
     if (!kFull || coverage != Coverage::Opaque) {

@@ -1,7 +1,9 @@
 #include "platform/settings/settings.h"
 
 #include "platform/codepage/codepage.h"
+#include "platform/shell/shell.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -29,11 +31,17 @@ std::optional<Settings>& current() {
 
 } // namespace
 
+bool isServiceUrl(const std::u16string& url) {
+  const bool plain =
+      std::none_of(url.begin(), url.end(), [](char16_t c) { return c <= 0x20 || c == 0x7F; });
+  return plain && !url.empty() && url.back() == u'/' && shell::isWebLink(url);
+}
+
 const Settings& settings() {
   auto& s = current();
   if (!s) {
     Settings v;
-    v.serviceUrl = envText("SMS_SERVICE_URL", SMS_DEFAULT_SERVICE_URL);
+    v.serviceUrl = envText(kServiceUrlVariable, SMS_DEFAULT_SERVICE_URL);
     v.siteUrl = envText("SMS_SITE_URL", SMS_DEFAULT_SITE_URL);
     v.connectTimeoutMs = envMs("SMS_HTTP_CONNECT_TIMEOUT_MS", v.connectTimeoutMs);
     v.sendTimeoutMs = envMs("SMS_HTTP_SEND_TIMEOUT_MS", v.sendTimeoutMs);

@@ -14,6 +14,12 @@ struct Settings {
   long totalTimeoutMs = 60000; // the whole exchange, however the bytes trickle
 };
 
+// The variable that sets the service's base URL.
+inline constexpr char kServiceUrlVariable[] = "SMS_SERVICE_URL";
+// A base URL the request layer can use: an absolute http or https URL with a host, ending in "/",
+// without blanks or control characters.
+bool isServiceUrl(const std::u16string& url);
+
 // The settings of this run; the first call reads them, later calls return the same values.
 const Settings& settings();
 // Tests only: replace the values for the rest of the run.

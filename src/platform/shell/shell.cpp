@@ -51,9 +51,10 @@ QIcon iconOf(HICON icon) {
   return QIcon(pm);
 }
 
+// The desktop's icon is made and set visible whether or not a notification area is there yet:
+// Qt watches for the area and shows a visible icon as soon as one appears (a panel that starts
+// after the program).
 void applyToTray(IconEntry& e) {
-  if (!notificationAreaAvailable() || !QSystemTrayIcon::isSystemTrayAvailable())
-    return;
   if (!e.tray) {
     e.tray = std::make_unique<QSystemTrayIcon>();
     const HWND hwnd = e.record.hwnd;
@@ -159,6 +160,12 @@ std::vector<NotifyIcon> notifyIcons() {
   for (const auto& [key, e] : state().icons)
     out.push_back(e.record);
   return out;
+}
+
+bool notifyIconShown(HWND hwnd, std::uint32_t id) {
+  auto it = state().icons.find({hwnd, id});
+  return it != state().icons.end() && it->second.tray && it->second.tray->isVisible() &&
+         notificationAreaAvailable();
 }
 
 bool notificationAreaAvailable() {

@@ -50,6 +50,9 @@ struct NotifyIcon {
 std::vector<NotifyIcon> notifyIcons();
 // Whether the desktop has a notification area to show them in.
 bool notificationAreaAvailable();
+// Whether the icon of (hwnd, id) is on the screen now: added, and a notification area there to
+// hold it (an area that appears later gets the icon then).
+bool notifyIconShown(HWND hwnd, std::uint32_t id);
 // A mouse event over an icon, as the desktop reports one (tests and the tray).
 void notifyIconEvent(HWND hwnd, std::uint32_t id, UINT mouseMessage);
 

@@ -3,6 +3,7 @@
 #include "platform/qt/qt_peer.h"
 
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
@@ -81,8 +82,60 @@ std::u16string crLfFromPlain(QString s) {
   return s.toStdU16String();
 }
 
+// Length of a multi-line field's text as the platform counts it: a line break is CR LF.
+int crLfLength(const QString& plain) {
+  return int(plain.size() + plain.count('\n'));
+}
+
+// The multi-line field with the platform's length limit (EM_LIMITTEXT) on what is pasted or
+// dropped in: the rest is cut before it reaches the text, whose line layout would otherwise take
+// minutes over a long unbroken run, and the parent hears EN_MAXTEXT once the rest is in.
+class LimitedPlainTextEdit : public QPlainTextEdit {
+public:
+  using QPlainTextEdit::QPlainTextEdit;
+  int maxLength = 0; // 0: no limit
+  HWND notifyHwnd = 0;
+
+  // Inserts at the selection what of `text` fits; false when some of it had to be cut.
+  bool insertFitting(QString text) {
+    bool whole = true;
+    if (maxLength > 0) {
+      const int kept = crLfLength(toPlainText()) - crLfLength(textCursor().selectedText());
+      int room = std::max(0, maxLength - kept);
+      if (crLfLength(text) > room) {
+        int n = 0;
+        for (; n < text.size(); ++n) {
+          room -= text[n] == '\n' ? 2 : 1;
+          if (room < 0)
+            break;
+        }
+        text.truncate(n);
+        whole = false;
+      }
+    }
+    textCursor().insertText(text);
+    return whole;
+  }
+
+protected:
+  void insertFromMimeData(const QMimeData* source) override {
+    if (maxLength <= 0 || !source->hasText()) {
+      QPlainTextEdit::insertFromMimeData(source);
+      return;
+    }
+    QString text = source->text();
+    text.replace("\r\n", "\n");
+    text.replace('\r', '\n');
+    if (!insertFitting(text)) {
+      ensureCursorVisible();
+      notifyParent(notifyHwnd, EN_MAXTEXT);
+    }
+  }
+};
+
 BridgedWidget multiLineField(HWND hwnd, const CreateParams& p, QWidget* parent) {
-  auto* e = new ScrollBridge<QPlainTextEdit>(hwnd, parent);
+  auto* e = new ScrollBridge<LimitedPlainTextEdit>(hwnd, parent);
+  e->notifyHwnd = hwnd;
   e->setPlainText(plainFromCrLf(p.text));
   e->setFrameShape(QFrame::NoFrame);
   // Lines wrap unless the field scrolls sideways.
@@ -148,6 +201,8 @@ public:
     case EM_LIMITTEXT:
       if (line_)
         line_->setMaxLength(wParam ? int(wParam) : 32767);
+      if (auto* limited = dynamic_cast<LimitedPlainTextEdit*>(plain_.data()))
+        limited->maxLength = int(wParam);
       return 0;
     case EM_SETREADONLY:
       setReadOnly(wParam != 0);
@@ -208,6 +263,11 @@ private:
     if (line_) {
       // insert() honours the maximum length, as the platform's field does
       line_->insert(QString::fromStdU16String(t));
+      return;
+    }
+    if (auto* limited = dynamic_cast<LimitedPlainTextEdit*>(plain_.data())) {
+      if (!limited->insertFitting(plainFromCrLf(t)))
+        notifyParent(limited->notifyHwnd, EN_MAXTEXT);
       return;
     }
     plain_->textCursor().insertText(plainFromCrLf(t));

@@ -81,6 +81,7 @@ inline constexpr int BN_CLICKED = 0;
 inline constexpr int LBN_SELCHANGE = 1;
 inline constexpr int LBN_DBLCLK = 2;
 inline constexpr int EN_CHANGE = 0x0300;
+inline constexpr int EN_MAXTEXT = 0x0501; // an edit field cut what came in at its length limit
 
 // WM_ACTIVATE states.
 inline constexpr WPARAM WA_INACTIVE = 0;

@@ -102,6 +102,8 @@ TEST_F(FilesFailures, SavedMessageOnAFullDiskKeepsTheOldFile) {
   ASSERT_EQ(boxes().size(), 1u);
   EXPECT_TRUE(startsWith(boxes()[0], "Ошибка|16|Не удалось сохранить файл «Zemtra.txt»: "))
       << boxes()[0];
+  // The system's reason, in the box's language.
+  EXPECT_EQ(boxes()[0], "Ошибка|16|Не удалось сохранить файл «Zemtra.txt»: Файл слишком велик.");
   EXPECT_EQ(fileBytes(folder_ / "Zemtra.txt"), kSaved);
   expectNoLeftovers();
 

@@ -133,11 +133,16 @@ TEST_F(TransportFaults, PostAndMultipartReachTheService) {
 }
 
 // Failures before the exchange are not turned into text: the caller's handler reports them.
-TEST_F(TransportFaults, UrlThatIsNotHttpRaises) {
-  source_.server = u"file:///etc/";
-  EXPECT_THROW(app::ServiceRequest(u"balance", u"", true), std::exception);
-  source_.server = u"";
-  EXPECT_THROW(app::ServiceRequest(u"balance", u"", true), std::exception);
+// Refused before anything is sent, yet answered like any transport failure: never an exception
+// out of the request layer.
+TEST_F(TransportFaults, UrlThatIsNotHttpGivesTheErrorText) {
+  for (const char16_t* server : {u"file:///etc/", u""}) {
+    source_.server = server;
+    std::u16string answer;
+    EXPECT_NO_THROW(answer = app::ServiceRequest(u"balance", u"", true));
+    EXPECT_EQ(answer, u"Error -2147012890 WinHttp.WinHttpRequest The URL does not use a "
+                      u"recognized protocol");
+  }
 }
 
 TEST_F(TransportFaults, NameNotResolved) {

@@ -59,7 +59,7 @@ TEST_P(LineEnds, EveryLineIsKept) {
   TempFolder dir;
   dir.write("t.txt", GetParam().bytes);
   std::vector<std::u16string> lines;
-  ASSERT_TRUE(app::ReadAnsiLines(dir.path() / "t.txt", lines).ok);
+  ASSERT_TRUE(app::ReadAnsiLines(dir.path() / "t.txt", app::kAddressBookLimits, lines).ok);
   EXPECT_EQ(lines, GetParam().lines);
 }
 

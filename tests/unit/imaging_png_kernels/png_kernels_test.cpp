@@ -91,4 +91,23 @@ TEST(PngKernels, PremultiplyingMatchesThePixelRule) {
   }
 }
 
+TEST(PngKernels, RgbRowsBecomeOpaqueBgra) {
+  // Rows of every length up to a few shuffle groups, each in a buffer of exactly its size, so
+  // that a read past the row shows under the sanitizers.
+  std::mt19937 rng(5);
+  for (std::int32_t count = 1; count <= 40; ++count) {
+    SCOPED_TRACE(count);
+    Bytes rgb(std::size_t(count) * 3);
+    for (auto& b : rgb)
+      b = std::uint8_t(rng());
+    Bytes expected(std::size_t(count) * 4), out(std::size_t(count) * 4 + 4, 0xCC);
+    for (std::int32_t k = 0; k < count; ++k)
+      imaging::storePremultiplied(&expected[4 * std::size_t(k)], rgb[3 * k], rgb[3 * k + 1],
+                                  rgb[3 * k + 2], 255);
+    imaging::rgb8ToBgra(rgb.data(), out.data(), count);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), out.begin()));
+    EXPECT_TRUE(std::all_of(out.end() - 4, out.end(), [](auto b) { return b == 0xCC; }));
+  }
+}
+
 } // namespace
