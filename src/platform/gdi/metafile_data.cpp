@@ -143,6 +143,11 @@ std::optional<EmfData> readEmf(std::string_view bytes) {
       !sideAllowed(std::int64_t(out.frame.bottom) - out.frame.top) || out.devicePixelsX <= 0 ||
       out.devicePixelsY <= 0 || out.deviceMillimetresX <= 0 || out.deviceMillimetresY <= 0)
     return std::nullopt;
+  // The renderer reads a description with no length up to its terminator, so a description
+  // must have a length and lie inside the data.
+  const std::uint64_t descriptionChars = r.u32(60), descriptionAt = r.u32(64);
+  if (descriptionAt != 0 && (descriptionChars == 0 || !r.has(descriptionAt, descriptionChars * 2)))
+    return std::nullopt;
   std::uint64_t at = headerSize;
   for (std::uint32_t count = 0; count < kMetafileMaxRecords; ++count) {
     if (!r.has(at, 8))

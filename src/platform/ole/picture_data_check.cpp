@@ -74,6 +74,10 @@ bool bitmapDataComplete(std::string_view bytes) {
     return false;
   if (bits <= 8 && !r.has(14 + headerSize, colourBytes * 2)) // at least a two-colour table
     return false;
+  // A table longer than the depth can index leaves the toolkit's reader with pixels it never
+  // writes, so the picture would differ from load to load.
+  if (headerSize >= 40 && bits <= 8 && r.u32(46) > (std::uint32_t(1) << bits))
+    return false;
   switch (compression) {
   case kRgb:
   case kBitfields:
