@@ -78,6 +78,8 @@ bool bitmapDataComplete(std::string_view bytes) {
   // writes, so the picture would differ from load to load.
   if (headerSize >= 40 && bits <= 8 && r.u32(46) > (std::uint32_t(1) << bits))
     return false;
+  if (pixelOffset < 14 + std::uint64_t(headerSize)) // pixels inside the headers
+    return false;
   switch (compression) {
   case kRgb:
   case kBitfields:
