@@ -3,6 +3,7 @@
 #include "platform/kernel/files.h"
 #include "platform/ole/picture_data_check.h"
 #include "platform/qt/gdiplus_objects.h"
+#include "platform/qt/gif_background.h"
 #include "platform/qt/image_format.h"
 #include "platform/qt/run_length_bitmap.h"
 
@@ -50,9 +51,11 @@ GpStatus decode(QIODevice* device, GpImage* image) {
   // picture loader.
   const QByteArray format = reader.format();
   std::optional<QImage> runLength;
+  QByteArray all;
+  if (format == "bmp" || format == "ico" || format == "gif")
+    all = device->peek(device->size() - device->pos());
+  const std::string_view bytes(all.constData(), std::size_t(all.size()));
   if (format == "bmp" || format == "ico") {
-    const QByteArray all = device->peek(device->size() - device->pos());
-    const std::string_view bytes(all.constData(), std::size_t(all.size()));
     if (format == "bmp" ? !bitmapDataComplete(bytes) : !iconDataComplete(bytes))
       return GenericError;
     if (format == "bmp")
@@ -63,6 +66,8 @@ GpStatus decode(QIODevice* device, GpImage* image) {
     decoded = std::move(*runLength);
   else if (!reader.read(&decoded))
     decoded = QImage();
+  if (format == "gif")
+    detail::settleGifBackground(decoded, bytes);
   if (decoded.isNull())
     return reader.error() == QImageReader::UnsupportedFormatError ? UnknownImageFormat
                                                                   : GenericError;

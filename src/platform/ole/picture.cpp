@@ -8,6 +8,7 @@
 #include "platform/gdi/metafile_data.h"
 #include "platform/ole/image_picture.h"
 #include "platform/ole/picture_data_check.h"
+#include "platform/qt/gif_background.h"
 #include "platform/qt/image_format.h"
 #include "platform/qt/run_length_bitmap.h"
 
@@ -198,6 +199,8 @@ PicturePtr OleLoadPicture(std::string_view bytes) {
     return nullptr;
   if (image.isNull())
     return nullptr;
+  if (format == "gif")
+    detail::settleGifBackground(image, bytes);
   const bool indexed = image.format() == QImage::Format_Indexed8 && image.colorCount() <= 256;
   if (!indexed)
     image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32

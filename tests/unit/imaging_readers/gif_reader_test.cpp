@@ -1,5 +1,7 @@
 // The GIF reader: ImageMagick's files against Qt's GIF reader, and the block walk on edited files.
+#include "imaging/codecs/bmp_reader.h"
 #include "imaging/codecs/gif_reader.h"
+#include "imaging/gdiplus/c_gdiplus.h"
 #include "readers_support.h"
 
 #include <algorithm>
@@ -102,6 +104,42 @@ TEST_F(GifReader, FirstImagePastTheScreenLoadsAtItsOwnSize) {
     ASSERT_TRUE(loaded.picture);
     EXPECT_EQ(dib.Width(), 24);
     EXPECT_TRUE(matchesReference(dib, qtDecode(gif)));
+  }
+}
+
+// GIF data that reach the platform's decoders whole (the bitmap reader's hand-on to the picture
+// loader, the GDI+ stand-in): around a first image with a colour table of its own, the screen
+// is the global table's background entry on every load, and the image is the same as with the
+// global table alone.
+TEST_F(GifReader, ScreenAroundAnImageWithItsOwnTableIsTheBackgroundOnEveryLoad) {
+  const Bytes own = readData("gif/offset-own-table.gif");
+  const Bytes global = readData("gif/offset.gif");
+  const QRect image(5, 7, 10, 6);
+  const std::uint32_t background = 0xFF32322Bu; // entry 0 of the global table
+  auto load = [](const Bytes& gif, bool gdiplus, c32bppDIB& dib) {
+    if (!gdiplus)
+      return imaging::cBMPparser().LoadStream(gif, dib, 0, std::int32_t(gif.size()));
+    win::setGdiplusPresentForTests(true);
+    const bool loaded = imaging::cGDIPlus().LoadImageGDIplus(u"", gif, dib, 0);
+    win::setGdiplusPresentForTests(false);
+    return loaded;
+  };
+  for (const bool gdiplus : {false, true}) {
+    SCOPED_TRACE(gdiplus ? "GDI+" : "picture loader");
+    c32bppDIB reference;
+    ASSERT_TRUE(load(global, gdiplus, reference));
+    for (int round = 0; round < 3; ++round) {
+      scribbleHeap(round);
+      c32bppDIB dib;
+      ASSERT_TRUE(load(own, gdiplus, dib));
+      ASSERT_EQ(dib.Width(), 40);
+      ASSERT_EQ(dib.Height(), 30);
+      for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+          ASSERT_EQ(pixelAt(dib, x, y),
+                    image.contains(x, y) ? pixelAt(reference, x, y) : background)
+              << "load " << round << " at " << x << "," << y;
+    }
   }
 }
 
