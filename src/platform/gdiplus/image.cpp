@@ -3,7 +3,7 @@
 #include "platform/kernel/files.h"
 #include "platform/ole/picture_data_check.h"
 #include "platform/qt/gdiplus_objects.h"
-#include "platform/qt/gif_background.h"
+#include "platform/qt/gif_table.h"
 #include "platform/qt/image_format.h"
 #include "platform/qt/run_length_bitmap.h"
 
@@ -43,6 +43,18 @@ using namespace gdiplus_detail;
 namespace {
 
 GpStatus decode(QIODevice* device, GpImage* image) {
+  // GIF data whose first image has its own colour table go to Qt rewritten (see gif_table.h).
+  QByteArray gif;
+  QBuffer gifDevice(&gif);
+  if (device->peek(4) == "GIF8") {
+    const QByteArray all = device->peek(device->size() - device->pos());
+    if (auto rewritten = detail::gifWithFirstTableGlobal(
+            std::string_view(all.constData(), std::size_t(all.size())))) {
+      gif = std::move(*rewritten);
+      gifDevice.open(QIODevice::ReadOnly);
+      device = &gifDevice;
+    }
+  }
   QImageReader reader(device);
   const QByteArray head = device->peek(8);
   detail::setFormatFromData(reader, std::string_view(head.constData(), std::size_t(head.size())));
@@ -51,11 +63,9 @@ GpStatus decode(QIODevice* device, GpImage* image) {
   // picture loader.
   const QByteArray format = reader.format();
   std::optional<QImage> runLength;
-  QByteArray all;
-  if (format == "bmp" || format == "ico" || format == "gif")
-    all = device->peek(device->size() - device->pos());
-  const std::string_view bytes(all.constData(), std::size_t(all.size()));
   if (format == "bmp" || format == "ico") {
+    const QByteArray all = device->peek(device->size() - device->pos());
+    const std::string_view bytes(all.constData(), std::size_t(all.size()));
     if (format == "bmp" ? !bitmapDataComplete(bytes) : !iconDataComplete(bytes))
       return GenericError;
     if (format == "bmp")
@@ -66,8 +76,6 @@ GpStatus decode(QIODevice* device, GpImage* image) {
     decoded = std::move(*runLength);
   else if (!reader.read(&decoded))
     decoded = QImage();
-  if (format == "gif")
-    detail::settleGifBackground(decoded, bytes);
   if (decoded.isNull())
     return reader.error() == QImageReader::UnsupportedFormatError ? UnknownImageFormat
                                                                   : GenericError;
