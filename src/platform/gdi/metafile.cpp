@@ -132,7 +132,6 @@ bool drawMetafile(HDC dc, HGDIOBJ metafile, int x, int y, int cx, int cy, const 
   QImage drawn(right - left, bottom - top, QImage::Format_ARGB32_Premultiplied);
   if (drawn.isNull())
     return false;
-  drawn.fill(Qt::transparent);
   const SmsMetafileRender job{object->emf.data(),
                               object->emf.size(),
                               frameX + part.left * frameW,

@@ -37,6 +37,7 @@ sms_render_metafile(const SmsMetafileRender* job) {
   renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
   QImage target(reinterpret_cast<uchar*>(job->pixels), job->width, job->height, job->stride,
                 QImage::Format_ARGB32_Premultiplied);
+  target.fill(Qt::transparent);
   QPainter painter(&target);
   renderer.render(&painter,
                   QRectF(job->targetX, job->targetY, job->targetWidth, job->targetHeight));

@@ -19,7 +19,8 @@ struct SmsMetafileRender {
   int width, height, stride;
 };
 
-// False when the converter or the renderer refuses the data; the pixels are then left alone.
+// The pixels are cleared to transparent and drawn. False when the converter or the renderer
+// refuses the data; the pixels are then left alone.
 using SmsRenderMetafile = bool (*)(const SmsMetafileRender*);
 bool sms_render_metafile(const SmsMetafileRender* job);
 }
