@@ -21,15 +21,27 @@ constexpr std::uint8_t kDistanceExtra[32] = {0,  0,  0,  0,  1,  1,  2,  2,  3, 
 constexpr std::uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                                11, 4,  12, 3, 13, 2, 14, 1, 15};
 
-// A packed table entry: bits 0-3 the code's length (in a sub-table pointer: the sub-table's index
-// bits), bits 4-7 the extra bits that follow the code, bits 8-11 what it decodes to, bits 16-31
-// the value (a literal, a length or distance base, a plain symbol, or a sub-table's offset).
-// An entry of 0 is a bit pattern that begins no code.
-constexpr std::uint32_t kLiteral = 1u << 8; // also every plain symbol
-constexpr std::uint32_t kMatch = 2u << 8;   // base and extra bits of a length or distance
-constexpr std::uint32_t kEndOfBlock = 4u << 8;
-constexpr std::uint32_t kSubTable = 8u << 8;
+// A packed table entry: bits 0-4 the bits it takes from the input, the code with the extra bits
+// that follow it (in a sub-table pointer: the sub-table's index bits), bits 8-11 the code's own
+// length, bits 12-15 what it decodes to, bits 16-31 the value (a literal, a length or distance
+// base, a plain symbol, or a sub-table's offset). An entry of 0 is a bit pattern that begins no
+// code. One look-up thus gives a length or distance whole: its base plus the extra bits that lie
+// above the code.
+constexpr std::uint32_t kLiteral = 1u << 12; // also every plain symbol
+constexpr std::uint32_t kMatch = 2u << 12;   // base and extra bits of a length or distance
+constexpr std::uint32_t kEndOfBlock = 4u << 12;
+constexpr std::uint32_t kSubTable = 8u << 12;
 constexpr std::uint32_t kDecodes = kLiteral | kMatch | kEndOfBlock;
+
+constexpr int codeBits(std::uint32_t e) {
+  return int(e >> 8 & 15);
+}
+constexpr int entryBits(std::uint32_t e) {
+  return int(e & 31);
+}
+constexpr int extraBits(std::uint32_t e) {
+  return entryBits(e) - codeBits(e);
+}
 
 constexpr int rootBitsFor(DeflateDecoder::SymbolKind kind) {
   switch (kind) {
@@ -44,20 +56,21 @@ constexpr int rootBitsFor(DeflateDecoder::SymbolKind kind) {
 
 std::uint32_t packedEntry(DeflateDecoder::SymbolKind kind, int symbol, int length) {
   const auto l = std::uint32_t(length);
+  const std::uint32_t code = l << 8 | l;
   switch (kind) {
   case DeflateDecoder::SymbolKind::literalLength:
     if (symbol < 256)
-      return kLiteral | l | std::uint32_t(symbol) << 16;
+      return kLiteral | code | std::uint32_t(symbol) << 16;
     if (symbol == 256)
-      return kEndOfBlock | l;
+      return kEndOfBlock | code;
     if (symbol > 285)
       return 0; // 286 and 287 have codes in the fixed code but stand for nothing
-    return kMatch | l | std::uint32_t(kLengthExtra[symbol - 257]) << 4 |
+    return kMatch | (code + kLengthExtra[symbol - 257]) |
            std::uint32_t(kLengthBase[symbol - 257]) << 16;
   case DeflateDecoder::SymbolKind::distance:
-    return kMatch | l | std::uint32_t(kDistanceExtra[symbol]) << 4 | kDistanceBase[symbol] << 16;
+    return kMatch | (code + kDistanceExtra[symbol]) | kDistanceBase[symbol] << 16;
   default:
-    return kLiteral | l | std::uint32_t(symbol) << 16;
+    return kLiteral | code | std::uint32_t(symbol) << 16;
   }
 }
 
@@ -83,14 +96,54 @@ inline void store64(std::uint8_t* p, std::uint64_t v) {
   std::memcpy(p, &v, 8);
 }
 
+// A pattern of 1-7 bytes spread over a word: times this, one copy lands at every multiple of its
+// length.
+constexpr std::uint64_t kRepeat[8] = {0,
+                                      0x0101010101010101u,
+                                      0x0001000100010001u,
+                                      0x0001000001000001u,
+                                      0x0000000100000001u,
+                                      0x0000010000000001u,
+                                      0x0001000000000001u,
+                                      0x0100000000000001u};
+// The step between the word stores of such a pattern: its largest multiple that fits a word.
+constexpr std::uint8_t kRepeatStep[8] = {0, 8, 8, 6, 8, 5, 6, 7};
+
+// A match whose source begins distance bytes back, by word stores, the last of which may write
+// up to 7 bytes past the match. A short distance repeats its pattern: the pattern is spread over
+// a word once and stored at steps of whole patterns.
+inline void copyWithin(std::uint8_t* dst, std::uint32_t distance, std::uint32_t length) {
+  std::uint8_t* const end = dst + length;
+  if (distance >= 8) {
+    const std::uint8_t* src = dst - distance;
+    do {
+      store64(dst, load64(src));
+      dst += 8;
+      src += 8;
+    } while (dst < end);
+    return;
+  }
+  const std::uint64_t pattern =
+      (load64(dst - distance) & lowBits(int(distance) * 8)) * kRepeat[distance];
+  const std::size_t step = kRepeatStep[distance];
+  do {
+    store64(dst, pattern);
+    dst += step;
+  } while (dst < end);
+}
+
 // Output room past a match that the word copies may write (and clear again).
 constexpr std::int64_t kSpill = 8;
+// Literals the fast loop decodes from one refill of the bit buffer.
+constexpr std::int64_t kLiteralsPerRefill = 3;
+// The most bits a distance takes: a 15-bit code and 14 extra bits.
+constexpr int kLongestDistance = 29;
 // Output room a symbol of the fast loop may need: the longest match plus the spill.
 constexpr std::int64_t kOutMargin = 258 + kSpill;
-// Input the fast loop keeps ahead of it, so that its word loads (one per symbol, two for a long
-// Deflate64 length) never reach the end.
-constexpr std::size_t kInMargin = 8;
-constexpr std::size_t kInMargin64 = 16;
+// Input the fast loop keeps ahead of it, so that its word loads (up to two per symbol, three for
+// a long Deflate64 length, each at most 7 bytes past the one before) never reach the end.
+constexpr std::size_t kInMargin = 16;
+constexpr std::size_t kInMargin64 = 24;
 // Streaming: the history that distances reach (up to 65536 with symbols 30 and 31), and the
 // decoded bytes gathered behind it before they are handed on.
 constexpr std::int32_t kHistory = 1 << 16;
@@ -113,7 +166,7 @@ DeflateDecoder::Entry DeflateDecoder::HuffmanTable::lookup(std::uint32_t bits) c
   if (entries.empty())
     return {0, 0};
   const std::uint32_t e = tableEntry(entries.data(), rootBits, bits);
-  return (e & kDecodes) ? Entry{int(e & 15), int(e >> 16)} : Entry{0, 0};
+  return (e & kDecodes) ? Entry{codeBits(e), int(e >> 16)} : Entry{0, 0};
 }
 
 int DeflateDecoder::BuildHuffmanTable(HuffmanTable& table, const std::uint8_t* lengths,
@@ -321,9 +374,9 @@ std::uint32_t DeflateDecoder::decodeEntry(const HuffmanTable& t) {
   NeedBits(t.longest);
   const std::uint32_t e = tableEntry(t.entries.data(), t.rootBits, bitBuffer_);
   // No code for these bits, or one that needs bits past the end of the stream.
-  if (!(e & kDecodes) || int(e & 15) > bitCount_)
+  if (!(e & kDecodes) || codeBits(e) > bitCount_)
     throw Failure{};
-  DropBits(int(e & 15));
+  DropBits(codeBits(e));
   return e;
 }
 
@@ -395,9 +448,10 @@ DeflateDecoder::FastExit DeflateDecoder::fastLoop() {
   // against the same room, the output limit and the expected size (where copies stop).
   const std::int64_t room = std::int64_t(out_.size()) - kSpill;
   const std::int64_t litLimit = std::min(room, outLimit_ - outBase_);
+  const std::int64_t opLimit = litLimit - kLiteralsPerRefill;
   const std::int64_t matchEnd = std::min(litLimit, std::int64_t(expected_) + 1 - outBase_);
   const std::size_t inMargin = deflate64_ ? kInMargin64 : kInMargin;
-  if (inSize < inMargin || inPos_ > inSize - inMargin || outPos_ >= litLimit)
+  if (inSize < inMargin || inPos_ > inSize - inMargin || outPos_ > opLimit)
     return FastExit::nearEdge;
   const std::size_t inLimit = inSize - inMargin;
   const std::uint8_t* const in = in_.data();
@@ -422,6 +476,10 @@ DeflateDecoder::FastExit DeflateDecoder::fastLoop() {
     p += std::size_t(63 - count) >> 3;
     count |= 56;
   };
+  // The value of a length or distance entry: its base plus the extra bits above its code.
+  auto value = [&](std::uint32_t e) {
+    return (e >> 16) + std::uint32_t((buf & lowBits(entryBits(e))) >> codeBits(e));
+  };
   auto saveState = [&] {
     bitBuffer_ = buf;
     bitCount_ = count;
@@ -431,39 +489,55 @@ DeflateDecoder::FastExit DeflateDecoder::fastLoop() {
     if (spilled)
       store64(out + op, 0);
   };
-  while (p <= inLimit && op < litLimit) {
+  while (p <= inLimit && op <= opLimit) {
     refill();
     std::uint32_t e = tableEntry(lit, litRoot, buf);
     if (e & kLiteral) {
-      consume(int(e & 15));
-      out[op++] = std::uint8_t(e >> 16);
-      continue;
+      // The 56 bits of a refill hold three literal codes (15 bits at most each), or two and the
+      // code and extra bits of a length (20).
+      consume(entryBits(e));
+      out[op] = std::uint8_t(e >> 16);
+      e = tableEntry(lit, litRoot, buf);
+      if (!(e & kLiteral)) {
+        op += 1;
+      } else {
+        consume(entryBits(e));
+        out[op + 1] = std::uint8_t(e >> 16);
+        e = tableEntry(lit, litRoot, buf);
+        if (e & kLiteral) {
+          consume(entryBits(e));
+          out[op + 2] = std::uint8_t(e >> 16);
+          op += 3;
+          continue;
+        }
+        op += 2;
+      }
     }
     if (!(e & kMatch)) {
       if (e & kEndOfBlock) {
-        consume(int(e & 15));
+        consume(entryBits(e));
         exit = FastExit::endOfBlock;
       } else {
         failed = true;
       }
       break;
     }
-    consume(int(e & 15));
-    std::uint32_t length = (e >> 16) + std::uint32_t(buf & lowBits(int(e >> 4 & 15)));
-    consume(int(e >> 4 & 15));
+    std::uint32_t length = value(e);
+    consume(entryBits(e));
     if (deflate64_ && length == 258) {
       refill();
       length = std::uint32_t(buf & 0xFFFF) + 3;
       consume(16);
     }
+    if (count < kLongestDistance)
+      refill();
     const std::uint32_t d = tableEntry(dist, distRoot, buf);
     if (!(d & kMatch)) {
       failed = true;
       break;
     }
-    consume(int(d & 15));
-    const std::uint32_t distance = (d >> 16) + std::uint32_t(buf & lowBits(int(d >> 4 & 15)));
-    consume(int(d >> 4 & 15));
+    const std::uint32_t distance = value(d);
+    consume(entryBits(d));
     if (distance > op) {
       failed = true;
       break;
@@ -476,26 +550,7 @@ DeflateDecoder::FastExit DeflateDecoder::fastLoop() {
         return FastExit::endOfBlock;
       return FastExit::nearEdge;
     }
-    std::uint8_t* dst = out + op;
-    const std::uint8_t* src = dst - distance;
-    std::uint8_t* const end = dst + length;
-    if (distance >= 8) {
-      do {
-        store64(dst, load64(src));
-        dst += 8;
-        src += 8;
-      } while (dst < end);
-    } else if (distance == 1) {
-      const std::uint64_t v = src[0] * 0x0101010101010101ull;
-      do {
-        store64(dst, v);
-        dst += 8;
-      } while (dst < end);
-    } else {
-      do
-        *dst++ = *src++;
-      while (dst < end);
-    }
+    copyWithin(out + op, distance, length);
     spilled = true;
     op += length;
   }
@@ -523,11 +578,11 @@ void DeflateDecoder::decodeBlock() {
     }
     if (e & kEndOfBlock)
       return;
-    std::uint32_t length = (e >> 16) + GetBits(int(e >> 4 & 15));
+    std::uint32_t length = (e >> 16) + GetBits(extraBits(e));
     if (deflate64_ && length == 258)
       length = GetBits(16) + 3;
     const std::uint32_t d = decodeEntry(*activeDist_);
-    const std::uint32_t distance = (d >> 16) + GetBits(int(d >> 4 & 15));
+    const std::uint32_t distance = (d >> 16) + GetBits(extraBits(d));
     copyMatch(length, distance);
     if (done_)
       return;
