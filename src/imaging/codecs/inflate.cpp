@@ -85,6 +85,13 @@ inline std::uint32_t tableEntry(const std::uint32_t* entries, int rootBits, std:
     e = entries[(e >> 16) + ((bits >> rootBits) & lowBits(int(e & 15)))];
   return e;
 }
+template <int rootBits>
+inline std::uint32_t tableEntry(const std::uint32_t* entries, std::uint64_t bits) {
+  return tableEntry(entries, rootBits, bits);
+}
+
+constexpr int kLiteralRoot = rootBitsFor(DeflateDecoder::SymbolKind::literalLength);
+constexpr int kDistanceRoot = rootBitsFor(DeflateDecoder::SymbolKind::distance);
 
 inline std::uint64_t load64(const std::uint8_t* p) {
   std::uint64_t v;
@@ -109,31 +116,31 @@ constexpr std::uint64_t kRepeat[8] = {0,
 // The step between the word stores of such a pattern: its largest multiple that fits a word.
 constexpr std::uint8_t kRepeatStep[8] = {0, 8, 8, 6, 8, 5, 6, 7};
 
-// A match whose source begins distance bytes back, by word stores, the last of which may write
-// up to 7 bytes past the match. A short distance repeats its pattern: the pattern is spread over
-// a word once and stored at steps of whole patterns.
+// A match whose source begins distance bytes back, by word stores: two of them for every match,
+// more for a long one, the last of which may write up to 13 bytes past the match. A short
+// distance repeats its pattern: the pattern is spread over a word once and stored at steps of
+// whole patterns.
 inline void copyWithin(std::uint8_t* dst, std::uint32_t distance, std::uint32_t length) {
   std::uint8_t* const end = dst + length;
   if (distance >= 8) {
     const std::uint8_t* src = dst - distance;
-    do {
+    store64(dst, load64(src));
+    store64(dst + 8, load64(src + 8));
+    for (dst += 16, src += 16; dst < end; dst += 8, src += 8)
       store64(dst, load64(src));
-      dst += 8;
-      src += 8;
-    } while (dst < end);
     return;
   }
   const std::uint64_t pattern =
       (load64(dst - distance) & lowBits(int(distance) * 8)) * kRepeat[distance];
   const std::size_t step = kRepeatStep[distance];
-  do {
+  store64(dst, pattern);
+  store64(dst + step, pattern);
+  for (dst += 2 * step; dst < end; dst += step)
     store64(dst, pattern);
-    dst += step;
-  } while (dst < end);
 }
 
 // Output room past a match that the word copies may write (and clear again).
-constexpr std::int64_t kSpill = 8;
+constexpr std::int64_t kSpill = 16;
 // Literals the fast loop decodes from one refill of the bit buffer.
 constexpr std::int64_t kLiteralsPerRefill = 3;
 // The most bits a distance takes: a 15-bit code and 14 extra bits.
@@ -188,7 +195,10 @@ int DeflateDecoder::BuildHuffmanTable(HuffmanTable& table, const std::uint8_t* l
     if (left < 0)
       return left; // over-subscribed
   }
-  const int root = std::min(rootBitsFor(kind), longest);
+  // Literal/length and distance tables always have their full root, so that the fast loop's
+  // look-ups take a fixed number of bits; a shorter code fills it by repeats.
+  const int root =
+      kind == SymbolKind::plain ? std::min(rootBitsFor(kind), longest) : rootBitsFor(kind);
   table.rootBits = root;
   table.longest = longest;
   // The symbols in the order of their codes: by length, then by value.
@@ -442,71 +452,72 @@ void DeflateDecoder::copyMatch(std::uint32_t length, std::uint32_t distance) {
   }
 }
 
-DeflateDecoder::FastExit DeflateDecoder::fastLoop() {
+template <bool deflate64>
+[[gnu::always_inline]] inline DeflateDecoder::FastExit DeflateDecoder::fastLoopBody() {
   const std::size_t inSize = in_.size();
   // A literal needs its byte and the scratch word cleared past it; a match is checked on its own
   // against the same room, the output limit and the expected size (where copies stop).
   const std::int64_t room = std::int64_t(out_.size()) - kSpill;
   const std::int64_t litLimit = std::min(room, outLimit_ - outBase_);
-  const std::int64_t opLimit = litLimit - kLiteralsPerRefill;
-  const std::int64_t matchEnd = std::min(litLimit, std::int64_t(expected_) + 1 - outBase_);
-  const std::size_t inMargin = deflate64_ ? kInMargin64 : kInMargin;
-  if (inSize < inMargin || inPos_ > inSize - inMargin || outPos_ > opLimit)
+  const std::int64_t matchLimit = std::min(litLimit, std::int64_t(expected_) + 1 - outBase_);
+  const std::size_t inMargin = deflate64 ? kInMargin64 : kInMargin;
+  if (inSize < inMargin || inPos_ > inSize - inMargin || outPos_ > litLimit - kLiteralsPerRefill)
     return FastExit::nearEdge;
-  const std::size_t inLimit = inSize - inMargin;
-  const std::uint8_t* const in = in_.data();
+  const std::uint8_t* ip = in_.data() + inPos_;
+  const std::uint8_t* const ipLimit = in_.data() + (inSize - inMargin);
   std::uint8_t* const out = out_.data();
+  std::uint8_t* op = out + outPos_;
+  std::uint8_t* const opLimit = out + (litLimit - kLiteralsPerRefill);
   const std::uint32_t* const lit = activeLit_->entries.data();
   const std::uint32_t* const dist = activeDist_->entries.data();
-  const int litRoot = activeLit_->rootBits, distRoot = activeDist_->rootBits;
   std::uint64_t buf = bitBuffer_;
   int count = bitCount_;
-  std::size_t p = inPos_;
-  std::int64_t op = outPos_;
   bool spilled = false; // word copies wrote scratch bytes past op
   FastExit exit = FastExit::nearEdge;
   bool failed = false;
-  auto consume = [&](int n) {
+  auto consume = [&](int n) __attribute__((always_inline)) {
     buf >>= n;
     count -= n;
   };
   // Whole bytes into the buffer up to 56 or more bits, by one word load.
-  auto refill = [&] {
-    buf |= load64(in + p) << count;
-    p += std::size_t(63 - count) >> 3;
+  auto refill = [&]() __attribute__((always_inline)) {
+    buf |= load64(ip) << count;
+    ip += std::size_t(63 - count) >> 3;
     count |= 56;
   };
   // The value of a length or distance entry: its base plus the extra bits above its code.
-  auto value = [&](std::uint32_t e) {
+  auto value = [&](std::uint32_t e) __attribute__((always_inline)) {
     return (e >> 16) + std::uint32_t((buf & lowBits(entryBits(e))) >> codeBits(e));
   };
   auto saveState = [&] {
     bitBuffer_ = buf;
     bitCount_ = count;
-    inPos_ = p;
-    outPos_ = std::int32_t(op);
+    inPos_ = std::size_t(ip - in_.data());
+    outPos_ = std::int32_t(op - out);
     // Scratch bytes past the position are cleared, so that bytes never decoded read as zero.
-    if (spilled)
-      store64(out + op, 0);
+    if (spilled) {
+      store64(op, 0);
+      store64(op + 8, 0);
+    }
   };
-  while (p <= inLimit && op <= opLimit) {
+  while (ip <= ipLimit && op <= opLimit) {
     refill();
-    std::uint32_t e = tableEntry(lit, litRoot, buf);
+    std::uint32_t e = tableEntry<kLiteralRoot>(lit, buf);
     if (e & kLiteral) {
       // The 56 bits of a refill hold three literal codes (15 bits at most each), or two and the
       // code and extra bits of a length (20).
       consume(entryBits(e));
-      out[op] = std::uint8_t(e >> 16);
-      e = tableEntry(lit, litRoot, buf);
+      op[0] = std::uint8_t(e >> 16);
+      e = tableEntry<kLiteralRoot>(lit, buf);
       if (!(e & kLiteral)) {
         op += 1;
       } else {
         consume(entryBits(e));
-        out[op + 1] = std::uint8_t(e >> 16);
-        e = tableEntry(lit, litRoot, buf);
+        op[1] = std::uint8_t(e >> 16);
+        e = tableEntry<kLiteralRoot>(lit, buf);
         if (e & kLiteral) {
           consume(entryBits(e));
-          out[op + 2] = std::uint8_t(e >> 16);
+          op[2] = std::uint8_t(e >> 16);
           op += 3;
           continue;
         }
@@ -524,25 +535,25 @@ DeflateDecoder::FastExit DeflateDecoder::fastLoop() {
     }
     std::uint32_t length = value(e);
     consume(entryBits(e));
-    if (deflate64_ && length == 258) {
+    if (deflate64 && length == 258) {
       refill();
       length = std::uint32_t(buf & 0xFFFF) + 3;
       consume(16);
     }
     if (count < kLongestDistance)
       refill();
-    const std::uint32_t d = tableEntry(dist, distRoot, buf);
+    const std::uint32_t d = tableEntry<kDistanceRoot>(dist, buf);
     if (!(d & kMatch)) {
       failed = true;
       break;
     }
     const std::uint32_t distance = value(d);
     consume(entryBits(d));
-    if (distance > op) {
+    if (distance > std::size_t(op - out)) {
       failed = true;
       break;
     }
-    if (op + length > matchEnd) {
+    if ((op - out) + std::int64_t(length) > matchLimit) {
       // A match near an edge (or a long Deflate64 run): the checked copy decides.
       saveState();
       copyMatch(length, distance);
@@ -550,7 +561,7 @@ DeflateDecoder::FastExit DeflateDecoder::fastLoop() {
         return FastExit::endOfBlock;
       return FastExit::nearEdge;
     }
-    copyWithin(out + op, distance, length);
+    copyWithin(op, distance, length);
     spilled = true;
     op += length;
   }
@@ -559,6 +570,28 @@ DeflateDecoder::FastExit DeflateDecoder::fastLoop() {
     throw Failure{};
   return exit;
 }
+
+// Every processor with BMI2 shifts by a register and extracts low bits in one instruction each,
+// without tying the count to one register: the fast loop is built for it as well, and chosen at
+// run time.
+DeflateDecoder::FastExit DeflateDecoder::fastLoop() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  static const bool bmi2 = __builtin_cpu_supports("bmi2");
+  if (bmi2 && !deflate64_)
+    return fastLoopBmi2();
+#endif
+  return deflate64_ ? fastLoopBody<true>() : fastLoopPlain();
+}
+
+DeflateDecoder::FastExit DeflateDecoder::fastLoopPlain() {
+  return fastLoopBody<false>();
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("bmi2"))) DeflateDecoder::FastExit DeflateDecoder::fastLoopBmi2() {
+  return fastLoopBody<false>();
+}
+#endif
 
 void DeflateDecoder::decodeBlock() {
   for (;;) {
