@@ -170,9 +170,9 @@ std::uint32_t DeflateDecoder::ReverseBits(std::uint32_t value, int n) {
 }
 
 DeflateDecoder::Entry DeflateDecoder::HuffmanTable::lookup(std::uint32_t bits) const {
-  if (entries.empty())
+  if (capacity == 0)
     return {0, 0};
-  const std::uint32_t e = tableEntry(entries.data(), rootBits, bits);
+  const std::uint32_t e = tableEntry(entries.get(), rootBits, bits);
   return (e & kDecodes) ? Entry{codeBits(e), int(e >> 16)} : Entry{0, 0};
 }
 
@@ -243,9 +243,11 @@ int DeflateDecoder::BuildHuffmanTable(HuffmanTable& table, const std::uint8_t* l
   }
   // A complete code writes every entry; an incomplete one is laid out too, its missing patterns
   // left 0 so that they fail when decoded. The table keeps its memory from one block to the next.
-  if (table.entries.size() < total)
-    table.entries.resize(total);
-  std::uint32_t* entries = table.entries.data();
+  if (table.capacity < total) {
+    table.entries = std::make_unique_for_overwrite<std::uint32_t[]>(total);
+    table.capacity = total;
+  }
+  std::uint32_t* entries = table.entries.get();
   if (left != 0)
     std::fill_n(entries, total, 0u);
   // The root, one code length at a time: the codes of length l go into a table of 2^l entries at
@@ -382,7 +384,7 @@ void DeflateDecoder::DropBits(int n) {
 
 std::uint32_t DeflateDecoder::decodeEntry(const HuffmanTable& t) {
   NeedBits(t.longest);
-  const std::uint32_t e = tableEntry(t.entries.data(), t.rootBits, bitBuffer_);
+  const std::uint32_t e = tableEntry(t.entries.get(), t.rootBits, bitBuffer_);
   // No code for these bits, or one that needs bits past the end of the stream.
   if (!(e & kDecodes) || codeBits(e) > bitCount_)
     throw Failure{};
@@ -468,8 +470,8 @@ template <bool deflate64>
   std::uint8_t* const out = out_.data();
   std::uint8_t* op = out + outPos_;
   std::uint8_t* const opLimit = out + (litLimit - kLiteralsPerRefill);
-  const std::uint32_t* const lit = activeLit_->entries.data();
-  const std::uint32_t* const dist = activeDist_->entries.data();
+  const std::uint32_t* const lit = activeLit_->entries.get();
+  const std::uint32_t* const dist = activeDist_->entries.get();
   std::uint64_t buf = bitBuffer_;
   int count = bitCount_;
   bool spilled = false; // word copies wrote scratch bytes past op

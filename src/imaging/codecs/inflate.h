@@ -54,8 +54,10 @@ public:
   };
   struct HuffmanTable {
     // Packed entries: root entries indexed by the next rootBits of input (first bit lowest), then
-    // the sub-tables that root entries of longer codes point at.
-    std::vector<std::uint32_t> entries;
+    // the sub-tables that root entries of longer codes point at. The memory is kept from one
+    // build to the next and never cleared: a build writes every entry it lays out.
+    std::unique_ptr<std::uint32_t[]> entries;
+    std::size_t capacity = 0;
     int rootBits = 0;
     int longest = 0;
     Entry lookup(std::uint32_t bits) const; // the code that begins the given bits
