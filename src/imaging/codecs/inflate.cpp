@@ -21,26 +21,22 @@ constexpr std::uint8_t kDistanceExtra[32] = {0,  0,  0,  0,  1,  1,  2,  2,  3, 
 constexpr std::uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                                11, 4,  12, 3, 13, 2, 14, 1, 15};
 
-// A packed table entry: bits 0-4 the bits it takes from the input, the code with the extra bits
-// that follow it (in a sub-table pointer: the sub-table's index bits), bits 8-11 the code's own
-// length, bits 12-15 what it decodes to, bits 16-31 the value (a literal, a length or distance
-// base, a plain symbol, or a sub-table's offset). An entry of 0 is a bit pattern that begins no
-// code. One look-up thus gives a length or distance whole: its base plus the extra bits that lie
-// above the code.
+// A packed table entry: bits 0-3 the length of its code (in a sub-table pointer: the sub-table's
+// index bits), bits 8-11 the extra bits that follow the code, bits 12-15 its kind, bits 16-31 the
+// value (a literal, a length or distance base, a plain symbol, or a sub-table's offset). A length
+// or distance has no kind bit set, so bits 8-15 are its extra-bit count as they stand, and one
+// look-up gives its base and the bits to add.
 constexpr std::uint32_t kLiteral = 1u << 12; // also every plain symbol
-constexpr std::uint32_t kMatch = 2u << 12;   // base and extra bits of a length or distance
-constexpr std::uint32_t kEndOfBlock = 4u << 12;
-constexpr std::uint32_t kSubTable = 8u << 12;
-constexpr std::uint32_t kDecodes = kLiteral | kMatch | kEndOfBlock;
+constexpr std::uint32_t kEndOfBlock = 2u << 12;
+constexpr std::uint32_t kSubTable = 4u << 12;
+constexpr std::uint32_t kInvalid = 8u << 12; // a bit pattern that begins no code, or a symbol
+                                             // that stands for nothing
 
 constexpr int codeBits(std::uint32_t e) {
-  return int(e >> 8 & 15);
-}
-constexpr int entryBits(std::uint32_t e) {
-  return int(e & 31);
+  return int(e & 15);
 }
 constexpr int extraBits(std::uint32_t e) {
-  return entryBits(e) - codeBits(e);
+  return int(e >> 8 & 15);
 }
 
 constexpr int rootBitsFor(DeflateDecoder::SymbolKind kind) {
@@ -55,8 +51,7 @@ constexpr int rootBitsFor(DeflateDecoder::SymbolKind kind) {
 }
 
 std::uint32_t packedEntry(DeflateDecoder::SymbolKind kind, int symbol, int length) {
-  const auto l = std::uint32_t(length);
-  const std::uint32_t code = l << 8 | l;
+  const auto code = std::uint32_t(length);
   switch (kind) {
   case DeflateDecoder::SymbolKind::literalLength:
     if (symbol < 256)
@@ -64,11 +59,11 @@ std::uint32_t packedEntry(DeflateDecoder::SymbolKind kind, int symbol, int lengt
     if (symbol == 256)
       return kEndOfBlock | code;
     if (symbol > 285)
-      return 0; // 286 and 287 have codes in the fixed code but stand for nothing
-    return kMatch | (code + kLengthExtra[symbol - 257]) |
+      return kInvalid; // 286 and 287 have codes in the fixed code but stand for nothing
+    return code | std::uint32_t(kLengthExtra[symbol - 257]) << 8 |
            std::uint32_t(kLengthBase[symbol - 257]) << 16;
   case DeflateDecoder::SymbolKind::distance:
-    return kMatch | (code + kDistanceExtra[symbol]) | kDistanceBase[symbol] << 16;
+    return code | std::uint32_t(kDistanceExtra[symbol]) << 8 | kDistanceBase[symbol] << 16;
   default:
     return kLiteral | code | std::uint32_t(symbol) << 16;
   }
@@ -173,7 +168,7 @@ DeflateDecoder::Entry DeflateDecoder::HuffmanTable::lookup(std::uint32_t bits) c
   if (capacity == 0)
     return {0, 0};
   const std::uint32_t e = tableEntry(entries.get(), rootBits, bits);
-  return (e & kDecodes) ? Entry{codeBits(e), int(e >> 16)} : Entry{0, 0};
+  return (e & kInvalid) ? Entry{0, 0} : Entry{codeBits(e), int(e >> 16)};
 }
 
 int DeflateDecoder::BuildHuffmanTable(HuffmanTable& table, const std::uint8_t* lengths,
@@ -242,14 +237,14 @@ int DeflateDecoder::BuildHuffmanTable(HuffmanTable& table, const std::uint8_t* l
       }
   }
   // A complete code writes every entry; an incomplete one is laid out too, its missing patterns
-  // left 0 so that they fail when decoded. The table keeps its memory from one block to the next.
+  // marked so that they fail when decoded. The table keeps its memory from one block to the next.
   if (table.capacity < total) {
     table.entries = std::make_unique_for_overwrite<std::uint32_t[]>(total);
     table.capacity = total;
   }
   std::uint32_t* entries = table.entries.get();
   if (left != 0)
-    std::fill_n(entries, total, 0u);
+    std::fill_n(entries, total, kInvalid);
   // The root, one code length at a time: the codes of length l go into a table of 2^l entries at
   // their reversed codes, which is then doubled for the next length, so that each entry of a
   // shorter code appears at every pattern that begins with it.
@@ -386,7 +381,7 @@ std::uint32_t DeflateDecoder::decodeEntry(const HuffmanTable& t) {
   NeedBits(t.longest);
   const std::uint32_t e = tableEntry(t.entries.get(), t.rootBits, bitBuffer_);
   // No code for these bits, or one that needs bits past the end of the stream.
-  if (!(e & kDecodes) || codeBits(e) > bitCount_)
+  if ((e & kInvalid) || codeBits(e) > bitCount_)
     throw Failure{};
   DropBits(codeBits(e));
   return e;
@@ -454,7 +449,7 @@ void DeflateDecoder::copyMatch(std::uint32_t length, std::uint32_t distance) {
   }
 }
 
-template <bool deflate64>
+template <bool deflate64, bool bmi2>
 [[gnu::always_inline]] inline DeflateDecoder::FastExit DeflateDecoder::fastLoopBody() {
   const std::size_t inSize = in_.size();
   // A literal needs its byte and the scratch word cleared past it; a match is checked on its own
@@ -473,27 +468,41 @@ template <bool deflate64>
   const std::uint32_t* const lit = activeLit_->entries.get();
   const std::uint32_t* const dist = activeDist_->entries.get();
   std::uint64_t buf = bitBuffer_;
-  int count = bitCount_;
+  // The bit count is its low 6 bits: whole entries are subtracted from it, each taking the bits
+  // of its low byte, and what borrows into the upper bits is never looked at.
+  auto count = std::uint32_t(bitCount_);
   bool spilled = false; // word copies wrote scratch bytes past op
   FastExit exit = FastExit::nearEdge;
   bool failed = false;
-  auto consume = [&](int n) __attribute__((always_inline)) {
-    buf >>= n;
-    count -= n;
+  // The code of an entry.
+  auto consumeCode = [&](std::uint32_t e) __attribute__((always_inline)) {
+    buf >>= e & 63;
+    count -= e;
   };
   // Whole bytes into the buffer up to 56 or more bits, by one word load.
   auto refill = [&]() __attribute__((always_inline)) {
-    buf |= load64(ip) << count;
-    ip += std::size_t(63 - count) >> 3;
+    buf |= load64(ip) << (count & 63);
+    ip += ((count & 63) ^ 63) >> 3;
     count |= 56;
   };
-  // The value of a length or distance entry: its base plus the extra bits above its code.
+  // A length or distance whose code is consumed: its base plus the extra bits that follow.
   auto value = [&](std::uint32_t e) __attribute__((always_inline)) {
-    return (e >> 16) + std::uint32_t((buf & lowBits(entryBits(e))) >> codeBits(e));
+    std::uint64_t extra;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    // One instruction, which reads only the low byte of its index (bits 8-15 of the entry); an
+    // assembly statement, since the intrinsic is refused outside functions built for BMI2.
+    if constexpr (bmi2)
+      asm("bzhi %2, %1, %0" : "=r"(extra) : "r"(buf), "r"(std::uint64_t(e >> 8)));
+    else
+#endif
+      extra = buf & lowBits(extraBits(e));
+    buf >>= (e >> 8) & 63;
+    count -= e >> 8;
+    return (e >> 16) + std::uint32_t(extra);
   };
   auto saveState = [&] {
     bitBuffer_ = buf;
-    bitCount_ = count;
+    bitCount_ = int(count & 63);
     inPos_ = std::size_t(ip - in_.data());
     outPos_ = std::int32_t(op - out);
     // Scratch bytes past the position are cleared, so that bytes never decoded read as zero.
@@ -508,17 +517,17 @@ template <bool deflate64>
     if (e & kLiteral) {
       // The 56 bits of a refill hold three literal codes (15 bits at most each), or two and the
       // code and extra bits of a length (20).
-      consume(entryBits(e));
+      consumeCode(e);
       op[0] = std::uint8_t(e >> 16);
       e = tableEntry<kLiteralRoot>(lit, buf);
       if (!(e & kLiteral)) {
         op += 1;
       } else {
-        consume(entryBits(e));
+        consumeCode(e);
         op[1] = std::uint8_t(e >> 16);
         e = tableEntry<kLiteralRoot>(lit, buf);
         if (e & kLiteral) {
-          consume(entryBits(e));
+          consumeCode(e);
           op[2] = std::uint8_t(e >> 16);
           op += 3;
           continue;
@@ -526,31 +535,32 @@ template <bool deflate64>
         op += 2;
       }
     }
-    if (!(e & kMatch)) {
+    if (e & (kEndOfBlock | kInvalid)) {
       if (e & kEndOfBlock) {
-        consume(entryBits(e));
+        consumeCode(e);
         exit = FastExit::endOfBlock;
       } else {
         failed = true;
       }
       break;
     }
+    consumeCode(e);
     std::uint32_t length = value(e);
-    consume(entryBits(e));
     if (deflate64 && length == 258) {
       refill();
       length = std::uint32_t(buf & 0xFFFF) + 3;
-      consume(16);
+      buf >>= 16;
+      count -= 16;
     }
-    if (count < kLongestDistance)
+    if ((count & 63) < kLongestDistance)
       refill();
     const std::uint32_t d = tableEntry<kDistanceRoot>(dist, buf);
-    if (!(d & kMatch)) {
+    if (d & kInvalid) {
       failed = true;
       break;
     }
+    consumeCode(d);
     const std::uint32_t distance = value(d);
-    consume(entryBits(d));
     if (distance > std::size_t(op - out)) {
       failed = true;
       break;
@@ -582,16 +592,16 @@ DeflateDecoder::FastExit DeflateDecoder::fastLoop() {
   if (bmi2 && !deflate64_)
     return fastLoopBmi2();
 #endif
-  return deflate64_ ? fastLoopBody<true>() : fastLoopPlain();
+  return deflate64_ ? fastLoopBody<true, false>() : fastLoopPlain();
 }
 
 DeflateDecoder::FastExit DeflateDecoder::fastLoopPlain() {
-  return fastLoopBody<false>();
+  return fastLoopBody<false, false>();
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 __attribute__((target("bmi2"))) DeflateDecoder::FastExit DeflateDecoder::fastLoopBmi2() {
-  return fastLoopBody<false>();
+  return fastLoopBody<false, true>();
 }
 #endif
 

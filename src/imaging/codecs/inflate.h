@@ -96,7 +96,7 @@ private:
   FastExit fastLoop();
   FastExit fastLoopPlain();
   FastExit fastLoopBmi2();
-  template <bool deflate64> FastExit fastLoopBody();
+  template <bool deflate64, bool bmi2> FastExit fastLoopBody();
   void copyMatch(std::uint32_t length, std::uint32_t distance);
 
   // The output buffer, or in streaming the window: out_[0] is output byte outBase_.
