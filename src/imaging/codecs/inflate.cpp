@@ -21,22 +21,26 @@ constexpr std::uint8_t kDistanceExtra[32] = {0,  0,  0,  0,  1,  1,  2,  2,  3, 
 constexpr std::uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                                11, 4,  12, 3, 13, 2, 14, 1, 15};
 
-// A packed table entry: bits 0-3 the length of its code (in a sub-table pointer: the sub-table's
-// index bits), bits 8-11 the extra bits that follow the code, bits 12-15 its kind, bits 16-31 the
-// value (a literal, a length or distance base, a plain symbol, or a sub-table's offset). A length
-// or distance has no kind bit set, so bits 8-15 are its extra-bit count as they stand, and one
-// look-up gives its base and the bits to add.
+// A packed table entry: bits 0-4 the bits it takes from the input, its code and the extra bits
+// that follow (in a sub-table pointer: the sub-table's index bits), bits 8-11 the length of the
+// code alone, bits 12-15 its kind, bits 16-31 the value (a literal, a length or distance base, a
+// plain symbol, or a sub-table's offset). One look-up gives a length or distance whole, its base
+// and the bits to add, and one shift takes it from the bit buffer. A length or distance has no
+// kind bit set, so bits 8-15 are the length of its code as they stand.
 constexpr std::uint32_t kLiteral = 1u << 12; // also every plain symbol
 constexpr std::uint32_t kEndOfBlock = 2u << 12;
 constexpr std::uint32_t kSubTable = 4u << 12;
 constexpr std::uint32_t kInvalid = 8u << 12; // a bit pattern that begins no code, or a symbol
                                              // that stands for nothing
 
+constexpr int entryBits(std::uint32_t e) {
+  return int(e & 31);
+}
 constexpr int codeBits(std::uint32_t e) {
-  return int(e & 15);
+  return int(e >> 8 & 15);
 }
 constexpr int extraBits(std::uint32_t e) {
-  return int(e >> 8 & 15);
+  return entryBits(e) - codeBits(e);
 }
 
 constexpr int rootBitsFor(DeflateDecoder::SymbolKind kind) {
@@ -51,7 +55,7 @@ constexpr int rootBitsFor(DeflateDecoder::SymbolKind kind) {
 }
 
 std::uint32_t packedEntry(DeflateDecoder::SymbolKind kind, int symbol, int length) {
-  const auto code = std::uint32_t(length);
+  const std::uint32_t code = std::uint32_t(length) << 8 | std::uint32_t(length);
   switch (kind) {
   case DeflateDecoder::SymbolKind::literalLength:
     if (symbol < 256)
@@ -60,10 +64,9 @@ std::uint32_t packedEntry(DeflateDecoder::SymbolKind kind, int symbol, int lengt
       return kEndOfBlock | code;
     if (symbol > 285)
       return kInvalid; // 286 and 287 have codes in the fixed code but stand for nothing
-    return code | std::uint32_t(kLengthExtra[symbol - 257]) << 8 |
-           std::uint32_t(kLengthBase[symbol - 257]) << 16;
+    return (code + kLengthExtra[symbol - 257]) | std::uint32_t(kLengthBase[symbol - 257]) << 16;
   case DeflateDecoder::SymbolKind::distance:
-    return code | std::uint32_t(kDistanceExtra[symbol]) << 8 | kDistanceBase[symbol] << 16;
+    return (code + kDistanceExtra[symbol]) | kDistanceBase[symbol] << 16;
   default:
     return kLiteral | code | std::uint32_t(symbol) << 16;
   }
@@ -474,8 +477,8 @@ template <bool deflate64, bool bmi2>
   bool spilled = false; // word copies wrote scratch bytes past op
   FastExit exit = FastExit::nearEdge;
   bool failed = false;
-  // The code of an entry.
-  auto consumeCode = [&](std::uint32_t e) __attribute__((always_inline)) {
+  // The bits of an entry: its code, with the extra bits of a length or distance.
+  auto consume = [&](std::uint32_t e) __attribute__((always_inline)) {
     buf >>= e & 63;
     count -= e;
   };
@@ -485,20 +488,19 @@ template <bool deflate64, bool bmi2>
     ip += ((count & 63) ^ 63) >> 3;
     count |= 56;
   };
-  // A length or distance whose code is consumed: its base plus the extra bits that follow.
+  // A length or distance, before its bits are consumed: its base plus the extra bits that follow
+  // its code.
   auto value = [&](std::uint32_t e) __attribute__((always_inline)) {
-    std::uint64_t extra;
+    std::uint64_t bits;
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    // One instruction, which reads only the low byte of its index (bits 8-15 of the entry); an
-    // assembly statement, since the intrinsic is refused outside functions built for BMI2.
+    // One instruction, which reads only the low byte of its index; an assembly statement, since
+    // the intrinsic is refused outside functions built for BMI2.
     if constexpr (bmi2)
-      asm("bzhi %2, %1, %0" : "=r"(extra) : "r"(buf), "r"(std::uint64_t(e >> 8)));
+      asm("bzhi %2, %1, %0" : "=r"(bits) : "r"(buf), "r"(std::uint64_t(e)));
     else
 #endif
-      extra = buf & lowBits(extraBits(e));
-    buf >>= (e >> 8) & 63;
-    count -= e >> 8;
-    return (e >> 16) + std::uint32_t(extra);
+      bits = buf & lowBits(entryBits(e));
+    return (e >> 16) + std::uint32_t(bits >> ((e >> 8) & 63));
   };
   auto saveState = [&] {
     bitBuffer_ = buf;
@@ -517,17 +519,17 @@ template <bool deflate64, bool bmi2>
     if (e & kLiteral) {
       // The 56 bits of a refill hold three literal codes (15 bits at most each), or two and the
       // code and extra bits of a length (20).
-      consumeCode(e);
+      consume(e);
       op[0] = std::uint8_t(e >> 16);
       e = tableEntry<kLiteralRoot>(lit, buf);
       if (!(e & kLiteral)) {
         op += 1;
       } else {
-        consumeCode(e);
+        consume(e);
         op[1] = std::uint8_t(e >> 16);
         e = tableEntry<kLiteralRoot>(lit, buf);
         if (e & kLiteral) {
-          consumeCode(e);
+          consume(e);
           op[2] = std::uint8_t(e >> 16);
           op += 3;
           continue;
@@ -537,15 +539,15 @@ template <bool deflate64, bool bmi2>
     }
     if (e & (kEndOfBlock | kInvalid)) {
       if (e & kEndOfBlock) {
-        consumeCode(e);
+        consume(e);
         exit = FastExit::endOfBlock;
       } else {
         failed = true;
       }
       break;
     }
-    consumeCode(e);
     std::uint32_t length = value(e);
+    consume(e);
     if (deflate64 && length == 258) {
       refill();
       length = std::uint32_t(buf & 0xFFFF) + 3;
@@ -559,8 +561,8 @@ template <bool deflate64, bool bmi2>
       failed = true;
       break;
     }
-    consumeCode(d);
     const std::uint32_t distance = value(d);
+    consume(d);
     if (distance > std::size_t(op - out)) {
       failed = true;
       break;
