@@ -114,31 +114,38 @@ constexpr std::uint64_t kRepeat[8] = {0,
 // The step between the word stores of such a pattern: its largest multiple that fits a word.
 constexpr std::uint8_t kRepeatStep[8] = {0, 8, 8, 6, 8, 5, 6, 7};
 
-// A match whose source begins distance bytes back, by word stores: two of them for every match,
-// more for a long one, the last of which may write up to 13 bytes past the match. A short
-// distance repeats its pattern: the pattern is spread over a word once and stored at steps of
-// whole patterns.
+// A match whose source begins distance bytes back, by stores of 32 bytes for every match and
+// more for a long one, the last of which may write up to 29 bytes past the match: most matches
+// take no branch on their length. A distance of 16 or more copies 16 bytes at a time, one of 8
+// to 15 a word at a time; a shorter one repeats its pattern, spread over a word once and stored
+// at steps of whole patterns.
 inline void copyWithin(std::uint8_t* dst, std::uint32_t distance, std::uint32_t length) {
   std::uint8_t* const end = dst + length;
+  const std::uint8_t* src = dst - distance;
+  if (distance >= 16) {
+    std::memcpy(dst, src, 16);
+    std::memcpy(dst + 16, src + 16, 16);
+    for (dst += 32, src += 32; dst < end; dst += 16, src += 16)
+      std::memcpy(dst, src, 16);
+    return;
+  }
   if (distance >= 8) {
-    const std::uint8_t* src = dst - distance;
-    store64(dst, load64(src));
-    store64(dst + 8, load64(src + 8));
-    for (dst += 16, src += 16; dst < end; dst += 8, src += 8)
+    for (int i = 0; i < 32; i += 8)
+      store64(dst + i, load64(src + i));
+    for (dst += 32, src += 32; dst < end; dst += 8, src += 8)
       store64(dst, load64(src));
     return;
   }
-  const std::uint64_t pattern =
-      (load64(dst - distance) & lowBits(int(distance) * 8)) * kRepeat[distance];
+  const std::uint64_t pattern = (load64(src) & lowBits(int(distance) * 8)) * kRepeat[distance];
   const std::size_t step = kRepeatStep[distance];
-  store64(dst, pattern);
-  store64(dst + step, pattern);
-  for (dst += 2 * step; dst < end; dst += step)
+  for (int i = 0; i < 4; ++i)
+    store64(dst + i * step, pattern);
+  for (dst += 4 * step; dst < end; dst += step)
     store64(dst, pattern);
 }
 
 // Output room past a match that the word copies may write (and clear again).
-constexpr std::int64_t kSpill = 16;
+constexpr std::int64_t kSpill = 32;
 // Literals the fast loop decodes from one refill of the bit buffer.
 constexpr std::int64_t kLiteralsPerRefill = 3;
 // The most bits a distance takes: a 15-bit code and 14 extra bits.
@@ -508,10 +515,8 @@ template <bool deflate64, bool bmi2>
     inPos_ = std::size_t(ip - in_.data());
     outPos_ = std::int32_t(op - out);
     // Scratch bytes past the position are cleared, so that bytes never decoded read as zero.
-    if (spilled) {
-      store64(op, 0);
-      store64(op + 8, 0);
-    }
+    if (spilled)
+      std::memset(op, 0, kSpill);
   };
   while (ip <= ipLimit && op <= opLimit) {
     refill();

@@ -35,8 +35,8 @@ public:
   // Decodes the stream into output from element 0. Copies stop (with success) once the position
   // passes expectedSize; writing past the end of output, reading past the end of input (a
   // truncated stream), and every malformed block fail. A final block that ends early is a
-  // success: outputPosition() then tells how much was written. Up to sixteen bytes past the
-  // final position may be cleared to zero (scratch room of the word copies).
+  // success: outputPosition() then tells how much was written. Up to 32 bytes past the final
+  // position may be cleared to zero (scratch room of the word copies).
   bool Inflate(std::span<std::uint8_t> output, std::span<const std::uint8_t> input,
                std::int32_t expectedSize, bool Deflate64 = false);
   // The same decoding of the pieces joined, as into an output buffer of outputLimit bytes, but
