@@ -3,8 +3,9 @@
 # after the other, on the same virtual screen (Xvfb, with a notification area from trayer): its
 # share of one core (user + system time from /proc/<pid>/stat) and its wake-ups a second (the
 # voluntary context switches of all its threads, from /proc/<pid>/task/*/status), first with the
-# frame and the main window shown, then hidden in the notification area by the main window's
-# "Свернуть в трей" button.
+# frame and the main window shown (the focus where the program puts it, on a button; then in the
+# "Логин:" field, whose caret blinks), then hidden in the notification area by the main window's
+# "Свернуть в трей" button. The bare window is measured empty and with a focused line edit.
 #
 #   bench/idle.sh [build dir]     (default build; needs sms-client, the simulator and
 #                                  bench_bare_window built)
@@ -41,11 +42,14 @@ dbus-run-session -- bash -c '
     sleep "$settle"
     kill -0 $pid 2>/dev/null || { echo "the program ended early" >&2; exit 1; }
     measure $pid >>"$work/shown"
-    # The frame is centred on the 1280x800 screen; "Свернуть в трей" lies 536, 250 pixels into
-    # the main window, which sits 18, 42 pixels into the frame.
+    # The frame is centred on the 1280x800 screen; the main window sits 18, 42 pixels into the
+    # frame, the "Логин:" field 74, 70 pixels into the main window and "Свернуть в трей" 536, 250.
     local frame
     frame=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | head -n1)
     eval "$(xdotool getwindowgeometry --shell "$frame")"
+    xdotool mousemove $((X + 18 + 74)) $((Y + 42 + 70)) click 1 mousemove 0 0
+    sleep 1
+    measure $pid >>"$work/field"
     xdotool mousemove $((X + 18 + 536)) $((Y + 42 + 250)) click 1
     sleep 1
     [ "$(xdotool search --onlyvisible --pid $pid 2>/dev/null | wc -l)" -le 1 ] ||
@@ -55,10 +59,17 @@ dbus-run-session -- bash -c '
     wait $pid 2>/dev/null || true
   }
   run_bare() {
-    "$bare" >/dev/null 2>&1 &
+    "$bare" $1 >/dev/null 2>&1 &
     local pid=$!
     sleep "$settle"
-    measure $pid >>"$work/bare"
+    if [ -n "$1" ]; then # the line edit lies 20, 20 pixels into the window, 110 x 20
+      local window
+      window=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | head -n1)
+      eval "$(xdotool getwindowgeometry --shell "$window")"
+      xdotool mousemove $((X + 60)) $((Y + 30)) click 1 mousemove 0 0
+      sleep 1
+    fi
+    measure $pid >>"$work/bare$1"
     kill $pid 2>/dev/null || true
     wait $pid 2>/dev/null || true
   }
@@ -71,9 +82,12 @@ dbus-run-session -- bash -c '
   for i in $(seq "$runs"); do
     run_client
     run_bare
+    run_bare edit
   done
   echo "at rest over ${seconds} s, median of $runs, load $(cut -d" " -f1 /proc/loadavg):"
-  report "program shown" shown
+  report "program shown, focus on a button" shown
+  report "program shown, focus in a field" field
   report "program hidden in the notification area" hidden
   report "bare Qt window" bare
+  report "bare Qt window, focus in a line edit" bareedit
 ' _ "$client" "$bare" "${IDLE_SETTLE:-3}" "${IDLE_SECONDS:-10}" "${IDLE_RUNS:-3}" "$work"

@@ -421,8 +421,12 @@ void AeroListBox::redrawItem(std::int32_t index) {
 }
 
 void AeroListBox::UserControl_Paint() {
-  // What this draws is shown by the paint under way: the layer drops the requests for another
-  // paint made while a window paints itself.
+  // The list keeps no picture of its own between paints: the platform starts a paint request
+  // from the background, so nothing outside the rows survives it, such as the strip beside the
+  // bar that rows drawn before the bar came had written. What this draws is shown by the paint
+  // under way: the layer drops the requests for another paint made while a window paints itself.
+  if (!resizing_)
+    clearSurface();
   Paint();
 }
 

@@ -66,23 +66,23 @@ FrameState FrmSize::state() const {
 void FrmSize::Form_Initialize() {
   if (SkinName.empty())
     SkinName = u"BGCCCCCC";
-
-  // Showing the main window with the frame as its owner loads both: the main window first (its
-  // load may end the program), then the frame, whose load ends by showing and placing it.
-  forms::instance<FrmMain2>().Load();
 }
 
 void FrmSize::showMainWindow() {
-  FrmMain2* main = forms::existingInstance<FrmMain2>();
-  if (!main || !main->Loaded())
-    return;
-  main->Show(this);
-  if (!main->Loaded() || !Loaded())
-    return;
-  followMoves(main->hWnd());
-  main->Move(Left() + 265, Top() + 635, Width() - 600, Height() - 950);
-  main->BackColor(std::uint32_t(ColorFromSkinName(SkinName)));
+  // The frame goes on the screen, in its place, before the main window is built: the program
+  // shows while its controls are made. The main window's load may end the program.
   Move((forms::Screen.Width() - Width()) / 2, (forms::Screen.Height() - Height()) / 2);
+  win::ShowWindow(hWnd(), win::SW_SHOW);
+  FrmMain2& main = forms::instance<FrmMain2>();
+  main.Load();
+  if (!main.Loaded() || !Loaded())
+    return;
+  main.Show(this);
+  if (!main.Loaded() || !Loaded())
+    return;
+  followMoves(main.hWnd());
+  main.Move(Left() + 265, Top() + 635, Width() - 600, Height() - 950);
+  main.BackColor(std::uint32_t(ColorFromSkinName(SkinName)));
 }
 
 void FrmSize::Form_Load() {

@@ -2,9 +2,9 @@
 
 #include "platform/codepage/codepage.h"
 #include "platform/gdi/draw_objects.h"
+#include "platform/qt/qt_text_measure.h"
 
 #include <QFont>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -44,20 +44,6 @@ QFont qfontOf(const ResolvedFont& f) {
   q.setHintingPreference(QFont::PreferNoHinting);
   return q;
 }
-
-class QtTextMeasure : public TextMeasure {
-public:
-  explicit QtTextMeasure(const ResolvedFont& f) : metrics_(qfontOf(f)) {}
-  int width(std::u16string_view text) const override {
-    return metrics_.horizontalAdvance(
-        QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
-  }
-  int lineHeight() const override { return metrics_.height(); }
-  int ascent() const override { return metrics_.ascent(); }
-
-private:
-  QFontMetrics metrics_;
-};
 
 std::uint32_t blend(std::uint32_t dest, COLORREF color, int coverage) {
   if (coverage <= 0)
@@ -130,7 +116,7 @@ std::unique_ptr<TextMeasure> measureFor(const ResolvedFont& font) {
   if (!haveFonts()) // no font machinery without the application: rough, fixed metrics
     return std::make_unique<FixedTextMeasure>(
         std::max(1, font.pixelSize / 2), font.pixelSize + font.pixelSize / 4 + 1, font.pixelSize);
-  return std::make_unique<QtTextMeasure>(font);
+  return std::make_unique<detail::QtTextMeasure>(qfontOf(font));
 }
 
 ResolvedFont resolveDefaultFont() {

@@ -1,5 +1,6 @@
 #include "platform/window/layered_window.h"
 
+#include "platform/qt/x11_requests.h"
 #include "platform/window/application.h"
 #include "platform/window/backend.h"
 #include "platform/window/layer_source.h"
@@ -14,11 +15,8 @@
 #include <QRegion>
 #include <QWidget>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <dlfcn.h>
 #include <memory>
 #include <optional>
 
@@ -75,56 +73,13 @@ Layer::~Layer() {
 }
 
 // Per-pixel alpha needs a compositing manager; on X11 one owns the selection _NET_WM_CM_S0.
-// libxcb comes with Qt's X11 platform, so it is looked up rather than linked.
 bool compositorRunning() {
   if (QGuiApplication::platformName() != QLatin1String("xcb"))
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11 || !x11->connection())
+  const std::optional<std::uint32_t> selection = detail::x11::atom("_NET_WM_CM_S0");
+  if (!selection)
     return false;
-  void* lib = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
-  if (!lib)
-    lib = dlopen("libxcb.so.1", RTLD_LAZY);
-  if (!lib)
-    return false;
-  struct Cookie {
-    unsigned int sequence;
-  };
-  struct AtomReply {
-    std::uint8_t responseType, pad0;
-    std::uint16_t sequence;
-    std::uint32_t length;
-    std::uint32_t atom;
-  };
-  struct OwnerReply {
-    std::uint8_t responseType, pad0;
-    std::uint16_t sequence;
-    std::uint32_t length;
-    std::uint32_t owner;
-  };
-  using InternAtom = Cookie (*)(void*, std::uint8_t, std::uint16_t, const char*);
-  using InternAtomReply = AtomReply* (*)(void*, Cookie, void**);
-  using GetOwner = Cookie (*)(void*, std::uint32_t);
-  using GetOwnerReply = OwnerReply* (*)(void*, Cookie, void**);
-  auto internAtom = reinterpret_cast<InternAtom>(dlsym(lib, "xcb_intern_atom"));
-  auto internAtomReply = reinterpret_cast<InternAtomReply>(dlsym(lib, "xcb_intern_atom_reply"));
-  auto getOwner = reinterpret_cast<GetOwner>(dlsym(lib, "xcb_get_selection_owner"));
-  auto getOwnerReply = reinterpret_cast<GetOwnerReply>(dlsym(lib, "xcb_get_selection_owner_reply"));
-  if (!internAtom || !internAtomReply || !getOwner || !getOwnerReply)
-    return false;
-  void* conn = x11->connection();
-  static const char name[] = "_NET_WM_CM_S0";
-  AtomReply* atom = internAtomReply(conn, internAtom(conn, 0, sizeof(name) - 1, name), nullptr);
-  if (!atom)
-    return false;
-  const std::uint32_t a = atom->atom;
-  std::free(atom);
-  OwnerReply* owner = getOwnerReply(conn, getOwner(conn, a), nullptr);
-  if (!owner)
-    return false;
-  const bool running = owner->owner != 0;
-  std::free(owner);
-  return running;
+  return detail::x11::selectionOwner(*selection).value_or(0) != 0;
 }
 
 // The pixels that count as the window without a compositor: alpha of at least one half.

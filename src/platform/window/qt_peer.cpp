@@ -3,8 +3,10 @@
 
 #include "platform/qt/cursor_qt.h"
 #include "platform/qt/virtual_keys.h"
+#include "platform/qt/x11_requests.h"
 
 #include <QKeyEvent>
+#include <QWindow>
 
 #include <cstdint>
 #include <utility>
@@ -28,10 +30,14 @@ void QtPeer::setVisible(bool visible) {
   // owner) has the focus back on the control the user left it on.
   if (!visible && widget_->isVisible())
     hiddenFocus_ = widget_->focusWidget();
-  if (visible && widget_->isMinimized())
+  if (visible && widget_->isMinimized()) {
     widget_->showNormal();
-  else
+  } else {
+    if (visible && !widget_->isVisible() && widget_->windowHandle() &&
+        widget_->windowHandle()->handle())
+      x11::startNormal(std::uint32_t(widget_->windowHandle()->winId()));
     widget_->setVisible(visible);
+  }
   if (visible) {
     QPointer<QWidget> focus = std::exchange(hiddenFocus_, nullptr);
     if (focus && focus->isEnabled() && focus->isVisible())

@@ -1,28 +1,14 @@
 // The "STATIC" class: a label of plain text, wrapped.
 #include "platform/gdi/text_layout.h"
 #include "platform/qt/qt_peer.h"
+#include "platform/qt/qt_text_measure.h"
 
 #include <QEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QStringList>
 
 namespace win::detail {
 namespace {
-
-class LabelMeasure final : public TextMeasure {
-public:
-  explicit LabelMeasure(const QFont& font) : metrics_(font) {}
-  int width(std::u16string_view text) const override {
-    return metrics_.horizontalAdvance(
-        QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
-  }
-  int lineHeight() const override { return metrics_.height(); }
-  int ascent() const override { return metrics_.ascent(); }
-
-private:
-  QFontMetrics metrics_;
-};
 
 // Lines break at spaces only, as the platform's labels do: the toolkit's own wrapping would
 // also break inside an address, after "http://".
@@ -47,7 +33,7 @@ protected:
 
 private:
   void rewrap() {
-    const LabelMeasure measure(font());
+    const QtTextMeasure measure(font());
     const TextLayout layout =
         layoutText(measure, text_, 0, 0, width(), height(), DT_WORDBREAK | DT_NOPREFIX);
     QStringList lines;

@@ -80,12 +80,32 @@ protected:
         colours.insert(shot.pixel(x, y));
     return colours.size() <= 2;
   }
+  static std::string activeWindowName() {
+    QWidget* active = QApplication::activeWindow();
+    return !active                          ? "no window"
+           : active == widget(mainWindow()) ? "main window"
+           : active == widget(forms::instance<FrmSize>())
+               ? "frame"
+               : "window " + active->objectName().toStdString();
+  }
+  // The keyboard focus is on the control or on the field inside it.
+  static bool focusIn(forms::Control& c) {
+    const win::HWND focus = win::GetFocus();
+    return focus && (focus == c.hWnd() || win::IsChild(c.hWnd(), focus));
+  }
   static QRect onScreen(QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 
   // A real click through the X server at the middle of the control.
   static void xClick(forms::Control& c) {
-    // As a user would: once the window has come up and taken the focus the manager gives it.
-    pumpUntil([&] { return QApplication::activeWindow() == widget(c)->window(); }, 10s);
+    // As a user would: once the window has come up and it, or a window it owns, has taken the
+    // focus the manager gives it.
+    QWidget* window = widget(c)->window();
+    pumpUntil(
+        [&] {
+          QWidget* active = QApplication::activeWindow();
+          return active && (active == window || active->parentWidget() == window);
+        },
+        10s);
     const QPoint at = widget(c)->mapToGlobal(widget(c)->rect().center());
     xdotool("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " click 1");
   }
@@ -169,6 +189,63 @@ TEST_F(WindowManager, HideToTrayAndBackLeavesNothingOnScreen) {
     EXPECT_FALSE(main.Visible() || frame.Visible());
     win::shell::notifyIconEvent(main.Picture1.hWnd(), 1, win::WM_LBUTTONDOWN);
     ASSERT_TRUE(pumpUntil([&] { return mainPainted(); }, kLimit)) << "the main window is blank";
+  }
+}
+
+// A frame minimised by its caption button and brought back by the window manager still comes
+// back from the tray whole, not minimised again as it is mapped.
+TEST_F(WindowManager, TrayBringsTheProgramBackAfterAMinimiseAndRestore) {
+  win::shell::shell_seam::setNotificationArea(true);
+  auto& frame = startProgram();
+  auto& main = mainWindow();
+  ASSERT_TRUE(pumpUntil([&] { return mainPainted(); }, kLimit));
+  const QRect frameRect = onScreen(widget(frame));
+  xClick(frame.LblMin);
+  ASSERT_TRUE(pumpUntil([&] { return goneFromScreen(frameRect); }, kLimit));
+  activateByWindowManager(frame);
+  ASSERT_TRUE(pumpUntil([&] { return mainPainted(); }, kLimit));
+  xClick(main.cmdToTray);
+  ASSERT_TRUE(pumpUntil([&] { return goneFromScreen(frameRect); }, kLimit));
+  win::shell::notifyIconEvent(main.Picture1.hWnd(), 1, win::WM_LBUTTONDOWN);
+  EXPECT_TRUE(pumpUntil([&] { return mainPainted(); }, kLimit)) << "the program stayed away";
+  EXPECT_EQ(frame.WindowState(), forms::vbNormal);
+}
+
+// Whichever way the program leaves the screen and comes back, the keyboard focus is back on the
+// control the user left it on, in the main window, not in the frame.
+TEST_F(WindowManager, FocusComesBackToTheControlAfterMinimiseAndTray) {
+  enum class Way { CaptionButton, WindowManager, Tray };
+  for (const Way way : {Way::CaptionButton, Way::WindowManager, Way::Tray}) {
+    SCOPED_TRACE(way == Way::CaptionButton   ? "the caption's minimise button"
+                 : way == Way::WindowManager ? "minimised by the window manager"
+                                             : "hidden to the tray");
+    win::shell::shell_seam::setNotificationArea(way == Way::Tray);
+    auto& frame = startProgram();
+    auto& main = mainWindow();
+    ASSERT_TRUE(pumpUntil([&] { return mainPainted(); }, kLimit));
+    const QRect frameRect = onScreen(widget(frame));
+    xClick(main.txtPassword);
+    ASSERT_TRUE(pumpUntil([&] { return focusIn(main.txtPassword); }, kLimit));
+    if (way == Way::CaptionButton)
+      xClick(frame.LblMin);
+    else if (way == Way::WindowManager)
+      xdotool("windowminimize " + std::to_string(widget(frame)->winId()));
+    else
+      xClick(main.cmdToTray);
+    ASSERT_TRUE(pumpUntil([&] { return goneFromScreen(frameRect); }, kLimit));
+    // The button pressed to hide to the tray took the focus.
+    forms::Control& leftOn = way == Way::Tray ? static_cast<forms::Control&>(main.cmdToTray)
+                                              : static_cast<forms::Control&>(main.txtPassword);
+    if (way == Way::Tray)
+      win::shell::notifyIconEvent(main.Picture1.hWnd(), 1, win::WM_LBUTTONDOWN);
+    else
+      activateByWindowManager(frame);
+    ASSERT_TRUE(pumpUntil([&] { return mainPainted(); }, kLimit));
+    EXPECT_TRUE(pumpUntil(
+        [&] { return QApplication::activeWindow() == widget(main) && focusIn(leftOn); }, kLimit))
+        << "the focus is on window " << win::GetFocus() << " in the " << activeWindowName()
+        << ", not where the user left it";
+    forms::resetForTests();
   }
 }
 

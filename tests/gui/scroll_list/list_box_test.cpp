@@ -357,6 +357,24 @@ TEST_F(ListBoxTest, ItemTextIsDrawnPlain) {
   EXPECT_GE(six - three, 12); // three more characters, none taken as an access key
 }
 
+// Lines wider than the list, as the history's rule of hyphens: the first rows are written across
+// the whole width, then the bar comes and the rows end short of it. The column between the rows
+// and the bar keeps nothing of those first lines once the list has painted.
+TEST_F(ListBoxTest, TheGapBesideTheBarKeepsNothingOfTheWiderRows) {
+  for (int i = 0; i < 30; ++i)
+    list().AddItem(std::u16string(182, i % 3 == 2 ? u'-' : u'_'));
+  ASSERT_TRUE(list().Bar.Visible());
+  pump(100);
+  const win::HWND h = list().hWnd();
+  win::POINT bar{win::GetWindowRect(list().Bar.hWnd()).left, 0};
+  win::ScreenToClient(h, bar);
+  const int gap = list().rowRect(0).right;
+  ASSERT_LT(gap, bar.x);
+  for (int x = gap; x < bar.x; ++x)
+    for (int y = 1; y < list().rowRect(list().visibleRows() - 1).bottom; ++y)
+      ASSERT_EQ(pixel(h, x, y), 0xFFFFFFu) << x << "," << y;
+}
+
 TEST_F(ListBoxTest, MouseButtonsSelectExceptTheRightOne) {
   fill(10);
   win::input::click(list().hWnd(), 50, rowY(3));

@@ -1,0 +1,27 @@
+#pragma once
+// Inside the layer: the few X requests the layer makes itself, on the X11 platform's own
+// connection, for what the toolkit has no call for. Elsewhere (offscreen, Wayland) they find no
+// connection and do nothing.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace win::detail::x11 {
+
+// Whether the toolkit runs on an X server whose connection the layer can use.
+bool connected();
+std::optional<std::uint32_t> atom(const char* name);
+// The window owning a selection, 0 for none.
+std::optional<std::uint32_t> selectionOwner(std::uint32_t selection);
+// A property of 32-bit items (at most `count`); empty when the window has none of that type.
+std::vector<std::uint32_t> property32(std::uint32_t window, std::uint32_t property,
+                                      std::uint32_t type, std::uint32_t count);
+void replaceProperty32(std::uint32_t window, std::uint32_t property, std::uint32_t type,
+                       const std::vector<std::uint32_t>& items);
+
+// A window minimised by the program keeps "start iconic" in its hints after the window manager
+// has brought it back; hidden and shown again, it would be mapped minimised. The hint goes back
+// to "start normal" (before the window is mapped: requests keep their order).
+void startNormal(std::uint32_t window);
+
+} // namespace win::detail::x11

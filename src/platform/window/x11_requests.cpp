@@ -1,0 +1,162 @@
+// X requests on the toolkit's X11 connection. libxcb comes with the X11 platform, so it is
+// looked up rather than linked; its calls are declared here by their C interface.
+#include "platform/qt/x11_requests.h"
+
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+
+namespace win::detail::x11 {
+namespace {
+
+struct Cookie {
+  unsigned int sequence;
+};
+struct ReplyHead {
+  std::uint8_t responseType, format;
+  std::uint16_t sequence;
+  std::uint32_t length;
+};
+struct AtomReply {
+  ReplyHead head;
+  std::uint32_t atom;
+};
+struct OwnerReply {
+  ReplyHead head;
+  std::uint32_t owner;
+};
+struct PropertyReply {
+  ReplyHead head;
+  std::uint32_t type;
+  std::uint32_t bytesAfter;
+  std::uint32_t valueLength; // in items of `format` bits
+  std::uint8_t pad[12];
+};
+
+struct Functions {
+  Cookie (*internAtom)(void*, std::uint8_t, std::uint16_t, const char*) = nullptr;
+  AtomReply* (*internAtomReply)(void*, Cookie, void**) = nullptr;
+  Cookie (*getSelectionOwner)(void*, std::uint32_t) = nullptr;
+  OwnerReply* (*getSelectionOwnerReply)(void*, Cookie, void**) = nullptr;
+  Cookie (*getProperty)(void*, std::uint8_t, std::uint32_t, std::uint32_t, std::uint32_t,
+                        std::uint32_t, std::uint32_t) = nullptr;
+  PropertyReply* (*getPropertyReply)(void*, Cookie, void**) = nullptr;
+  void* (*getPropertyValue)(const PropertyReply*) = nullptr;
+  Cookie (*changeProperty)(void*, std::uint8_t, std::uint32_t, std::uint32_t, std::uint32_t,
+                           std::uint8_t, std::uint32_t, const void*) = nullptr;
+};
+
+template <class F> bool lookUp(void* lib, F& f, const char* name) {
+  f = reinterpret_cast<F>(dlsym(lib, name));
+  return f != nullptr;
+}
+
+std::optional<Functions> load() {
+  void* lib = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
+  if (!lib)
+    lib = dlopen("libxcb.so.1", RTLD_LAZY);
+  Functions f;
+  if (!lib || !lookUp(lib, f.internAtom, "xcb_intern_atom") ||
+      !lookUp(lib, f.internAtomReply, "xcb_intern_atom_reply") ||
+      !lookUp(lib, f.getSelectionOwner, "xcb_get_selection_owner") ||
+      !lookUp(lib, f.getSelectionOwnerReply, "xcb_get_selection_owner_reply") ||
+      !lookUp(lib, f.getProperty, "xcb_get_property") ||
+      !lookUp(lib, f.getPropertyReply, "xcb_get_property_reply") ||
+      !lookUp(lib, f.getPropertyValue, "xcb_get_property_value") ||
+      !lookUp(lib, f.changeProperty, "xcb_change_property"))
+    return std::nullopt;
+  return f;
+}
+
+struct Connection {
+  void* c;
+  const Functions& f;
+};
+
+// The toolkit's connection and the calls, or nothing off X11.
+std::optional<Connection> connection() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    return std::nullopt;
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !x11->connection())
+    return std::nullopt;
+  static const std::optional<Functions> functions = load();
+  if (!functions)
+    return std::nullopt;
+  return Connection{x11->connection(), *functions};
+}
+
+template <class Reply> struct Freed {
+  Reply* reply;
+  ~Freed() { std::free(reply); }
+};
+
+constexpr std::uint32_t kWmHints = 35;    // the predefined atom and type WM_HINTS
+constexpr std::uint32_t kStateHint = 2;   // the hints' flag: initial_state is set
+constexpr std::uint32_t kNormalState = 1; // initial_state values
+constexpr std::uint32_t kIconicState = 3;
+
+} // namespace
+
+bool connected() {
+  return connection().has_value();
+}
+
+std::optional<std::uint32_t> atom(const char* name) {
+  const auto x = connection();
+  if (!x)
+    return std::nullopt;
+  const Freed<AtomReply> r{x->f.internAtomReply(
+      x->c, x->f.internAtom(x->c, 0, std::uint16_t(std::strlen(name)), name), nullptr)};
+  if (!r.reply)
+    return std::nullopt;
+  return r.reply->atom;
+}
+
+std::optional<std::uint32_t> selectionOwner(std::uint32_t selection) {
+  const auto x = connection();
+  if (!x)
+    return std::nullopt;
+  const Freed<OwnerReply> r{
+      x->f.getSelectionOwnerReply(x->c, x->f.getSelectionOwner(x->c, selection), nullptr)};
+  if (!r.reply)
+    return std::nullopt;
+  return r.reply->owner;
+}
+
+std::vector<std::uint32_t> property32(std::uint32_t window, std::uint32_t property,
+                                      std::uint32_t type, std::uint32_t count) {
+  const auto x = connection();
+  if (!x || !window)
+    return {};
+  const Freed<PropertyReply> r{x->f.getPropertyReply(
+      x->c, x->f.getProperty(x->c, 0, window, property, type, 0, count), nullptr)};
+  if (!r.reply || r.reply->head.format != 32 || r.reply->type != type)
+    return {};
+  const auto* items = static_cast<const std::uint32_t*>(x->f.getPropertyValue(r.reply));
+  const std::uint32_t n = std::min(r.reply->valueLength, count);
+  return std::vector<std::uint32_t>(items, items + n);
+}
+
+void replaceProperty32(std::uint32_t window, std::uint32_t property, std::uint32_t type,
+                       const std::vector<std::uint32_t>& items) {
+  const auto x = connection();
+  if (!x || !window)
+    return;
+  x->f.changeProperty(x->c, 0 /* replace */, window, property, type, 32,
+                      std::uint32_t(items.size()), items.data());
+}
+
+void startNormal(std::uint32_t window) {
+  std::vector<std::uint32_t> hints = property32(window, kWmHints, kWmHints, 9);
+  if (hints.size() < 3 || !(hints[0] & kStateHint) || hints[2] != kIconicState)
+    return;
+  hints[2] = kNormalState;
+  replaceProperty32(window, kWmHints, kWmHints, hints);
+}
+
+} // namespace win::detail::x11
