@@ -69,3 +69,20 @@ printf '\x05\x00\x09\x00' | dd of=ico/pointer.cur bs=1 seek=10 conv=notrunc stat
 convert 'ico/multi.ico[0]' ico/multi-16.pam
 convert 'ico/multi.ico[2]' ico/multi-48.pam
 convert ico/pointer.cur ico/pointer.pam
+
+# The offset GIF with its colour table copied in front of its image as the image's own table, the
+# global one kept: the screen around the image then takes the global table's background entry.
+python3 - <<'EOF2'
+d = open('gif/offset.gif', 'rb').read()
+packed = d[10]
+table = d[13:13 + 3 * (2 << (packed & 7))]
+at = 13 + len(table)
+while d[at] == 0x21:  # extensions before the image
+    at += 2
+    while d[at]:
+        at += 1 + d[at]
+    at += 1
+image = bytearray(d[at:at + 10])
+image[9] |= 0x80 | (packed & 7)
+open('gif/offset-own-table.gif', 'wb').write(d[:at] + image + table + d[at + 10:])
+EOF2

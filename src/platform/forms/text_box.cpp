@@ -30,6 +30,13 @@ void TextBox::createWindow(HWND container, const DesignBlock& design) {
   }
   if (locked_)
     p.style |= win::ES_READONLY;
+  // The single border is the sunken 3-D edge, or a plain line when the box is flat.
+  if (bag.ReadProperty(u"BorderStyle", std::int32_t(1)) != 0) {
+    if (bag.ReadProperty(u"Appearance", std::int32_t(1)) != 0)
+      p.exStyle |= win::WS_EX_CLIENTEDGE;
+    else
+      p.style |= win::WS_BORDER;
+  }
   p.procedure = win::makeWindowProc(
       [this](HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) { return windowProc(h, m, w, l); });
   setWindow(win::CreateWindowEx(p));

@@ -66,7 +66,12 @@ bool AlphaBlend(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, i
 // System colours: a fixed classic scheme (COLOR_BTNFACE 15 is 212, 208, 200); 0 for an index
 // outside 0 .. 30.
 COLORREF GetSysColor(int index);
+constexpr int COLOR_WINDOWFRAME = 6;
 constexpr int COLOR_BTNFACE = 15;
+constexpr int COLOR_BTNSHADOW = 16;
+constexpr int COLOR_BTNHIGHLIGHT = 20;
+constexpr int COLOR_3DDKSHADOW = 21;
+constexpr int COLOR_3DLIGHT = 22;
 constexpr int kSysColorCount = 31;
 
 // GDI objects now alive besides the stock ones (tests check that nothing leaks).

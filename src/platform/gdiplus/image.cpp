@@ -3,6 +3,7 @@
 #include "platform/kernel/files.h"
 #include "platform/ole/picture_data_check.h"
 #include "platform/qt/gdiplus_objects.h"
+#include "platform/qt/gif_table.h"
 #include "platform/qt/image_format.h"
 #include "platform/qt/run_length_bitmap.h"
 
@@ -42,6 +43,18 @@ using namespace gdiplus_detail;
 namespace {
 
 GpStatus decode(QIODevice* device, GpImage* image) {
+  // GIF data whose first image has its own colour table go to Qt rewritten (see gif_table.h).
+  QByteArray gif;
+  QBuffer gifDevice(&gif);
+  if (device->peek(4) == "GIF8") {
+    const QByteArray all = device->peek(device->size() - device->pos());
+    if (auto rewritten = detail::gifWithFirstTableGlobal(
+            std::string_view(all.constData(), std::size_t(all.size())))) {
+      gif = std::move(*rewritten);
+      gifDevice.open(QIODevice::ReadOnly);
+      device = &gifDevice;
+    }
+  }
   QImageReader reader(device);
   const QByteArray head = device->peek(8);
   detail::setFormatFromData(reader, std::string_view(head.constData(), std::size_t(head.size())));

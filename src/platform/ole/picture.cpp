@@ -8,6 +8,7 @@
 #include "platform/gdi/metafile_data.h"
 #include "platform/ole/image_picture.h"
 #include "platform/ole/picture_data_check.h"
+#include "platform/qt/gif_table.h"
 #include "platform/qt/image_format.h"
 #include "platform/qt/run_length_bitmap.h"
 
@@ -175,7 +176,8 @@ PicturePtr metafilePicture(std::string_view bytes) {
 PicturePtr OleLoadPicture(std::string_view bytes) {
   if (detail::looksLikeEmf(bytes) || detail::looksLikeWmf(bytes))
     return metafilePicture(bytes);
-  QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
+  QByteArray data = detail::gifWithFirstTableGlobal(bytes).value_or(
+      QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);

@@ -1,17 +1,13 @@
 #include "platform/ole/picture_data_check.h"
 
+#include "platform/ole/byte_reader.h"
+
 #include <cstdlib>
 
 namespace win {
 namespace {
 
-struct Reader {
-  std::string_view b;
-  bool has(std::uint64_t at, std::uint64_t n) const { return at <= b.size() && n <= b.size() - at; }
-  std::uint32_t u8(std::uint64_t at) const { return std::uint8_t(b[std::size_t(at)]); }
-  std::uint32_t u16(std::uint64_t at) const { return u8(at) | (u8(at + 1) << 8); }
-  std::uint32_t u32(std::uint64_t at) const { return u16(at) | (u16(at + 2) << 16); }
-};
+using Reader = detail::ByteReader;
 
 constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3, kAlphaBitfields = 6;
 

@@ -1,5 +1,6 @@
 #include "platform/qt/run_length_bitmap.h"
 
+#include "platform/ole/byte_reader.h"
 #include "platform/ole/picture_data_check.h"
 
 #include <cstdint>
@@ -10,13 +11,7 @@ namespace {
 
 constexpr std::uint32_t kRle8 = 1, kRle4 = 2;
 
-struct Bytes {
-  std::string_view b;
-  bool has(std::uint64_t at, std::uint64_t n) const { return at <= b.size() && n <= b.size() - at; }
-  std::uint32_t u8(std::uint64_t at) const { return std::uint8_t(b[std::size_t(at)]); }
-  std::uint32_t u16(std::uint64_t at) const { return u8(at) | (u8(at + 1) << 8); }
-  std::uint32_t u32(std::uint64_t at) const { return u16(at) | (u16(at + 2) << 16); }
-};
+using Bytes = ByteReader;
 
 } // namespace
 

@@ -1,9 +1,12 @@
 // The "EDIT" class: a single-line field (QLineEdit) or, with ES_MULTILINE, a multi-line one
 // (QPlainTextEdit). Text and positions cross in the platform's form, line breaks as CR LF.
+#include "platform/gdi/gdi.h"
+#include "platform/qt/qt_font.h"
 #include "platform/qt/qt_peer.h"
 
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
@@ -70,6 +73,59 @@ private:
   bool applying_ = false;
 };
 
+// The border a field draws inside its own rectangle, as the platform draws a control's edge in
+// its window: WS_EX_CLIENTEDGE the 2-pixel sunken edge, WS_BORDER a 1-pixel line. The text area
+// is inset by its width, so the window keeps the size it was given.
+struct FieldEdge {
+  int width = 0;
+  bool sunken = false;
+};
+
+FieldEdge edgeOf(const CreateParams& p) {
+  if (p.exStyle & WS_EX_CLIENTEDGE)
+    return {2, true};
+  if (p.style & WS_BORDER)
+    return {1, false};
+  return {};
+}
+
+void paintEdge(QWidget* w, FieldEdge edge) {
+  if (edge.width == 0)
+    return;
+  QPainter p(w);
+  const auto color = [](int index) { return qtColor(GetSysColor(index)); };
+  const QRect r = w->rect();
+  if (!edge.sunken) {
+    p.setPen(color(COLOR_WINDOWFRAME));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    return;
+  }
+  // Lit from the top left: the shadow runs along the top and left, the light along the bottom
+  // and right, taking the two far corners.
+  const auto ring = [&p](const QRect& band, const QColor& shadow, const QColor& light) {
+    p.fillRect(QRect(band.left(), band.top(), band.width(), 1), shadow);
+    p.fillRect(QRect(band.left(), band.top(), 1, band.height()), shadow);
+    p.fillRect(QRect(band.left(), band.bottom(), band.width(), 1), light);
+    p.fillRect(QRect(band.right(), band.top(), 1, band.height()), light);
+  };
+  ring(r, color(COLOR_BTNSHADOW), color(COLOR_BTNHIGHLIGHT));
+  ring(r.adjusted(1, 1, -1, -1), color(COLOR_3DDKSHADOW), color(COLOR_3DLIGHT));
+}
+
+// A field that draws its edge over its own painting.
+template <class Base> class EdgedField : public Base {
+public:
+  using Base::Base;
+  FieldEdge edge;
+
+  bool event(QEvent* e) override {
+    const bool r = Base::event(e);
+    if (e->type() == QEvent::Paint)
+      paintEdge(this, edge);
+    return r;
+  }
+};
+
 QString plainFromCrLf(const std::u16string& t) {
   QString s = QString::fromStdU16String(t);
   s.replace("\r\n", "\n");
@@ -90,9 +146,9 @@ int crLfLength(const QString& plain) {
 // The multi-line field with the platform's length limit (EM_LIMITTEXT) on what is pasted or
 // dropped in: the rest is cut before it reaches the text, whose line layout would otherwise take
 // minutes over a long unbroken run, and the parent hears EN_MAXTEXT once the rest is in.
-class LimitedPlainTextEdit : public QPlainTextEdit {
+class LimitedPlainTextEdit : public EdgedField<QPlainTextEdit> {
 public:
-  using QPlainTextEdit::QPlainTextEdit;
+  using EdgedField::EdgedField;
   int maxLength = 0; // 0: no limit
   HWND notifyHwnd = 0;
 
@@ -120,7 +176,7 @@ public:
 protected:
   void insertFromMimeData(const QMimeData* source) override {
     if (maxLength <= 0 || !source->hasText()) {
-      QPlainTextEdit::insertFromMimeData(source);
+      EdgedField::insertFromMimeData(source);
       return;
     }
     QString text = source->text();
@@ -137,7 +193,14 @@ BridgedWidget multiLineField(HWND hwnd, const CreateParams& p, QWidget* parent) 
   auto* e = new ScrollBridge<LimitedPlainTextEdit>(hwnd, parent);
   e->notifyHwnd = hwnd;
   e->setPlainText(plainFromCrLf(p.text));
-  e->setFrameShape(QFrame::NoFrame);
+  // The frame only keeps the edge's room, scroll bars included; the edge paints over it.
+  e->edge = edgeOf(p);
+  if (e->edge.width > 0) {
+    e->setFrameStyle(QFrame::Panel | QFrame::Plain);
+    e->setLineWidth(e->edge.width);
+  } else {
+    e->setFrameShape(QFrame::NoFrame);
+  }
   // Lines wrap unless the field scrolls sideways.
   e->setLineWrapMode((p.style & WS_HSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
   e->setVerticalScrollBarPolicy((p.style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn
@@ -150,9 +213,11 @@ BridgedWidget multiLineField(HWND hwnd, const CreateParams& p, QWidget* parent) 
 }
 
 BridgedWidget singleLineField(HWND hwnd, const CreateParams& p, QWidget* parent) {
-  auto* e = new Bridge<QLineEdit>(hwnd, parent);
+  auto* e = new Bridge<EdgedField<QLineEdit>>(hwnd, parent);
   e->setText(QString::fromStdU16String(p.text));
   e->setFrame(false);
+  e->edge = edgeOf(p);
+  e->setContentsMargins(e->edge.width, e->edge.width, e->edge.width, e->edge.width);
   if (p.style & ES_PASSWORD)
     e->setEchoMode(QLineEdit::Password);
   QObject::connect(e, &QLineEdit::textChanged, e, [hwnd] { notifyParent(hwnd, EN_CHANGE); });

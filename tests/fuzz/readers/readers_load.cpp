@@ -10,6 +10,7 @@
 #include "platform/gdiplus/gdiplus.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -95,15 +96,16 @@ SMS_FUZZ_TARGET(bmp) {
   if (declaresHugeBitmap(data))
     return;
   // Other formats reach the platform's picture loader through this reader too; the comparison
-  // holds for bitmap data, whose pixels the layer decodes itself.
+  // holds for bitmap and GIF data, the ones whose unwritten pixels the layer settles itself.
   const bool bitmapData = data.size() >= 2 && data[0] == 'B' && data[1] == 'M';
+  const bool gifData = data.size() >= 4 && std::memcmp(data.data(), "GIF8", 4) == 0;
   std::optional<Picture> first;
   for (const unsigned char fill : {0x00, 0x80})
     withoutGdiplus(data, [&](imaging::c32bppDIB& dib, std::int32_t size) {
       fuzzing::HeapFill::with(fill, [&] { imaging::cBMPparser().LoadStream(data, dib, 0, size); });
       if (!first)
         first.emplace(dib);
-      else if (bitmapData)
+      else if (bitmapData || gifData)
         SMS_FUZZ_CHECK(*first == Picture(dib));
     });
 }

@@ -115,13 +115,7 @@ TEST_F(BmpReader, BrokenRunLengthCodesGiveTheSamePixelsOnEveryLoad) {
     SCOPED_TRACE(path.name);
     std::vector<std::uint32_t> first;
     for (int load = 0; load < 3; ++load) {
-      // Other garbage on the heap for each load.
-      std::vector<std::unique_ptr<std::uint8_t[]>> scribbles;
-      for (std::size_t size = 64; size <= 65536; size *= 2) {
-        scribbles.emplace_back(new std::uint8_t[size]);
-        std::memset(scribbles.back().get(), 0x11 * (load + 1), size);
-      }
-      scribbles.clear();
+      scribbleHeap(load);
       c32bppDIB dib;
       if (path.gdiplus) {
         win::setGdiplusPresentForTests(true);

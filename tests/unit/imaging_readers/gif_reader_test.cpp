@@ -1,5 +1,7 @@
 // The GIF reader: ImageMagick's files against Qt's GIF reader, and the block walk on edited files.
+#include "imaging/codecs/bmp_reader.h"
 #include "imaging/codecs/gif_reader.h"
+#include "imaging/gdiplus/c_gdiplus.h"
 #include "readers_support.h"
 
 #include <algorithm>
@@ -102,6 +104,62 @@ TEST_F(GifReader, FirstImagePastTheScreenLoadsAtItsOwnSize) {
     ASSERT_TRUE(loaded.picture);
     EXPECT_EQ(dib.Width(), 24);
     EXPECT_TRUE(matchesReference(dib, qtDecode(gif)));
+  }
+}
+
+// GIF data that reach the platform's decoders whole (the bitmap reader's hand-on to the picture
+// loader, the GDI+ stand-in), with a first image that has a colour table of its own: every pixel
+// its codes do not set (the screen around it, the rest of an image cut short) is the background
+// entry on every load, and a whole image is the same as with the global table alone.
+TEST_F(GifReader, PixelsAnImageWithItsOwnTableLeavesAreTheBackgroundOnEveryLoad) {
+  const Bytes own = readData("gif/offset-own-table.gif");
+  const Bytes global = readData("gif/offset.gif");
+  ASSERT_FALSE(own.empty());
+  // The same with the image's codes cut to their first three bytes.
+  const std::size_t codes =
+      layoutOf(own).descriptor + 10 + (3u << ((own[layoutOf(own).descriptor + 9] & 7) + 1));
+  Bytes cut(own.begin(), own.begin() + std::ptrdiff_t(codes + 1));
+  cut.insert(cut.end(), {3, own[codes + 2], own[codes + 3], own[codes + 4], 0, 0x3B});
+  const QRect image(5, 7, 10, 6);
+  const std::uint32_t background = 0xFF32322Bu; // entry 0 of the table
+  auto load = [](const Bytes& gif, bool gdiplus, c32bppDIB& dib) {
+    if (!gdiplus)
+      return imaging::cBMPparser().LoadStream(gif, dib, 0, std::int32_t(gif.size()));
+    win::setGdiplusPresentForTests(true);
+    const bool loaded = imaging::cGDIPlus().LoadImageGDIplus(u"", gif, dib, 0);
+    win::setGdiplusPresentForTests(false);
+    return loaded;
+  };
+  for (const bool gdiplus : {false, true}) {
+    c32bppDIB reference;
+    ASSERT_TRUE(load(global, gdiplus, reference));
+    for (const bool whole : {true, false}) {
+      SCOPED_TRACE(std::string(gdiplus ? "GDI+" : "picture loader") +
+                   (whole ? ", whole" : ", cut"));
+      std::vector<std::uint32_t> first;
+      for (int round = 0; round < 3; ++round) {
+        scribbleHeap(round);
+        c32bppDIB dib;
+        ASSERT_TRUE(load(whole ? own : cut, gdiplus, dib));
+        ASSERT_EQ(dib.Width(), 40);
+        ASSERT_EQ(dib.Height(), 30);
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < 30; ++y)
+          for (int x = 0; x < 40; ++x) {
+            pixels.push_back(pixelAt(dib, x, y));
+            if (!image.contains(x, y))
+              ASSERT_EQ(pixels.back(), background) << "load " << round << " at " << x << "," << y;
+            else if (whole)
+              ASSERT_EQ(pixels.back(), pixelAt(reference, x, y))
+                  << "load " << round << " at " << x << "," << y;
+          }
+        if (round == 0)
+          first = pixels;
+        EXPECT_EQ(pixels, first) << "load " << round;
+      }
+      if (!whole) // a row of the image past its three bytes of codes
+        EXPECT_EQ(first[std::size_t(12 * 40 + 10)], background);
+    }
   }
 }
 

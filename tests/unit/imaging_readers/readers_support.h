@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -116,6 +118,16 @@ inline QImage pamImage(const Bytes& pam) {
 
 inline QImage pamReference(const std::string& relative) {
   return pamImage(readData(relative));
+}
+
+// Leaves freed blocks of many sizes filled with a byte of the load's own on the heap, so that a
+// decode which keeps pixels from memory nobody wrote gives other pixels on the next load.
+inline void scribbleHeap(int load) {
+  std::vector<std::unique_ptr<std::uint8_t[]>> scribbles;
+  for (std::size_t size = 64; size <= 65536; size *= 2) {
+    scribbles.emplace_back(new std::uint8_t[size]);
+    std::memset(scribbles.back().get(), 0x11 * (load + 1), size);
+  }
 }
 
 // The readers' own paths: the GDI+ stand-in is absent while a test runs.
