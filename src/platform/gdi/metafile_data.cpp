@@ -1,5 +1,7 @@
 #include "platform/gdi/metafile_data.h"
 
+#include "platform/ole/picture_data_check.h"
+
 #include <cmath>
 
 namespace win::detail {
@@ -31,8 +33,18 @@ std::int32_t himetric(double units, double unitsPerInch) {
   return std::int32_t(std::lround(units * 2540.0 / unitsPerInch));
 }
 
+std::int64_t maxPixels = kPictureMaxPixels;
+
 bool sideAllowed(std::int64_t himetricSide) {
   return himetricSide > 0 && double(himetricSide) * 96.0 / 2540.0 <= kMaxSidePixels;
+}
+
+// Both sides and the area: the picture is drawn into pixels of that size, and a frame that is
+// long on both sides would ask for gigabytes.
+bool frameAllowed(std::int64_t himetricWidth, std::int64_t himetricHeight) {
+  const auto pixels = [](std::int64_t side) { return std::ceil(double(side) * 96.0 / 2540.0) + 1; };
+  return sideAllowed(himetricWidth) && sideAllowed(himetricHeight) &&
+         pixels(himetricWidth) * pixels(himetricHeight) <= double(maxPixels);
 }
 
 bool plainHeaderAt(const Bytes& r, std::size_t at) {
@@ -117,7 +129,7 @@ std::optional<WmfData> readWmf(std::string_view bytes) {
   }
   out.himetricWidth = himetric(out.logical.width(), unitsPerInch);
   out.himetricHeight = himetric(out.logical.height(), unitsPerInch);
-  if (!sideAllowed(out.himetricWidth) || !sideAllowed(out.himetricHeight))
+  if (!frameAllowed(out.himetricWidth, out.himetricHeight))
     return std::nullopt;
   return out;
 }
@@ -139,9 +151,10 @@ std::optional<EmfData> readEmf(std::string_view bytes) {
   out.devicePixelsY = r.i32(76);
   out.deviceMillimetresX = r.i32(80);
   out.deviceMillimetresY = r.i32(84);
-  if (!sideAllowed(std::int64_t(out.frame.right) - out.frame.left) ||
-      !sideAllowed(std::int64_t(out.frame.bottom) - out.frame.top) || out.devicePixelsX <= 0 ||
-      out.devicePixelsY <= 0 || out.deviceMillimetresX <= 0 || out.deviceMillimetresY <= 0)
+  if (!frameAllowed(std::int64_t(out.frame.right) - out.frame.left,
+                    std::int64_t(out.frame.bottom) - out.frame.top) ||
+      out.devicePixelsX <= 0 || out.devicePixelsY <= 0 || out.deviceMillimetresX <= 0 ||
+      out.deviceMillimetresY <= 0)
     return std::nullopt;
   // The renderer reads a description with no length up to its terminator, so a description
   // must have a length and lie inside the data.
@@ -160,6 +173,10 @@ std::optional<EmfData> readEmf(std::string_view bytes) {
     at += size;
   }
   return std::nullopt;
+}
+
+void setMetafileMaxPixelsForTests(std::int64_t pixels) {
+  maxPixels = pixels > 0 ? pixels : kPictureMaxPixels;
 }
 
 } // namespace win::detail

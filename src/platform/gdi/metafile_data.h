@@ -50,4 +50,8 @@ bool looksLikeEmf(std::string_view bytes);
 std::optional<WmfData> readWmf(std::string_view bytes);
 std::optional<EmfData> readEmf(std::string_view bytes);
 
+// Metafiles whose picture would have more pixels than this are refused (default: the loader's
+// largest picture). For the fuzz targets, whose sanitizers make huge pictures slow; 0 restores it.
+void setMetafileMaxPixelsForTests(std::int64_t pixels);
+
 } // namespace win::detail

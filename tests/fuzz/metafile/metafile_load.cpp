@@ -4,6 +4,7 @@
 
 #include "imaging/codecs/bmp_reader.h"
 #include "imaging/dib/c32bpp_dib.h"
+#include "platform/gdi/metafile_data.h"
 
 #include <QGuiApplication>
 #include <limits>
@@ -27,6 +28,9 @@ SMS_FUZZ_TARGET(metafile) {
   if (data.size() > std::size_t(std::numeric_limits<std::int32_t>::max()))
     return;
   ensureGuiApplication();
+  // Under the sanitizers a picture of the loader's largest size takes seconds to fill and check;
+  // the code for a large one is the code for a small one.
+  win::detail::setMetafileMaxPixelsForTests(std::int64_t(1) << 22);
   imaging::c32bppDIB dib;
   imaging::cBMPparser().LoadStream(data, dib, 0, std::int32_t(data.size()));
   // A metafile picture's pixels are either untouched (all 0) or drawn (opaque); other pictures
