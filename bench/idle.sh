@@ -25,14 +25,24 @@ sleep 1
 dbus-run-session -- bash -c '
   client=$1 bare=$2 settle=$3 seconds=$4 runs=$5 work=$6
   cpu_ticks() { awk "{print \$14 + \$15}" /proc/$1/stat; }
-  wakeups() { cat /proc/$1/task/*/status 2>/dev/null | awk "/^voluntary_ctxt_switches/ { n += \$2 } END { print n }"; }
+  # Voluntary context switches per thread, "tid count" lines: a thread that ends (the thread
+  # pool lets idle ones go) must not take its count out of the sum.
+  switches() {
+    for t in /proc/$1/task/*; do
+      echo "${t##*/} $(awk "/^voluntary_ctxt_switches/ { print \$2 }" $t/status 2>/dev/null)"
+    done | sort
+  }
   # "share wake-ups" of process $1 over the measured span.
   measure() {
-    local pid=$1 t0 w0 s0 t1 w1 s1
-    t0=$(cpu_ticks $pid) w0=$(wakeups $pid) s0=$(date +%s.%N)
+    local pid=$1 t0 s0 t1 s1 w
+    t0=$(cpu_ticks $pid) s0=$(date +%s.%N)
+    switches $pid >"$work/switches0"
     sleep "$seconds"
-    t1=$(cpu_ticks $pid) w1=$(wakeups $pid) s1=$(date +%s.%N)
-    awk -v t=$((t1 - t0)) -v w=$((w1 - w0)) -v hz=$(getconf CLK_TCK) -v a="$s0" -v b="$s1" \
+    t1=$(cpu_ticks $pid) s1=$(date +%s.%N)
+    switches $pid >"$work/switches1"
+    # Threads there at the end: what they did since the start, or since they began.
+    w=$(join -a 2 -e 0 -o 2.2,1.2 "$work/switches0" "$work/switches1" | awk "{ n += \$1 - \$2 } END { print n + 0 }")
+    awk -v t=$((t1 - t0)) -v w=$w -v hz=$(getconf CLK_TCK) -v a="$s0" -v b="$s1" \
       "BEGIN { printf \"%.2f %.1f\\n\", 100 * t / hz / (b - a), w / (b - a) }"
   }
   # The program: shown, then hidden in the notification area.

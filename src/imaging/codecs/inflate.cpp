@@ -21,15 +21,27 @@ constexpr std::uint8_t kDistanceExtra[32] = {0,  0,  0,  0,  1,  1,  2,  2,  3, 
 constexpr std::uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                                11, 4,  12, 3, 13, 2, 14, 1, 15};
 
-// A packed table entry: bits 0-3 the code's length (in a sub-table pointer: the sub-table's index
-// bits), bits 4-7 the extra bits that follow the code, bits 8-11 what it decodes to, bits 16-31
-// the value (a literal, a length or distance base, a plain symbol, or a sub-table's offset).
-// An entry of 0 is a bit pattern that begins no code.
-constexpr std::uint32_t kLiteral = 1u << 8; // also every plain symbol
-constexpr std::uint32_t kMatch = 2u << 8;   // base and extra bits of a length or distance
-constexpr std::uint32_t kEndOfBlock = 4u << 8;
-constexpr std::uint32_t kSubTable = 8u << 8;
-constexpr std::uint32_t kDecodes = kLiteral | kMatch | kEndOfBlock;
+// A packed table entry: bits 0-4 the bits it takes from the input, its code and the extra bits
+// that follow (in a sub-table pointer: the sub-table's index bits), bits 8-11 the length of the
+// code alone, bits 12-15 its kind, bits 16-31 the value (a literal, a length or distance base, a
+// plain symbol, or a sub-table's offset). One look-up gives a length or distance whole, its base
+// and the bits to add, and one shift takes it from the bit buffer. A length or distance has no
+// kind bit set, so bits 8-15 are the length of its code as they stand.
+constexpr std::uint32_t kLiteral = 1u << 12; // also every plain symbol
+constexpr std::uint32_t kEndOfBlock = 2u << 12;
+constexpr std::uint32_t kSubTable = 4u << 12;
+constexpr std::uint32_t kInvalid = 8u << 12; // a bit pattern that begins no code, or a symbol
+                                             // that stands for nothing
+
+constexpr int entryBits(std::uint32_t e) {
+  return int(e & 31);
+}
+constexpr int codeBits(std::uint32_t e) {
+  return int(e >> 8 & 15);
+}
+constexpr int extraBits(std::uint32_t e) {
+  return entryBits(e) - codeBits(e);
+}
 
 constexpr int rootBitsFor(DeflateDecoder::SymbolKind kind) {
   switch (kind) {
@@ -43,21 +55,20 @@ constexpr int rootBitsFor(DeflateDecoder::SymbolKind kind) {
 }
 
 std::uint32_t packedEntry(DeflateDecoder::SymbolKind kind, int symbol, int length) {
-  const auto l = std::uint32_t(length);
+  const std::uint32_t code = std::uint32_t(length) << 8 | std::uint32_t(length);
   switch (kind) {
   case DeflateDecoder::SymbolKind::literalLength:
     if (symbol < 256)
-      return kLiteral | l | std::uint32_t(symbol) << 16;
+      return kLiteral | code | std::uint32_t(symbol) << 16;
     if (symbol == 256)
-      return kEndOfBlock | l;
+      return kEndOfBlock | code;
     if (symbol > 285)
-      return 0; // 286 and 287 have codes in the fixed code but stand for nothing
-    return kMatch | l | std::uint32_t(kLengthExtra[symbol - 257]) << 4 |
-           std::uint32_t(kLengthBase[symbol - 257]) << 16;
+      return kInvalid; // 286 and 287 have codes in the fixed code but stand for nothing
+    return (code + kLengthExtra[symbol - 257]) | std::uint32_t(kLengthBase[symbol - 257]) << 16;
   case DeflateDecoder::SymbolKind::distance:
-    return kMatch | l | std::uint32_t(kDistanceExtra[symbol]) << 4 | kDistanceBase[symbol] << 16;
+    return (code + kDistanceExtra[symbol]) | kDistanceBase[symbol] << 16;
   default:
-    return kLiteral | l | std::uint32_t(symbol) << 16;
+    return kLiteral | code | std::uint32_t(symbol) << 16;
   }
 }
 
@@ -72,6 +83,13 @@ inline std::uint32_t tableEntry(const std::uint32_t* entries, int rootBits, std:
     e = entries[(e >> 16) + ((bits >> rootBits) & lowBits(int(e & 15)))];
   return e;
 }
+template <int rootBits>
+inline std::uint32_t tableEntry(const std::uint32_t* entries, std::uint64_t bits) {
+  return tableEntry(entries, rootBits, bits);
+}
+
+constexpr int kLiteralRoot = rootBitsFor(DeflateDecoder::SymbolKind::literalLength);
+constexpr int kDistanceRoot = rootBitsFor(DeflateDecoder::SymbolKind::distance);
 
 inline std::uint64_t load64(const std::uint8_t* p) {
   std::uint64_t v;
@@ -83,14 +101,61 @@ inline void store64(std::uint8_t* p, std::uint64_t v) {
   std::memcpy(p, &v, 8);
 }
 
+// A pattern of 1-7 bytes spread over a word: times this, one copy lands at every multiple of its
+// length.
+constexpr std::uint64_t kRepeat[8] = {0,
+                                      0x0101010101010101u,
+                                      0x0001000100010001u,
+                                      0x0001000001000001u,
+                                      0x0000000100000001u,
+                                      0x0000010000000001u,
+                                      0x0001000000000001u,
+                                      0x0100000000000001u};
+// The step between the word stores of such a pattern: its largest multiple that fits a word.
+constexpr std::uint8_t kRepeatStep[8] = {0, 8, 8, 6, 8, 5, 6, 7};
+
+// A match whose source begins distance bytes back, by stores of 32 bytes for every match and
+// more for a long one, the last of which may write up to 29 bytes past the match: most matches
+// take no branch on their length. A distance of 16 or more copies 16 bytes at a time, one of 8
+// to 15 a word at a time; a shorter one repeats its pattern, spread over a word once and stored
+// at steps of whole patterns.
+inline void copyWithin(std::uint8_t* dst, std::uint32_t distance, std::uint32_t length) {
+  std::uint8_t* const end = dst + length;
+  const std::uint8_t* src = dst - distance;
+  if (distance >= 16) {
+    std::memcpy(dst, src, 16);
+    std::memcpy(dst + 16, src + 16, 16);
+    for (dst += 32, src += 32; dst < end; dst += 16, src += 16)
+      std::memcpy(dst, src, 16);
+    return;
+  }
+  if (distance >= 8) {
+    for (int i = 0; i < 32; i += 8)
+      store64(dst + i, load64(src + i));
+    for (dst += 32, src += 32; dst < end; dst += 8, src += 8)
+      store64(dst, load64(src));
+    return;
+  }
+  const std::uint64_t pattern = (load64(src) & lowBits(int(distance) * 8)) * kRepeat[distance];
+  const std::size_t step = kRepeatStep[distance];
+  for (int i = 0; i < 4; ++i)
+    store64(dst + i * step, pattern);
+  for (dst += 4 * step; dst < end; dst += step)
+    store64(dst, pattern);
+}
+
 // Output room past a match that the word copies may write (and clear again).
-constexpr std::int64_t kSpill = 8;
+constexpr std::int64_t kSpill = 32;
+// Literals the fast loop decodes from one refill of the bit buffer.
+constexpr std::int64_t kLiteralsPerRefill = 3;
+// The most bits a distance takes: a 15-bit code and 14 extra bits.
+constexpr int kLongestDistance = 29;
 // Output room a symbol of the fast loop may need: the longest match plus the spill.
 constexpr std::int64_t kOutMargin = 258 + kSpill;
-// Input the fast loop keeps ahead of it, so that its word loads (one per symbol, two for a long
-// Deflate64 length) never reach the end.
-constexpr std::size_t kInMargin = 8;
-constexpr std::size_t kInMargin64 = 16;
+// Input the fast loop keeps ahead of it, so that its word loads (up to two per symbol, three for
+// a long Deflate64 length, each at most 7 bytes past the one before) never reach the end.
+constexpr std::size_t kInMargin = 16;
+constexpr std::size_t kInMargin64 = 24;
 // Streaming: the history that distances reach (up to 65536 with symbols 30 and 31), and the
 // decoded bytes gathered behind it before they are handed on.
 constexpr std::int32_t kHistory = 1 << 16;
@@ -110,10 +175,10 @@ std::uint32_t DeflateDecoder::ReverseBits(std::uint32_t value, int n) {
 }
 
 DeflateDecoder::Entry DeflateDecoder::HuffmanTable::lookup(std::uint32_t bits) const {
-  if (entries.empty())
+  if (capacity == 0)
     return {0, 0};
-  const std::uint32_t e = tableEntry(entries.data(), rootBits, bits);
-  return (e & kDecodes) ? Entry{int(e & 15), int(e >> 16)} : Entry{0, 0};
+  const std::uint32_t e = tableEntry(entries.get(), rootBits, bits);
+  return (e & kInvalid) ? Entry{0, 0} : Entry{codeBits(e), int(e >> 16)};
 }
 
 int DeflateDecoder::BuildHuffmanTable(HuffmanTable& table, const std::uint8_t* lengths,
@@ -135,7 +200,10 @@ int DeflateDecoder::BuildHuffmanTable(HuffmanTable& table, const std::uint8_t* l
     if (left < 0)
       return left; // over-subscribed
   }
-  const int root = std::min(rootBitsFor(kind), longest);
+  // Literal/length and distance tables always have their full root, so that the fast loop's
+  // look-ups take a fixed number of bits; a shorter code fills it by repeats.
+  const int root =
+      kind == SymbolKind::plain ? std::min(rootBitsFor(kind), longest) : rootBitsFor(kind);
   table.rootBits = root;
   table.longest = longest;
   // The symbols in the order of their codes: by length, then by value.
@@ -179,12 +247,14 @@ int DeflateDecoder::BuildHuffmanTable(HuffmanTable& table, const std::uint8_t* l
       }
   }
   // A complete code writes every entry; an incomplete one is laid out too, its missing patterns
-  // left 0 so that they fail when decoded. The table keeps its memory from one block to the next.
-  if (table.entries.size() < total)
-    table.entries.resize(total);
-  std::uint32_t* entries = table.entries.data();
+  // marked so that they fail when decoded. The table keeps its memory from one block to the next.
+  if (table.capacity < total) {
+    table.entries = std::make_unique_for_overwrite<std::uint32_t[]>(total);
+    table.capacity = total;
+  }
+  std::uint32_t* entries = table.entries.get();
   if (left != 0)
-    std::fill_n(entries, total, 0u);
+    std::fill_n(entries, total, kInvalid);
   // The root, one code length at a time: the codes of length l go into a table of 2^l entries at
   // their reversed codes, which is then doubled for the next length, so that each entry of a
   // shorter code appears at every pattern that begins with it.
@@ -319,11 +389,11 @@ void DeflateDecoder::DropBits(int n) {
 
 std::uint32_t DeflateDecoder::decodeEntry(const HuffmanTable& t) {
   NeedBits(t.longest);
-  const std::uint32_t e = tableEntry(t.entries.data(), t.rootBits, bitBuffer_);
+  const std::uint32_t e = tableEntry(t.entries.get(), t.rootBits, bitBuffer_);
   // No code for these bits, or one that needs bits past the end of the stream.
-  if (!(e & kDecodes) || int(e & 15) > bitCount_)
+  if ((e & kInvalid) || codeBits(e) > bitCount_)
     throw Failure{};
-  DropBits(int(e & 15));
+  DropBits(codeBits(e));
   return e;
 }
 
@@ -389,86 +459,120 @@ void DeflateDecoder::copyMatch(std::uint32_t length, std::uint32_t distance) {
   }
 }
 
-DeflateDecoder::FastExit DeflateDecoder::fastLoop() {
+template <bool deflate64, bool bmi2>
+[[gnu::always_inline]] inline DeflateDecoder::FastExit DeflateDecoder::fastLoopBody() {
   const std::size_t inSize = in_.size();
   // A literal needs its byte and the scratch word cleared past it; a match is checked on its own
   // against the same room, the output limit and the expected size (where copies stop).
   const std::int64_t room = std::int64_t(out_.size()) - kSpill;
   const std::int64_t litLimit = std::min(room, outLimit_ - outBase_);
-  const std::int64_t matchEnd = std::min(litLimit, std::int64_t(expected_) + 1 - outBase_);
-  const std::size_t inMargin = deflate64_ ? kInMargin64 : kInMargin;
-  if (inSize < inMargin || inPos_ > inSize - inMargin || outPos_ >= litLimit)
+  const std::int64_t matchLimit = std::min(litLimit, std::int64_t(expected_) + 1 - outBase_);
+  const std::size_t inMargin = deflate64 ? kInMargin64 : kInMargin;
+  if (inSize < inMargin || inPos_ > inSize - inMargin || outPos_ > litLimit - kLiteralsPerRefill)
     return FastExit::nearEdge;
-  const std::size_t inLimit = inSize - inMargin;
-  const std::uint8_t* const in = in_.data();
+  const std::uint8_t* ip = in_.data() + inPos_;
+  const std::uint8_t* const ipLimit = in_.data() + (inSize - inMargin);
   std::uint8_t* const out = out_.data();
-  const std::uint32_t* const lit = activeLit_->entries.data();
-  const std::uint32_t* const dist = activeDist_->entries.data();
-  const int litRoot = activeLit_->rootBits, distRoot = activeDist_->rootBits;
+  std::uint8_t* op = out + outPos_;
+  std::uint8_t* const opLimit = out + (litLimit - kLiteralsPerRefill);
+  const std::uint32_t* const lit = activeLit_->entries.get();
+  const std::uint32_t* const dist = activeDist_->entries.get();
   std::uint64_t buf = bitBuffer_;
-  int count = bitCount_;
-  std::size_t p = inPos_;
-  std::int64_t op = outPos_;
+  // The bit count is its low 6 bits: whole entries are subtracted from it, each taking the bits
+  // of its low byte, and what borrows into the upper bits is never looked at.
+  auto count = std::uint32_t(bitCount_);
   bool spilled = false; // word copies wrote scratch bytes past op
   FastExit exit = FastExit::nearEdge;
   bool failed = false;
-  auto consume = [&](int n) {
-    buf >>= n;
-    count -= n;
+  // The bits of an entry: its code, with the extra bits of a length or distance.
+  auto consume = [&](std::uint32_t e) __attribute__((always_inline)) {
+    buf >>= e & 63;
+    count -= e;
   };
   // Whole bytes into the buffer up to 56 or more bits, by one word load.
-  auto refill = [&] {
-    buf |= load64(in + p) << count;
-    p += std::size_t(63 - count) >> 3;
+  auto refill = [&]() __attribute__((always_inline)) {
+    buf |= load64(ip) << (count & 63);
+    ip += ((count & 63) ^ 63) >> 3;
     count |= 56;
+  };
+  // A length or distance, before its bits are consumed: its base plus the extra bits that follow
+  // its code.
+  auto value = [&](std::uint32_t e) __attribute__((always_inline)) {
+    std::uint64_t bits;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    // One instruction, which reads only the low byte of its index; an assembly statement, since
+    // the intrinsic is refused outside functions built for BMI2.
+    if constexpr (bmi2)
+      asm("bzhi %2, %1, %0" : "=r"(bits) : "r"(buf), "r"(std::uint64_t(e)));
+    else
+#endif
+      bits = buf & lowBits(entryBits(e));
+    return (e >> 16) + std::uint32_t(bits >> ((e >> 8) & 63));
   };
   auto saveState = [&] {
     bitBuffer_ = buf;
-    bitCount_ = count;
-    inPos_ = p;
-    outPos_ = std::int32_t(op);
+    bitCount_ = int(count & 63);
+    inPos_ = std::size_t(ip - in_.data());
+    outPos_ = std::int32_t(op - out);
     // Scratch bytes past the position are cleared, so that bytes never decoded read as zero.
     if (spilled)
-      store64(out + op, 0);
+      std::memset(op, 0, kSpill);
   };
-  while (p <= inLimit && op < litLimit) {
+  while (ip <= ipLimit && op <= opLimit) {
     refill();
-    std::uint32_t e = tableEntry(lit, litRoot, buf);
+    std::uint32_t e = tableEntry<kLiteralRoot>(lit, buf);
     if (e & kLiteral) {
-      consume(int(e & 15));
-      out[op++] = std::uint8_t(e >> 16);
-      continue;
+      // The 56 bits of a refill hold three literal codes (15 bits at most each), or two and the
+      // code and extra bits of a length (20).
+      consume(e);
+      op[0] = std::uint8_t(e >> 16);
+      e = tableEntry<kLiteralRoot>(lit, buf);
+      if (!(e & kLiteral)) {
+        op += 1;
+      } else {
+        consume(e);
+        op[1] = std::uint8_t(e >> 16);
+        e = tableEntry<kLiteralRoot>(lit, buf);
+        if (e & kLiteral) {
+          consume(e);
+          op[2] = std::uint8_t(e >> 16);
+          op += 3;
+          continue;
+        }
+        op += 2;
+      }
     }
-    if (!(e & kMatch)) {
+    if (e & (kEndOfBlock | kInvalid)) {
       if (e & kEndOfBlock) {
-        consume(int(e & 15));
+        consume(e);
         exit = FastExit::endOfBlock;
       } else {
         failed = true;
       }
       break;
     }
-    consume(int(e & 15));
-    std::uint32_t length = (e >> 16) + std::uint32_t(buf & lowBits(int(e >> 4 & 15)));
-    consume(int(e >> 4 & 15));
-    if (deflate64_ && length == 258) {
+    std::uint32_t length = value(e);
+    consume(e);
+    if (deflate64 && length == 258) {
       refill();
       length = std::uint32_t(buf & 0xFFFF) + 3;
-      consume(16);
+      buf >>= 16;
+      count -= 16;
     }
-    const std::uint32_t d = tableEntry(dist, distRoot, buf);
-    if (!(d & kMatch)) {
+    if ((count & 63) < kLongestDistance)
+      refill();
+    const std::uint32_t d = tableEntry<kDistanceRoot>(dist, buf);
+    if (d & kInvalid) {
       failed = true;
       break;
     }
-    consume(int(d & 15));
-    const std::uint32_t distance = (d >> 16) + std::uint32_t(buf & lowBits(int(d >> 4 & 15)));
-    consume(int(d >> 4 & 15));
-    if (distance > op) {
+    const std::uint32_t distance = value(d);
+    consume(d);
+    if (distance > std::size_t(op - out)) {
       failed = true;
       break;
     }
-    if (op + length > matchEnd) {
+    if ((op - out) + std::int64_t(length) > matchLimit) {
       // A match near an edge (or a long Deflate64 run): the checked copy decides.
       saveState();
       copyMatch(length, distance);
@@ -476,26 +580,7 @@ DeflateDecoder::FastExit DeflateDecoder::fastLoop() {
         return FastExit::endOfBlock;
       return FastExit::nearEdge;
     }
-    std::uint8_t* dst = out + op;
-    const std::uint8_t* src = dst - distance;
-    std::uint8_t* const end = dst + length;
-    if (distance >= 8) {
-      do {
-        store64(dst, load64(src));
-        dst += 8;
-        src += 8;
-      } while (dst < end);
-    } else if (distance == 1) {
-      const std::uint64_t v = src[0] * 0x0101010101010101ull;
-      do {
-        store64(dst, v);
-        dst += 8;
-      } while (dst < end);
-    } else {
-      do
-        *dst++ = *src++;
-      while (dst < end);
-    }
+    copyWithin(op, distance, length);
     spilled = true;
     op += length;
   }
@@ -504,6 +589,28 @@ DeflateDecoder::FastExit DeflateDecoder::fastLoop() {
     throw Failure{};
   return exit;
 }
+
+// Every processor with BMI2 shifts by a register and extracts low bits in one instruction each,
+// without tying the count to one register: the fast loop is built for it as well, and chosen at
+// run time.
+DeflateDecoder::FastExit DeflateDecoder::fastLoop() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  static const bool bmi2 = __builtin_cpu_supports("bmi2");
+  if (bmi2 && !deflate64_)
+    return fastLoopBmi2();
+#endif
+  return deflate64_ ? fastLoopBody<true, false>() : fastLoopPlain();
+}
+
+DeflateDecoder::FastExit DeflateDecoder::fastLoopPlain() {
+  return fastLoopBody<false, false>();
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("bmi2"))) DeflateDecoder::FastExit DeflateDecoder::fastLoopBmi2() {
+  return fastLoopBody<false, true>();
+}
+#endif
 
 void DeflateDecoder::decodeBlock() {
   for (;;) {
@@ -523,11 +630,11 @@ void DeflateDecoder::decodeBlock() {
     }
     if (e & kEndOfBlock)
       return;
-    std::uint32_t length = (e >> 16) + GetBits(int(e >> 4 & 15));
+    std::uint32_t length = (e >> 16) + GetBits(extraBits(e));
     if (deflate64_ && length == 258)
       length = GetBits(16) + 3;
     const std::uint32_t d = decodeEntry(*activeDist_);
-    const std::uint32_t distance = (d >> 16) + GetBits(int(d >> 4 & 15));
+    const std::uint32_t distance = (d >> 16) + GetBits(extraBits(d));
     copyMatch(length, distance);
     if (done_)
       return;

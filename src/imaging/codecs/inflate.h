@@ -8,7 +8,8 @@
 //
 // Speed: symbols come from a root table of packed entries (with sub-tables for long codes) and a
 // 64-bit bit buffer refilled by whole words. Far from the ends of input and output the decoder
-// runs a loop with one bounds check per symbol and copies matches by words; near either end it
+// runs a loop with one bounds check per refill (up to three literals, or a match) and copies
+// matches by words and 16-byte blocks (short distances as repeated patterns); near either end it
 // goes symbol by symbol with every check, so refusals at the edges stay exactly as they were.
 //
 // Streaming: the input may come in pieces (the IDAT chunks where they lie) and the output may be
@@ -35,7 +36,7 @@ public:
   // Decodes the stream into output from element 0. Copies stop (with success) once the position
   // passes expectedSize; writing past the end of output, reading past the end of input (a
   // truncated stream), and every malformed block fail. A final block that ends early is a
-  // success: outputPosition() then tells how much was written. Up to eight bytes past the final
+  // success: outputPosition() then tells how much was written. Up to 32 bytes past the final
   // position may be cleared to zero (scratch room of the word copies).
   bool Inflate(std::span<std::uint8_t> output, std::span<const std::uint8_t> input,
                std::int32_t expectedSize, bool Deflate64 = false);
@@ -54,8 +55,10 @@ public:
   };
   struct HuffmanTable {
     // Packed entries: root entries indexed by the next rootBits of input (first bit lowest), then
-    // the sub-tables that root entries of longer codes point at.
-    std::vector<std::uint32_t> entries;
+    // the sub-tables that root entries of longer codes point at. The memory is kept from one
+    // build to the next and never cleared: a build writes every entry it lays out.
+    std::unique_ptr<std::uint32_t[]> entries;
+    std::size_t capacity = 0;
     int rootBits = 0;
     int longest = 0;
     Entry lookup(std::uint32_t bits) const; // the code that begins the given bits
@@ -92,6 +95,9 @@ private:
   bool storedBlock();
   void decodeBlock();
   FastExit fastLoop();
+  FastExit fastLoopPlain();
+  FastExit fastLoopBmi2();
+  template <bool deflate64, bool bmi2> FastExit fastLoopBody();
   void copyMatch(std::uint32_t length, std::uint32_t distance);
 
   // The output buffer, or in streaming the window: out_[0] is output byte outBase_.

@@ -6,14 +6,16 @@
 #include "platform/gdi/metafile_data.h"
 #include "platform/gdi/wmf_to_emf.h"
 
+#include "platform/metafile_renderer/svg_renderer.h"
+
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
-#include <QSvgRenderer>
 #include <algorithm>
 #include <cstdlib>
-#include <emf2svg.h>
+#include <dlfcn.h>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 namespace win {
 namespace {
@@ -39,17 +41,25 @@ bool deleteOf(HGDIOBJ handle, std::uint32_t type) {
   return true;
 }
 
-// The SVG of enhanced-metafile data; empty when the converter fails.
-QByteArray svgOf(std::string emf) {
-  generatorOptions options{};
-  char noNamespace[] = "";
-  options.nameSpace = noNamespace;
-  options.svgDelimiter = true;
-  char* out = nullptr;
-  std::size_t length = 0;
-  const int ok = emf2svg(emf.data(), emf.size(), &out, &length, &options);
-  const std::unique_ptr<char, decltype(&std::free)> owned(out, &std::free);
-  return ok && out ? QByteArray(out, qsizetype(length)) : QByteArray();
+// The renderer module: beside the program, else where the build put it. Loaded once, on the
+// first metafile drawn, and kept for the life of the program.
+SmsRenderMetafile metafileRenderer() {
+  static const SmsRenderMetafile render = []() -> SmsRenderMetafile {
+    std::string beside;
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+      beside.assign(self, std::size_t(n));
+      beside.erase(beside.rfind('/') + 1);
+      beside += SMS_METAFILE_RENDERER_NAME;
+    }
+    void* module = beside.empty() ? nullptr : ::dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module)
+      module = ::dlopen(SMS_METAFILE_RENDERER_PATH, RTLD_NOW | RTLD_LOCAL);
+    return module ? reinterpret_cast<SmsRenderMetafile>(::dlsym(module, "sms_render_metafile"))
+                  : nullptr;
+  }();
+  return render;
 }
 
 // Covered pixels of the rendering go into the surface with alpha 0; see metafile.h.
@@ -109,8 +119,8 @@ bool drawMetafile(HDC dc, HGDIOBJ metafile, int x, int y, int cx, int cy, const 
   const int bottom = int(std::min<std::int64_t>(std::int64_t(y) + cy, surface.height));
   if (left >= right || top >= bottom)
     return true;
-  QSvgRenderer renderer(svgOf(object->emf));
-  if (!renderer.isValid())
+  const SmsRenderMetafile render = metafileRenderer();
+  if (!render)
     return false;
   // The converter draws in reference-device pixels, shifted by the header's bounds.
   const double pxPerHimetricX = double(emf->devicePixelsX) / (emf->deviceMillimetresX * 100.0);
@@ -119,17 +129,25 @@ bool drawMetafile(HDC dc, HGDIOBJ metafile, int x, int y, int cx, int cy, const 
   const double frameY = emf->frame.top * pxPerHimetricY - emf->bounds.top;
   const double frameW = emf->frame.width() * pxPerHimetricX;
   const double frameH = emf->frame.height() * pxPerHimetricY;
-  renderer.setViewBox(QRectF(frameX + part.left * frameW, frameY + part.top * frameH,
-                             part.width * frameW, part.height * frameH));
-  renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
   QImage drawn(right - left, bottom - top, QImage::Format_ARGB32_Premultiplied);
   if (drawn.isNull())
     return false;
-  drawn.fill(Qt::transparent);
-  {
-    QPainter painter(&drawn);
-    renderer.render(&painter, QRectF(x - left, y - top, cx, cy));
-  }
+  const SmsMetafileRender job{object->emf.data(),
+                              object->emf.size(),
+                              frameX + part.left * frameW,
+                              frameY + part.top * frameH,
+                              part.width * frameW,
+                              part.height * frameH,
+                              double(x - left),
+                              double(y - top),
+                              double(cx),
+                              double(cy),
+                              reinterpret_cast<std::uint32_t*>(drawn.bits()),
+                              drawn.width(),
+                              drawn.height(),
+                              int(drawn.bytesPerLine())};
+  if (!render(&job))
+    return false;
   paintCovered(drawn, surface, left, top);
   pixels.changed();
   return true;
