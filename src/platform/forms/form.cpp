@@ -104,6 +104,13 @@ void Form::Load() {
     win::CreateParams p;
     p.text = caption_;
     p.style = hasCaption ? (win::WS_CAPTION | win::WS_SYSMENU) : 0;
+    // A fixed dialog border has neither box unless the design asks; the other borders have both.
+    const auto box = [&](std::u16string_view key, std::uint32_t style) {
+      const DesignValue* v = design.find(key);
+      const bool shown = v ? designBool(*v).value_or(borderStyle != 3) : borderStyle != 3;
+      return hasCaption && shown ? style : 0u;
+    };
+    p.style |= box(u"MinButton", win::WS_MINIMIZEBOX) | box(u"MaxButton", win::WS_MAXIMIZEBOX);
     p.x = left;
     p.y = top;
     p.width = width;

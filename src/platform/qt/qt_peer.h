@@ -58,6 +58,10 @@ std::unique_ptr<QtPeer> makeStaticPeer(HWND hwnd, const CreateParams& p, QWidget
 std::unique_ptr<QtPeer> makeListPeer(HWND hwnd, const CreateParams& p, QWidget* parent);
 std::unique_ptr<QtPeer> makePlainPeer(HWND hwnd, const CreateParams& p, QWidget* parent);
 
+// A top-level window's title bar as its style has it: none without WS_CAPTION, else the title,
+// the system menu, the close button and the boxes of WS_MINIMIZEBOX and WS_MAXIMIZEBOX.
+Qt::WindowFlags titleBarFlags(std::uint32_t style);
+
 // WM_COMMAND with a notification code to the control's parent.
 void notifyParent(HWND hwnd, int code);
 

@@ -1,5 +1,6 @@
 #include "platform/window/layered_window.h"
 
+#include "platform/qt/qt_peer.h"
 #include "platform/qt/x11_requests.h"
 #include "platform/window/application.h"
 #include "platform/window/backend.h"
@@ -152,7 +153,11 @@ void applyCaption(HWND hwnd, bool caption) {
   if (!w || !w->isWindow() || w->windowFlags().testFlag(Qt::FramelessWindowHint) == !caption)
     return;
   const bool shown = w->isVisible();
-  w->setWindowFlag(Qt::FramelessWindowHint, !caption);
+  using detail::titleBarFlags;
+  const Qt::WindowFlags titleBar =
+      titleBarFlags(WS_CAPTION | WS_MINIMIZEBOX | WS_MAXIMIZEBOX) | Qt::FramelessWindowHint;
+  w->setWindowFlags((w->windowFlags() & ~titleBar) |
+                    titleBarFlags(caption ? GetWindowStyle(hwnd) : 0));
   if (shown)
     w->show();
 }

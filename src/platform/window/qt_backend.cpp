@@ -46,8 +46,7 @@ public:
     QWidget* w = peer->widget();
     if (!p.parent) {
       Qt::WindowFlags flags = Qt::Window;
-      if (!(p.style & WS_CAPTION))
-        flags |= Qt::FramelessWindowHint;
+      flags |= titleBarFlags(p.style);
       if (p.exStyle & WS_EX_TOOLWINDOW)
         flags |= Qt::Tool;
       w->setWindowFlags(flags);

@@ -125,6 +125,16 @@ LRESULT QtPeer::deliverKey(UINT msg, WPARAM wParam) {
   return 0;
 }
 
+Qt::WindowFlags titleBarFlags(std::uint32_t style) {
+  if (!(style & WS_CAPTION))
+    return Qt::FramelessWindowHint;
+  Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint;
+  flags.setFlag(Qt::WindowMinimizeButtonHint, bool(style & WS_MINIMIZEBOX));
+  flags.setFlag(Qt::WindowMaximizeButtonHint, bool(style & WS_MAXIMIZEBOX));
+  return flags;
+}
+
 void notifyParent(HWND hwnd, int code) {
   const HWND parent = GetParent(hwnd);
   if (!parent)

@@ -231,6 +231,28 @@ TEST_F(Desktop, MainWindowIsTransientForTheFrameAndOffTheTaskbar) {
   EXPECT_EQ(main->windowHandle()->transientParent(), shell->windowHandle());
 }
 
+// The title bar offers only the boxes the window's design has: a small dialog without them has
+// its title's room back.
+TEST_F(Desktop, TitleBarShowsOnlyTheBoxesTheDesignHas) {
+  start();
+  struct Case {
+    forms::Form& form;
+    bool minimise, maximise;
+  };
+  for (const Case& c : {Case{forms::instance<app::frmContactAdd>(), false, false},
+                        Case{forms::instance<app::frmTransfer>(), false, false},
+                        Case{forms::instance<app::frmAbout>(), true, false}}) {
+    SCOPED_TRACE(win::toUtf8(c.form.Caption()));
+    c.form.Load();
+    QWidget* w = win::widgetOfWindow(c.form.hWnd());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowFlags().testFlag(Qt::WindowMinimizeButtonHint), c.minimise);
+    EXPECT_EQ(w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint), c.maximise);
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    c.form.Unload();
+  }
+}
+
 TEST_F(Desktop, LinkTheDesktopCannotOpenIsShownAndTheProgramGoesOn) {
   win::shell::shell_seam::setLinksFail(true);
   forms::msgbox_seam::scriptAnswers({forms::vbYes});
