@@ -111,6 +111,8 @@ void Form::Load() {
       return hasCaption && shown ? style : 0u;
     };
     p.style |= box(u"MinButton", win::WS_MINIMIZEBOX) | box(u"MaxButton", win::WS_MAXIMIZEBOX);
+    if (hasCaption && (borderStyle == 2 || borderStyle == 5)) // sizable and sizable tool window
+      p.style |= win::WS_THICKFRAME;
     p.x = left;
     p.y = top;
     p.width = width;

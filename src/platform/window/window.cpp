@@ -665,13 +665,28 @@ void followOwner(HWND owner) {
 
 // The tracking size a top-level window's procedure allows (WM_GETMINMAXINFO), handed to the
 // toolkit for the user's resizing as well; a minimum above the maximum gives way to it.
+// A window with a title bar but no sizing border is not resized by the user: the window manager
+// is told so by limits equal to its size (and then offers no maximise box either).
+bool fixedBorder(const detail::WindowRecord& w) {
+  return (w.style & WS_CAPTION) == WS_CAPTION && !(w.style & WS_THICKFRAME);
+}
+
+void fixUserSize(detail::WindowRecord& w, int width, int height) {
+  if (w.peer && fixedBorder(w))
+    w.peer->setSizeLimits({width, height}, {width, height});
+}
+
 std::pair<POINT, POINT> trackingLimits(HWND hwnd) {
   const MINMAXINFO info = GetMinMaxInfo(hwnd);
   const POINT max{std::max(0, info.ptMaxTrackSize.x), std::max(0, info.ptMaxTrackSize.y)};
   const POINT min{std::clamp(info.ptMinTrackSize.x, 0, max.x),
                   std::clamp(info.ptMinTrackSize.y, 0, max.y)};
-  if (auto w = find(hwnd); w && w->peer)
-    w->peer->setSizeLimits(min, max);
+  if (auto w = find(hwnd); w && w->peer) {
+    if (fixedBorder(*w))
+      fixUserSize(*w, w->rect.width(), w->rect.height());
+    else
+      w->peer->setSizeLimits(min, max);
+  }
   return {min, max};
 }
 
@@ -808,6 +823,8 @@ bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint) {
   const bool moved = w->rect.left != x || w->rect.top != y;
   w->rect = {x, y, x + width, y + height};
   detail::resizeSurface(*w);
+  if (!w->parent && sized)
+    fixUserSize(*w, width, height); // before the toolkit's geometry, which keeps to the limits
   if (w->peer)
     w->peer->setGeometry(x, y, width, height);
   // Told at once, shown or not: the toolkit's own report of this move finds the place taken.

@@ -231,8 +231,8 @@ TEST_F(Desktop, MainWindowIsTransientForTheFrameAndOffTheTaskbar) {
   EXPECT_EQ(main->windowHandle()->transientParent(), shell->windowHandle());
 }
 
-// The title bar offers only the boxes the window's design has: a small dialog without them has
-// its title's room back.
+// The title bar offers only the boxes the window's design has, and a fixed border no resizing:
+// a small dialog without them has its title's room back.
 TEST_F(Desktop, TitleBarShowsOnlyTheBoxesTheDesignHas) {
   start();
   struct Case {
@@ -249,6 +249,15 @@ TEST_F(Desktop, TitleBarShowsOnlyTheBoxesTheDesignHas) {
     EXPECT_EQ(w->windowFlags().testFlag(Qt::WindowMinimizeButtonHint), c.minimise);
     EXPECT_EQ(w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint), c.maximise);
     EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    // A fixed border: the window manager is told the window keeps its size, also after the
+    // code has resized it.
+    c.form.Show();
+    forms::DoEvents();
+    EXPECT_EQ(w->minimumSize(), w->size());
+    EXPECT_EQ(w->maximumSize(), w->size());
+    win::MoveWindow(c.form.hWnd(), w->x(), w->y(), w->width() + 20, w->height() + 10, true);
+    forms::DoEvents();
+    EXPECT_EQ(w->maximumSize(), w->size());
     c.form.Unload();
   }
 }
