@@ -184,11 +184,8 @@ void BM_InflateZlib(benchmark::State& state) {
   state.SetLabel(kNames[state.range(0)]);
 }
 
-// The reader's own path (the GDI+ stand-in absent), with zlib or with zlib taken away.
-void loadThroughSuiteReader(benchmark::State& state, bool zlib) {
-  win::setGdiplusPresentForTests(false);
-  if (!zlib)
-    win::overrideLibraryMapForTests({{"zlib1.dll", {}}, {"zlib.dll", {}}});
+// Loads the benchmark's sample through the loading chain as it is set up.
+void timeLoads(benchmark::State& state) {
   const Sample& s = sample(int(state.range(0)));
   for (auto _ : state) {
     imaging::c32bppDIB dib;
@@ -198,6 +195,14 @@ void loadThroughSuiteReader(benchmark::State& state, bool zlib) {
   }
   state.SetBytesProcessed(std::int64_t(state.iterations()) * s.width * s.height * 4);
   state.SetLabel(kNames[state.range(0)]);
+}
+
+// The reader's own path (the GDI+ stand-in absent), with zlib or with zlib taken away.
+void loadThroughSuiteReader(benchmark::State& state, bool zlib) {
+  win::setGdiplusPresentForTests(false);
+  if (!zlib)
+    win::overrideLibraryMapForTests({{"zlib1.dll", {}}, {"zlib.dll", {}}});
+  timeLoads(state);
   win::resetLibraryMapForTests();
   win::setGdiplusPresentForTests(true);
 }
@@ -212,15 +217,7 @@ void BM_PngLoadSuiteReaderOwnDeflate(benchmark::State& state) {
 
 // The program's own path: the picture loader as the program calls it, the GDI+ stand-in present.
 void BM_PngLoadProgram(benchmark::State& state) {
-  const Sample& s = sample(int(state.range(0)));
-  for (auto _ : state) {
-    imaging::c32bppDIB dib;
-    if (!dib.LoadPicture_Stream(s.png) || !dib.Handle())
-      state.SkipWithError("load failed");
-    benchmark::DoNotOptimize(dib.BitsPointer());
-  }
-  state.SetBytesProcessed(std::int64_t(state.iterations()) * s.width * s.height * 4);
-  state.SetLabel(kNames[state.range(0)]);
+  timeLoads(state);
 }
 
 void BM_PngLoadLibpng(benchmark::State& state) {

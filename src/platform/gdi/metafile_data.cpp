@@ -1,5 +1,6 @@
 #include "platform/gdi/metafile_data.h"
 
+#include "platform/ole/byte_reader.h"
 #include "platform/ole/picture_data_check.h"
 
 #include <cmath>
@@ -7,15 +8,7 @@
 namespace win::detail {
 namespace {
 
-struct Bytes {
-  std::string_view b;
-  bool has(std::uint64_t at, std::uint64_t n) const { return at <= b.size() && n <= b.size() - at; }
-  std::uint32_t u8(std::uint64_t at) const { return std::uint8_t(b[std::size_t(at)]); }
-  std::uint32_t u16(std::uint64_t at) const { return u8(at) | (u8(at + 1) << 8); }
-  std::int32_t i16(std::uint64_t at) const { return std::int16_t(std::uint16_t(u16(at))); }
-  std::uint32_t u32(std::uint64_t at) const { return u16(at) | (u16(at + 2) << 16); }
-  std::int32_t i32(std::uint64_t at) const { return std::int32_t(u32(at)); }
-};
+using Bytes = ByteReader;
 
 constexpr std::size_t kPlaceableSize = 22;
 constexpr std::size_t kWmfHeaderSize = 18;
