@@ -5,8 +5,73 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace win {
 using namespace gdiplus_detail;
+namespace {
+
+// Qt's raster engine's product of a premultiplied pixel's four bytes and a ratio a / 255.
+inline std::uint32_t byteMul(std::uint32_t x, std::uint32_t a) {
+  std::uint64_t t = ((std::uint64_t(x) | (std::uint64_t(x) << 24)) & 0x00FF00FF00FF00FFull) * a;
+  t = (t + ((t >> 8) & 0x00FF00FF00FF00FFull) + 0x0080008000800080ull) >> 8;
+  t &= 0x00FF00FF00FF00FFull;
+  return std::uint32_t(t) | std::uint32_t(t >> 24);
+}
+
+// One premultiplied pixel over another, as QPainter draws it.
+inline void blendOver(std::uint32_t& d, std::uint32_t s) {
+  if (s >= 0xFF000000u)
+    d = s;
+  else if (s != 0)
+    d = s + byteMul(d, 255 - (s >> 24));
+}
+
+bool whole(REAL v) {
+  return v == std::trunc(v) && std::abs(v) <= REAL(1 << 24);
+}
+
+// A decoded picture drawn at its own size on whole pixels, untransformed and unfiltered, is the
+// source rectangle's rows blended onto the surface one by one: the same pixels QPainter gives,
+// without its set-up and its transformed row fetches (a bottom-up surface is one to it). The
+// picture is premultiplied row by row as it is read.
+bool drawAligned(const ImageObject& image, const Surface& surface, REAL dstx, REAL dsty, REAL srcx,
+                 REAL srcy, REAL srcw, REAL srch) {
+  const QImage& pixels = image.image;
+  const QImage::Format format = pixels.format();
+  if (!image.decoded || image.flipX || image.flipY ||
+      (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_RGB32 &&
+       format != QImage::Format_ARGB32))
+    return false;
+  // The drawn part: the source rectangle within the picture, placed, within the surface.
+  const std::int64_t ox = std::int64_t(dstx) - std::int64_t(srcx);
+  const std::int64_t oy = std::int64_t(dsty) - std::int64_t(srcy);
+  const std::int64_t left = std::max({std::int64_t(srcx), std::int64_t(0), -ox});
+  const std::int64_t top = std::max({std::int64_t(srcy), std::int64_t(0), -oy});
+  const std::int64_t right = std::min(
+      {std::int64_t(srcx) + std::int64_t(srcw), std::int64_t(pixels.width()), surface.width - ox});
+  const std::int64_t bottom = std::min({std::int64_t(srcy) + std::int64_t(srch),
+                                        std::int64_t(pixels.height()), surface.height - oy});
+  for (std::int64_t y = top; y < bottom; ++y) {
+    const auto* in = reinterpret_cast<const std::uint32_t*>(pixels.constScanLine(int(y))) + left;
+    std::uint32_t* out = surface.pixels(int(y + oy)) + (left + ox);
+    const std::int64_t n = right - left;
+    if (format == QImage::Format_RGB32) {
+      for (std::int64_t x = 0; x < n; ++x)
+        out[x] = in[x] | 0xFF000000u;
+    } else if (format == QImage::Format_ARGB32) {
+      for (std::int64_t x = 0; x < n; ++x)
+        blendOver(out[x], qPremultiply(in[x]));
+    } else {
+      for (std::int64_t x = 0; x < n; ++x)
+        blendOver(out[x], in[x]);
+    }
+  }
+  return true;
+}
+
+} // namespace
 
 GpStatus GdipCreateFromHDC(HDC dc, GpGraphics* out) {
   if (!out)
@@ -78,6 +143,14 @@ GpStatus GdipDrawImageRectRect(GpGraphics gh, GpImage ih, REAL dstx, REAL dsty, 
   const Surface surface = gdi_detail::surfaceOf(g->dc);
   if (!surface)
     return Ok; // a DC without pixels (the bare screen) shows nothing
+  const bool aligned = !(attrs && attrs->enabled) && g->world.isIdentity() &&
+                       g->interpolation == InterpolationModeNearestNeighbor && dstw == srcw &&
+                       dsth == srch && whole(dstx) && whole(dsty) && whole(srcx) && whole(srcy) &&
+                       whole(srcw) && whole(srch);
+  if (aligned && drawAligned(*image, surface, dstx, dsty, srcx, srcy, srcw, srch)) {
+    gdi_detail::surfaceChanged(g->dc);
+    return Ok;
+  }
   QImage seen = image->oriented();
   const QRectF source(srcx, srcy, srcw, srch);
   if (attrs && attrs->enabled)
