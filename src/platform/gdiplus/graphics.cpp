@@ -4,6 +4,7 @@
 #include "platform/qt/gdiplus_objects.h"
 
 #include <QPainter>
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,20 +13,68 @@ namespace win {
 using namespace gdiplus_detail;
 namespace {
 
-// Qt's raster engine's product of a premultiplied pixel's four bytes and a ratio a / 255.
+// Qt's raster engine's product of a pixel's four bytes and a ratio a / 255, rounded as it rounds
+// (two bytes at a time, each product fitting its 16 bits).
 inline std::uint32_t byteMul(std::uint32_t x, std::uint32_t a) {
-  std::uint64_t t = ((std::uint64_t(x) | (std::uint64_t(x) << 24)) & 0x00FF00FF00FF00FFull) * a;
-  t = (t + ((t >> 8) & 0x00FF00FF00FF00FFull) + 0x0080008000800080ull) >> 8;
-  t &= 0x00FF00FF00FF00FFull;
-  return std::uint32_t(t) | std::uint32_t(t >> 24);
+  std::uint32_t rb = (x & 0x00FF00FFu) * a;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu) + 0x00800080u) >> 8) & 0x00FF00FFu;
+  std::uint32_t ag = ((x >> 8) & 0x00FF00FFu) * a;
+  ag = (ag + ((ag >> 8) & 0x00FF00FFu) + 0x00800080u) & 0xFF00FF00u;
+  return rb | ag;
 }
 
-// One premultiplied pixel over another, as QPainter draws it.
-inline void blendOver(std::uint32_t& d, std::uint32_t s) {
-  if (s >= 0xFF000000u)
-    d = s;
-  else if (s != 0)
-    d = s + byteMul(d, 255 - (s >> 24));
+// A premultiplied pixel over another, as QPainter draws it: with the source opaque the product is
+// 0, with it empty the target is kept (a / 255 of 255 is exact), so no case needs a branch.
+inline std::uint32_t over(std::uint32_t d, std::uint32_t s) {
+  return s + byteMul(d, 255 - (s >> 24));
+}
+
+// Straight colour premultiplied as Qt premultiplies it.
+inline std::uint32_t premultiply(std::uint32_t s) {
+  const std::uint32_t a = s >> 24;
+  return (byteMul(s, a) & 0x00FFFFFFu) | (a << 24);
+}
+
+// The same for four pixels at a time (SSE2, which every x86-64 processor has): the ratios in
+// `a16` are one per pixel, repeated in both 16-bit halves of its lane.
+inline __m128i byteMul4(__m128i x, __m128i a16) {
+  const __m128i low = _mm_set1_epi32(0x00FF00FF);
+  const __m128i half = _mm_set1_epi16(0x80);
+  __m128i rb = _mm_mullo_epi16(_mm_and_si128(x, low), a16);
+  __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(x, 8), a16);
+  rb = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half), 8);
+  ag = _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half);
+  return _mm_or_si128(rb, _mm_andnot_si128(low, ag));
+}
+
+inline __m128i inBothHalves(__m128i a) {
+  return _mm_or_si128(a, _mm_slli_epi32(a, 16));
+}
+
+inline __m128i over4(__m128i d, __m128i s) {
+  const __m128i inverse = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(s, 24));
+  return _mm_add_epi32(s, byteMul4(d, inBothHalves(inverse)));
+}
+
+inline __m128i premultiply4(__m128i s) {
+  const __m128i alpha = _mm_set1_epi32(std::int32_t(0xFF000000u));
+  const __m128i colour = byteMul4(s, inBothHalves(_mm_srli_epi32(s, 24)));
+  return _mm_or_si128(_mm_andnot_si128(alpha, colour), _mm_and_si128(alpha, s));
+}
+
+// One row of n pixels blended onto the target, straight colour premultiplied first.
+template <bool straight>
+void blendRow(std::uint32_t* out, const std::uint32_t* in, std::int64_t n) {
+  std::int64_t x = 0;
+  for (; x + 4 <= n; x += 4) {
+    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    if constexpr (straight)
+      s = premultiply4(s);
+    auto* o = reinterpret_cast<__m128i*>(out + x);
+    _mm_storeu_si128(o, over4(_mm_loadu_si128(o), s));
+  }
+  for (; x < n; ++x)
+    out[x] = over(out[x], straight ? premultiply(in[x]) : in[x]);
 }
 
 bool whole(REAL v) {
@@ -60,12 +109,8 @@ bool drawAligned(const ImageObject& image, const Surface& surface, REAL dstx, RE
     if (format == QImage::Format_RGB32) {
       for (std::int64_t x = 0; x < n; ++x)
         out[x] = in[x] | 0xFF000000u;
-    } else if (format == QImage::Format_ARGB32) {
-      for (std::int64_t x = 0; x < n; ++x)
-        blendOver(out[x], qPremultiply(in[x]));
     } else {
-      for (std::int64_t x = 0; x < n; ++x)
-        blendOver(out[x], in[x]);
+      (format == QImage::Format_ARGB32 ? blendRow<true> : blendRow<false>)(out, in, n);
     }
   }
   return true;
