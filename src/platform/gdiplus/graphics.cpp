@@ -65,12 +65,18 @@ inline __m128i premultiply4(__m128i s) {
 // One row of n pixels blended onto the target, straight colour premultiplied first.
 template <bool straight>
 void blendRow(std::uint32_t* out, const std::uint32_t* in, std::int64_t n) {
+  const __m128i alpha = _mm_set1_epi32(std::int32_t(0xFF000000u));
   std::int64_t x = 0;
   for (; x + 4 <= n; x += 4) {
     __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    auto* o = reinterpret_cast<__m128i*>(out + x);
+    // Four opaque pixels, premultiplied as they are, replace the target's unread.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), alpha)) == 0xFFFF) {
+      _mm_storeu_si128(o, s);
+      continue;
+    }
     if constexpr (straight)
       s = premultiply4(s);
-    auto* o = reinterpret_cast<__m128i*>(out + x);
     _mm_storeu_si128(o, over4(_mm_loadu_si128(o), s));
   }
   for (; x < n; ++x)
