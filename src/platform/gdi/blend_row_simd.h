@@ -308,6 +308,16 @@ std::ptrdiff_t opaqueRunKeepingAlpha(const std::uint8_t* src, std::uint8_t* dst,
   return at;
 }
 
+// Past the group at byte `at` (transparent) and those after it, two a turn. Returns where the
+// first group not known to be transparent starts.
+template <int N>
+std::ptrdiff_t pastTransparentRun(const std::uint8_t* src, std::ptrdiff_t at, std::ptrdiff_t end) {
+  for (at += N; at + 2 * N <= end; at += 2 * N)
+    if (!noAlpha(load<N>(src + at) | load<N>(src + at + N)))
+      break;
+  return at;
+}
+
 // The layer's rule: the source (scaled first unless the opacity is full) plus the destination
 // times what the source leaves, rounded; the sum limited to 255. Returns the pixels done.
 template <int N, bool kFull>
@@ -343,7 +353,7 @@ int engineGroups(const std::uint8_t* src, std::uint8_t* dst, int count, std::uin
   while (at < end) {
     const Vec<N> s = load<N>(src + at);
     if (noAlpha(s)) {
-      at += N;
+      at = pastTransparentRun<N>(src, at, end);
       continue;
     }
     if constexpr (kFull)
