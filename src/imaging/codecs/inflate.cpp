@@ -1,6 +1,7 @@
 #include "imaging/codecs/inflate.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace imaging {
@@ -161,7 +162,13 @@ constexpr std::size_t kInMargin64 = 24;
 constexpr std::int32_t kHistory = 1 << 16;
 constexpr std::int32_t kWindowBytes = kHistory + (3 << 16);
 
+std::atomic<bool> plainLoopForTests{false};
+
 } // namespace
+
+void setInflatePlainLoopForTests(bool plain) {
+  plainLoopForTests.store(plain, std::memory_order_relaxed);
+}
 
 std::uint32_t DeflateDecoder::ReverseBits(std::uint32_t value, int n) {
   if (n == 0)
@@ -596,7 +603,7 @@ template <bool deflate64, bool bmi2>
 DeflateDecoder::FastExit DeflateDecoder::fastLoop() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
   static const bool bmi2 = __builtin_cpu_supports("bmi2");
-  if (bmi2 && !deflate64_)
+  if (bmi2 && !deflate64_ && !plainLoopForTests.load(std::memory_order_relaxed))
     return fastLoopBmi2();
 #endif
   return deflate64_ ? fastLoopBody<true, false>() : fastLoopPlain();

@@ -129,4 +129,8 @@ private:
   const HuffmanTable* activeDist_ = nullptr;
 };
 
+// Tests only: true makes the fast loop take its plain build even where the processor has BMI2,
+// so that both builds of it are run.
+void setInflatePlainLoopForTests(bool plain);
+
 } // namespace imaging
