@@ -84,10 +84,6 @@ inline std::uint32_t tableEntry(const std::uint32_t* entries, int rootBits, std:
     e = entries[(e >> 16) + ((bits >> rootBits) & lowBits(int(e & 15)))];
   return e;
 }
-template <int rootBits>
-inline std::uint32_t tableEntry(const std::uint32_t* entries, std::uint64_t bits) {
-  return tableEntry(entries, rootBits, bits);
-}
 
 constexpr int kLiteralRoot = rootBitsFor(DeflateDecoder::SymbolKind::literalLength);
 constexpr int kDistanceRoot = rootBitsFor(DeflateDecoder::SymbolKind::distance);
@@ -153,8 +149,9 @@ constexpr std::int64_t kLiteralsPerRefill = 3;
 constexpr int kLongestDistance = 29;
 // Output room a symbol of the fast loop may need: the longest match plus the spill.
 constexpr std::int64_t kOutMargin = 258 + kSpill;
-// Input the fast loop keeps ahead of it, so that its word loads (up to two per symbol, three for
-// a long Deflate64 length, each at most 7 bytes past the one before) never reach the end.
+// Input the fast loop keeps ahead of it, so that its word loads (up to two after its bounds check,
+// three for a long Deflate64 length, each at most 7 bytes past the one before) never reach the
+// end.
 constexpr std::size_t kInMargin = 16;
 constexpr std::size_t kInMargin64 = 24;
 // Streaming: the history that distances reach (up to 65536 with symbols 30 and 31), and the
@@ -525,38 +522,60 @@ template <bool deflate64, bool bmi2>
     if (spilled)
       std::memset(op, 0, kSpill);
   };
+  // The next symbol's root entry is looked up before the refill that follows the symbol before
+  // it (the refill only adds bits above those it looks at), so that the table load overlaps the
+  // refill and a match's stores. At the top of the loop the buffer holds 56 bits or more and e is
+  // the root entry of its lowest bits.
+  auto rootEntry = [&]() __attribute__((always_inline)) {
+    return lit[buf & lowBits(kLiteralRoot)];
+  };
+  refill();
+  std::uint32_t e = rootEntry();
   while (ip <= ipLimit && op <= opLimit) {
-    refill();
-    std::uint32_t e = tableEntry<kLiteralRoot>(lit, buf);
     if (e & kLiteral) {
-      // The 56 bits of a refill hold three literal codes (15 bits at most each), or two and the
-      // code and extra bits of a length (20).
+      // Three literals of the root (10 bits at most each) leave 26 bits, enough for the next
+      // look-up; two leave 36, enough for a long code with its sub-table, or a length (20 bits)
+      // and the root of a distance.
       consume(e);
       op[0] = std::uint8_t(e >> 16);
-      e = tableEntry<kLiteralRoot>(lit, buf);
+      e = rootEntry();
       if (!(e & kLiteral)) {
         op += 1;
       } else {
         consume(e);
         op[1] = std::uint8_t(e >> 16);
-        e = tableEntry<kLiteralRoot>(lit, buf);
+        e = rootEntry();
         if (e & kLiteral) {
           consume(e);
           op[2] = std::uint8_t(e >> 16);
           op += 3;
+          e = rootEntry();
+          refill();
           continue;
         }
         op += 2;
       }
     }
-    if (e & (kEndOfBlock | kInvalid)) {
+    if (e & (kSubTable | kEndOfBlock | kInvalid)) {
+      if (e & kSubTable) {
+        e = lit[(e >> 16) + ((buf >> kLiteralRoot) & lowBits(int(e & 15)))];
+        if (e & kLiteral) {
+          consume(e);
+          *op++ = std::uint8_t(e >> 16);
+          e = rootEntry();
+          refill();
+          continue;
+        }
+      }
       if (e & kEndOfBlock) {
         consume(e);
         exit = FastExit::endOfBlock;
-      } else {
-        failed = true;
+        break;
       }
-      break;
+      if (e & kInvalid) {
+        failed = true;
+        break;
+      }
     }
     std::uint32_t length = value(e);
     consume(e);
@@ -566,9 +585,11 @@ template <bool deflate64, bool bmi2>
       buf >>= 16;
       count -= 16;
     }
-    if ((count & 63) < kLongestDistance)
-      refill();
-    const std::uint32_t d = tableEntry<kDistanceRoot>(dist, buf);
+    // The distance's root entry first, then a refill for its longest form (29 bits).
+    std::uint32_t d = dist[buf & lowBits(kDistanceRoot)];
+    refill();
+    if (d & kSubTable)
+      d = dist[(d >> 16) + ((buf >> kDistanceRoot) & lowBits(int(d & 15)))];
     if (d & kInvalid) {
       failed = true;
       break;
@@ -579,6 +600,8 @@ template <bool deflate64, bool bmi2>
       failed = true;
       break;
     }
+    e = rootEntry();
+    refill();
     if ((op - out) + std::int64_t(length) > matchLimit) {
       // A match near an edge (or a long Deflate64 run): the checked copy decides.
       saveState();
