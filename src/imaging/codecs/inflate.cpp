@@ -642,15 +642,48 @@ __attribute__((target("bmi2"))) DeflateDecoder::FastExit DeflateDecoder::fastLoo
 }
 #endif
 
+// Near the end of an input piece with more after it, the fast loop runs over a copy of the piece's
+// last bytes and the next ones, and the input moves on to where it stopped: symbols across a
+// boundary need not go one by one through the checked loop. True when it decoded anything.
+bool DeflateDecoder::fastLoopAcrossPieces(FastExit& exit) {
+  if (piece_ + 1 >= pieces_.size() || in_.size() - inPos_ >= kInMargin64)
+    return false; // the last piece, or the fast loop stopped for the output
+  const std::size_t start = inBase_ + inPos_;
+  std::size_t n = 0;
+  for (std::size_t p = piece_, from = inPos_; p < pieces_.size() && n < sizeof bridge_;
+       ++p, from = 0) {
+    const std::span<const std::uint8_t> piece = pieces_[p];
+    const std::size_t k = std::min(piece.size() - from, sizeof bridge_ - n);
+    std::memcpy(bridge_ + n, piece.data() + from, k);
+    n += k;
+  }
+  const std::uint64_t before = bitsConsumed();
+  const std::span<const std::uint8_t> piece = in_;
+  const std::size_t pieceBase = inBase_;
+  in_ = std::span<const std::uint8_t>(bridge_, n);
+  inBase_ = start;
+  inPos_ = 0;
+  exit = fastLoop();
+  const std::size_t stop = inBase_ + inPos_;
+  in_ = piece;
+  inBase_ = pieceBase;
+  seekInput(stop);
+  return bitsConsumed() != before;
+}
+
 void DeflateDecoder::decodeBlock() {
   for (;;) {
     // A streaming window near its end moves on first, so the fast loop has room.
     if (sink_ && std::size_t(outPos_) + kOutMargin > out_.size())
       slideWindow();
-    if (fastLoop() == FastExit::endOfBlock)
+    FastExit exit = fastLoop();
+    if (exit == FastExit::endOfBlock || done_)
       return;
-    if (done_)
-      return;
+    if (fastLoopAcrossPieces(exit)) {
+      if (exit == FastExit::endOfBlock || done_)
+        return;
+      continue;
+    }
     // Near an edge of input or output: one symbol with every check.
     const std::uint32_t e = decodeEntry(*activeLit_);
     if (e & kLiteral) {
