@@ -83,6 +83,18 @@ void blendRow(std::uint32_t* out, const std::uint32_t* in, std::int64_t n) {
     out[x] = over(out[x], straight ? premultiply(in[x]) : in[x]);
 }
 
+// One row of colour without alpha copied as opaque pixels.
+void opaqueRow(std::uint32_t* out, const std::uint32_t* in, std::int64_t n) {
+  const __m128i alpha = _mm_set1_epi32(std::int32_t(0xFF000000u));
+  std::int64_t x = 0;
+  for (; x + 4 <= n; x += 4)
+    _mm_storeu_si128(
+        reinterpret_cast<__m128i*>(out + x),
+        _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)), alpha));
+  for (; x < n; ++x)
+    out[x] = in[x] | 0xFF000000u;
+}
+
 bool whole(REAL v) {
   return v == std::trunc(v) && std::abs(v) <= REAL(1 << 24);
 }
@@ -113,8 +125,7 @@ bool drawAligned(const ImageObject& image, const Surface& surface, REAL dstx, RE
     std::uint32_t* out = surface.pixels(int(y + oy)) + (left + ox);
     const std::int64_t n = right - left;
     if (format == QImage::Format_RGB32) {
-      for (std::int64_t x = 0; x < n; ++x)
-        out[x] = in[x] | 0xFF000000u;
+      opaqueRow(out, in, n);
     } else {
       (format == QImage::Format_ARGB32 ? blendRow<true> : blendRow<false>)(out, in, n);
     }
