@@ -5,6 +5,7 @@ Usage: ratios.py [--cpu] results.json Own Zlib Libdeflate
 --cpu compares CPU times instead of wall-clock ones: on a loaded machine a pinned benchmark also
 waits for the other processes on its core, which its CPU time leaves out."""
 import json
+import re
 import sys
 
 args = sys.argv[1:]
@@ -23,7 +24,12 @@ for b in results:
 ours = sides[0]
 print("| input | " + " | ".join(f"{ours} / {s}" for s in sides[1:]) + " |")
 print("|---|" + "---|" * (len(sides) - 1))
-for name, t in times.items():
+def natural(name):
+    # Interleaved runs come in random order; list the inputs as the benchmark declares them.
+    return [int(p) if p.isdigit() else p for p in re.split(r"(\d+)", name)]
+
+
+for name, t in sorted(times.items(), key=lambda item: natural(item[0])):
     if ours not in t:
         continue
     cells = [f"{t[ours] / t[s]:.2f}" if s in t else "-" for s in sides[1:]]

@@ -52,10 +52,10 @@ void TextBox::MaxLength(int length) {
   limitField();
 }
 
-// The multi-line field cuts what is pasted or dropped in at the limit itself. The single-line
-// one would also cut text set by code, so only typing is limited there (in WM_CHAR below).
+// The field cuts what is typed, pasted, dropped in or put in place of the selection at the
+// limit itself; text set by code is not limited.
 void TextBox::limitField() {
-  if (hWnd() && multiLine_)
+  if (hWnd())
     win::SendMessage(hWnd(), win::EM_LIMITTEXT, win::WPARAM(maxLength_), 0);
 }
 
@@ -66,7 +66,8 @@ win::LRESULT TextBox::windowProc(HWND h, win::UINT m, win::WPARAM w, win::LPARAM
     raiseEvent(KeyPress, ascii);
     if (ascii == 0 || !win::IsWindow(h))
       return 0;
-    // The field's own limit applies to what is typed, not to text set by code.
+    // A character refused at the limit raises MaxText, which the single-line field would not
+    // tell.
     if (maxLength_ > 0 && ascii >= 0x20 && !locked_) {
       const auto [start, end] = selection();
       if (int(Text().size()) - (end - start) >= maxLength_) {

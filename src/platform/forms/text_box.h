@@ -18,8 +18,8 @@ public:
   std::u16string Text() const;
   void Text(const std::u16string& text);
   int MaxLength() const { return maxLength_; }
-  // Limits what the user types (and, in a multi-line box, pastes or drops in); text set by code
-  // is not limited. 0 for no limit.
+  // Limits what the user types, pastes or drops in and what SelText puts in; text set by code is
+  // not limited. 0 for no limit.
   void MaxLength(int length);
   const std::u16string& PasswordChar() const { return passwordChar_; }
   void PasswordChar(const std::u16string& c);
@@ -37,7 +37,8 @@ public:
   void ForeColor(std::uint32_t color);
 
   std::function<void()> Change;
-  // Something typed, pasted or dropped in was cut at MaxLength.
+  // A key was refused at MaxLength, or SelText (in a multi-line box also a paste or a drop) was
+  // cut at it.
   std::function<void()> MaxText;
   std::function<void(int& KeyAscii)> KeyPress;
   std::function<void(int& KeyCode, int Shift)> KeyDown;

@@ -4,6 +4,7 @@
 #include "platform/qt/qt_font.h"
 #include "platform/qt/qt_peer.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
@@ -143,9 +144,20 @@ int crLfLength(const QString& plain) {
   return int(plain.size() + plain.count('\n'));
 }
 
-// The multi-line field with the platform's length limit (EM_LIMITTEXT) on what is pasted or
-// dropped in: the rest is cut before it reaches the text, whose line layout would otherwise take
-// minutes over a long unbroken run, and the parent hears EN_MAXTEXT once the rest is in.
+// Whether a key press puts text in (a printable character or a line break) rather than moving,
+// deleting or running a shortcut; what it puts in, in the platform's count.
+int typedLength(const QKeyEvent* e) {
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+    return 2;
+  const QString t = e->text();
+  if (t.isEmpty() || !t.at(0).isPrint() || (e->modifiers() & Qt::ControlModifier))
+    return 0;
+  return int(t.size());
+}
+
+// The multi-line field with the platform's length limit (EM_LIMITTEXT) on what is typed, pasted
+// or dropped in: the rest is cut before it reaches the text, whose line layout would otherwise
+// take minutes over a long unbroken run, and the parent hears EN_MAXTEXT when something was cut.
 class LimitedPlainTextEdit : public EdgedField<QPlainTextEdit> {
 public:
   using EdgedField::EdgedField;
@@ -156,8 +168,7 @@ public:
   bool insertFitting(QString text) {
     bool whole = true;
     if (maxLength > 0) {
-      const int kept = crLfLength(toPlainText()) - crLfLength(textCursor().selectedText());
-      int room = std::max(0, maxLength - kept);
+      int room = roomLeft();
       if (crLfLength(text) > room) {
         int n = 0;
         for (; n < text.size(); ++n) {
@@ -187,6 +198,86 @@ protected:
       notifyParent(notifyHwnd, EN_MAXTEXT);
     }
   }
+  void keyPressEvent(QKeyEvent* e) override {
+    const int typed = typedLength(e);
+    if (maxLength > 0 && typed > 0 && !isReadOnly() && typed > roomLeft()) {
+      e->accept();
+      notifyParent(notifyHwnd, EN_MAXTEXT);
+      return;
+    }
+    EdgedField::keyPressEvent(e);
+  }
+
+private:
+  // What the limit leaves once the selection is replaced.
+  int roomLeft() const {
+    const int kept = crLfLength(toPlainText()) - crLfLength(textCursor().selectedText());
+    return std::max(0, maxLength - kept);
+  }
+};
+
+// The single-line field with the platform's length limit: what is typed, pasted, dropped in or
+// put in place of the selection is cut at it, as Qt's maximum length cuts it. Text set by code
+// is not, which Qt would cut too: while such text is longer than the limit, the maximum follows
+// the text's length (the field does not grow) and comes back down as the text gets shorter.
+class LimitedLineEdit : public EdgedField<QLineEdit> {
+public:
+  using EdgedField::EdgedField;
+  static constexpr int kNoLimit = 32767;
+
+  void setLimit(int limit) {
+    limit_ = limit;
+    fitMaximum();
+  }
+  void setTextUncut(const QString& t) {
+    if (t.size() > maxLength())
+      setMaxLength(int(t.size()));
+    setText(t);
+    fitMaximum();
+  }
+  // Inserts at the selection what of `t` fits; false when some of it had to be cut.
+  bool insertFitting(const QString& t) {
+    fitMaximum();
+    const int kept = int(text().size() - selectedText().size());
+    insert(t);
+    return kept + t.size() <= maxLength();
+  }
+
+protected:
+  bool event(QEvent* e) override {
+    switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::Drop:
+    case QEvent::MouseButtonRelease: // the middle button pastes the selection
+    case QEvent::ContextMenu:
+      fitMaximum();
+      break;
+    default:
+      break;
+    }
+    return EdgedField::event(e);
+  }
+
+private:
+  // setMaxLength sets the text again, which drops the caret and the selection: both come back.
+  void fitMaximum() {
+    const int wanted = std::max(limit_, int(text().size()));
+    if (maxLength() == wanted)
+      return;
+    const int cursor = cursorPosition();
+    const int start = selectionStart();
+    const int length = int(selectedText().size());
+    setMaxLength(wanted);
+    if (start < 0)
+      setCursorPosition(cursor);
+    else if (cursor == start)
+      setSelection(start + length, -length);
+    else
+      setSelection(start, length);
+  }
+
+  int limit_ = kNoLimit;
 };
 
 BridgedWidget multiLineField(HWND hwnd, const CreateParams& p, QWidget* parent) {
@@ -213,8 +304,8 @@ BridgedWidget multiLineField(HWND hwnd, const CreateParams& p, QWidget* parent) 
 }
 
 BridgedWidget singleLineField(HWND hwnd, const CreateParams& p, QWidget* parent) {
-  auto* e = new Bridge<EdgedField<QLineEdit>>(hwnd, parent);
-  e->setText(QString::fromStdU16String(p.text));
+  auto* e = new Bridge<LimitedLineEdit>(hwnd, parent);
+  e->setTextUncut(QString::fromStdU16String(p.text));
   e->setFrame(false);
   e->edge = edgeOf(p);
   e->setContentsMargins(e->edge.width, e->edge.width, e->edge.width, e->edge.width);
@@ -229,7 +320,7 @@ public:
   EditPeer(HWND hwnd, const CreateParams& p, QWidget* parent)
       : QtPeer((p.style & ES_MULTILINE) ? multiLineField(hwnd, p, parent)
                                         : singleLineField(hwnd, p, parent)),
-        line_(qobject_cast<QLineEdit*>(widget_.data())),
+        line_(dynamic_cast<LimitedLineEdit*>(widget_.data())),
         plain_(qobject_cast<QPlainTextEdit*>(widget_.data())) {
     if (p.style & ES_READONLY)
       setReadOnly(true);
@@ -246,7 +337,7 @@ public:
   }
   void setText(const std::u16string& t) override {
     if (line_ && line_->text().toStdU16String() != t)
-      line_->setText(QString::fromStdU16String(t));
+      line_->setTextUncut(QString::fromStdU16String(t));
     else if (plain_ && crLfFromPlain(plain_->toPlainText()) != t)
       plain_->setPlainText(plainFromCrLf(t));
   }
@@ -265,7 +356,7 @@ public:
       return 0;
     case EM_LIMITTEXT:
       if (line_)
-        line_->setMaxLength(wParam ? int(wParam) : 32767);
+        line_->setLimit(wParam ? int(wParam) : LimitedLineEdit::kNoLimit);
       if (auto* limited = dynamic_cast<LimitedPlainTextEdit*>(plain_.data()))
         limited->maxLength = int(wParam);
       return 0;
@@ -326,8 +417,8 @@ private:
   }
   void replaceSelection(const std::u16string& t) {
     if (line_) {
-      // insert() honours the maximum length, as the platform's field does
-      line_->insert(QString::fromStdU16String(t));
+      if (!line_->insertFitting(QString::fromStdU16String(t)))
+        notifyParent(bridge_->hwnd, EN_MAXTEXT);
       return;
     }
     if (auto* limited = dynamic_cast<LimitedPlainTextEdit*>(plain_.data())) {
@@ -338,7 +429,7 @@ private:
     plain_->textCursor().insertText(plainFromCrLf(t));
   }
 
-  QPointer<QLineEdit> line_;
+  QPointer<LimitedLineEdit> line_;
   QPointer<QPlainTextEdit> plain_;
 };
 

@@ -4,6 +4,8 @@
 #include "platform/forms/forms.h"
 #include "platform/window/application.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -192,6 +194,55 @@ TEST_F(FormsTest, TextBoxKeyPressRunsBeforeTheKeyAndCanDropOrChangeIt) {
   EXPECT_EQ(form().Text1.Text(), u"ay123");
   form().Text1.Text(u"longer than five");
   EXPECT_EQ(form().Text1.Text(), u"longer than five");
+}
+
+// As the platform's edit field: a paste, a drop or SelText is cut at MaxLength (from the design
+// or set by code), text set by code is not; while such text is longer, nothing more goes in.
+TEST_F(FormsTest, MaxLengthCutsPastesAndSelTextButNotTextSetByCode) {
+  form().Show();
+  TextBox& t = form().Text1; // MaxLength 5 in the design
+  int cut = 0;
+  t.MaxText = [&cut] { ++cut; };
+  const auto paste = [&t](const char* clip) {
+    QApplication::clipboard()->setText(clip);
+    win::input::pressKey(t.hWnd(), 'V', false, true);
+  };
+  t.Text(u"ab");
+  t.SelStart(2);
+  paste("123456789");
+  EXPECT_EQ(t.Text(), u"ab123");
+  t.Text(u"abcde");
+  t.SelStart(1);
+  t.SelLength(2);
+  t.SelText(u"WXYZ");
+  EXPECT_EQ(t.Text(), u"aWXde");
+  EXPECT_EQ(t.SelStart(), 3);
+  EXPECT_EQ(cut, 1);
+  t.Text(u"1234567");
+  t.SelStart(7);
+  win::input::typeText(t.hWnd(), u"\b");
+  paste("qr");
+  EXPECT_EQ(t.Text(), u"123456");
+  win::input::typeText(t.hWnd(), u"\b\b");
+  paste("qr");
+  EXPECT_EQ(t.Text(), u"1234q");
+
+  // The multi-line box counts a line break as two, typed Enter included.
+  TextBox& memo = form().Memo;
+  memo.MaxLength(6);
+  memo.MaxText = [&cut] { ++cut; };
+  memo.Text(u"ab");
+  memo.SelStart(2);
+  win::input::typeText(memo.hWnd(), u"\rc");
+  EXPECT_EQ(memo.Text(), u"ab\r\nc");
+  win::input::typeText(memo.hWnd(), u"\rd");
+  EXPECT_EQ(memo.Text(), u"ab\r\ncd");
+  EXPECT_EQ(cut, 2);
+  memo.SelStart(0);
+  memo.SelLength(2);
+  memo.SelText(u"x\r\nyz");
+  EXPECT_EQ(memo.Text(), u"x\r\ncd");
+  EXPECT_EQ(cut, 3);
 }
 
 TEST_F(FormsTest, SelectionInsertReplacesItAndMultiLineCountsLineBreaksAsTwo) {

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Every speed figure in one run, one program after the other on this machine: DEFLATE, PNG load,
+# blending, list filling, idle and start-up, each side by side with its reference. Prints the
+# ratio tables (ours ÷ reference, CPU-time medians of interleaved repetitions on one pinned core)
+# and keeps the raw results.
+#
+#   bench/all.sh [build dir]     (default build-rel, a Release build with the benchmarks, the
+#                                 program, the simulator and bench_bare_window built)
+#   BENCH_CORE   the core the benchmark programs are pinned to (default 6)
+#   BENCH_REPS   repetitions of each benchmark (default 9)
+#   BENCH_OUT    where the results are kept (default <build dir>/bench/all)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(cd "${1:-build-rel}" && pwd)
+core=${BENCH_CORE:-6}
+reps=${BENCH_REPS:-9}
+out=${BENCH_OUT:-$build/bench/all}
+mkdir -p "$out"
+ratios() { bench/ratios.py --cpu "$@"; }
+load() { cut -d" " -f1 /proc/loadavg; }
+# run <program> <json name> [google benchmark options]
+run() {
+  local program=$1 name=$2
+  shift 2
+  taskset -c "$core" "$build/bench/$program" --benchmark_enable_random_interleaving=true \
+    --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
+    --benchmark_out="$out/$name.json" --benchmark_out_format=json "$@" >"$out/$name.txt"
+}
+
+echo "# All benchmarks in one run, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $(git rev-parse --short HEAD)"
+echo
+
+echo "## DEFLATE (load $(load))"
+run bench_inflate inflate --benchmark_min_time=0.05
+echo "One buffer:"
+ratios "$out/inflate.json" Own Zlib Libdeflate
+echo
+echo "Streaming (the PNG reader's form):"
+ratios "$out/inflate.json" OwnStreaming Zlib Libdeflate
+echo
+
+echo "## PNG load (load $(load))"
+echo "Inputs 0, 1, ...: $(sed -n '/kNames\[kSamples\]/,/};/p' bench/imaging_png.cpp | grep -o '"[^"]*"' | tr -d '"' | paste -sd' ')"
+run bench_imaging_png png --benchmark_filter='PngLoad' --benchmark_min_time=0.05
+echo "The suite's reader through zlib, with the built-in decoder, and the program's own path (the"
+echo "GDI+ stand-in present), each ÷ libpng:"
+for side in BM_PngLoadSuiteReader BM_PngLoadSuiteReaderOwnDeflate BM_PngLoadProgram; do
+  echo
+  echo "$side:"
+  ratios "$out/png.json" "$side" BM_PngLoadLibpng
+done
+echo
+
+echo "## Blend ÷ QPainter drawImage (load $(load))"
+run bench_blend blend --benchmark_filter='(QPainter|Render|BlendToDestination_(Host|DC)).*(1920|256/)'
+for side in BM_BlendToDestination_Host BM_BlendToDestination_DC BM_Render_AlphaBlend; do
+  echo
+  echo "$side (source 0 soft, 1 opaque, 2 mixed):"
+  ratios "$out/blend.json" "$side" BM_QPainter_DrawImage
+done
+echo
+
+echo "## Lists, CPU time until painted, median (load $(load))"
+QT_QPA_PLATFORM=offscreen taskset -c "$core" "$build/bench/bench_list_fill" --benchmark_repetitions=3 \
+  --benchmark_report_aggregates_only=true --benchmark_min_time=0.01 \
+  --benchmark_out="$out/lists.json" --benchmark_out_format=json >"$out/lists.txt"
+python3 - "$out/lists.json" <<'EOF'
+import json, sys
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("aggregate_name") == "median":
+        print(f"- {b['run_name']}: {b['cpu_time']:.1f} {b['time_unit']}")
+EOF
+echo
+
+echo "## Idle (load $(load))"
+bench/idle.sh "$build"
+echo
+
+echo "## Start-up"
+for screen in 1280x800 1920x1080 3840x2160; do
+  BENCH_SCREEN=$screen START_RUNS=${START_RUNS:-11} bench/start.sh "$build"
+done
