@@ -37,5 +37,6 @@ bool translatePaint(EventContext& c, QEvent* e);
 bool translateClose(EventContext& c, QEvent* e);
 bool translateActivation(EventContext& c, QEvent* e);
 bool translateLeave(EventContext& c, QEvent* e);
+bool translateWindowState(EventContext& c, QEvent* e);
 
 } // namespace win::detail

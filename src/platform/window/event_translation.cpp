@@ -65,11 +65,10 @@ bool translateEvent(BridgeBase* bridge, QWidget* self, QWidget* coords, QEvent* 
   case QEvent::WindowDeactivate:
     return translateActivation(c, e);
   case QEvent::Leave:
+  case QEvent::Hide:
     return translateLeave(c, e);
   case QEvent::WindowStateChange:
-    if (self->isWindow())
-      noteWindowState(hwnd);
-    return bridge->baseEvent(e);
+    return translateWindowState(c, e);
   default:
     return bridge->baseEvent(e);
   }

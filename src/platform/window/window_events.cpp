@@ -2,6 +2,8 @@
 // mouse leaving it.
 #include "platform/qt/event_translation.h"
 
+#include <QWindowStateChangeEvent>
+
 namespace win::detail {
 
 bool takeMouseLeave(HWND hwnd);
@@ -70,7 +72,29 @@ bool translateActivation(EventContext& c, QEvent* e) {
   return c.passOn(e);
 }
 
-// One WM_MOUSELEAVE per TrackMouseLeave.
+// A top-level window minimised or brought back hears WM_SIZE, as on the platform, though its
+// widget keeps its size: a window that draws itself on a resize (a skinned frame) then shows
+// its normal look again. Minimised, the client size is reported as 0 by 0.
+bool translateWindowState(EventContext& c, QEvent* e) {
+  if (!c.self->isWindow())
+    return c.bridge->baseEvent(e);
+  noteWindowState(c.hwnd);
+  const bool wasMinimized =
+      static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized;
+  const bool r = c.passOn(e);
+  const bool minimized = c.self->isMinimized();
+  if (c.gone() || minimized == wasMinimized)
+    return r;
+  const RECT client = GetClientRect(c.hwnd);
+  ToolkitEvent ev{c.hwnd, WM_SIZE, false, e};
+  runChain(ev, minimized ? SIZE_MINIMIZED : SIZE_RESTORED,
+           minimized ? 0 : MAKELPARAM(client.width(), client.height()));
+  return r;
+}
+
+// One WM_MOUSELEAVE per TrackMouseLeave: when the cursor leaves the window, and when the window
+// is hidden or minimised under it (its widget hears Hide, also when a parent or its top-level
+// window goes), since the cursor is then over it no more.
 bool translateLeave(EventContext& c, QEvent* e) {
   if (takeMouseLeave(c.hwnd)) {
     try {

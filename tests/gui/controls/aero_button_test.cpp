@@ -1,5 +1,7 @@
 #include "controls_fixture.h"
 
+#include <functional>
+
 namespace controlstest {
 namespace {
 
@@ -122,6 +124,41 @@ TEST_F(ControlsTest, ButtonHoverAndOneLeavePerArming) {
   hover(h, 10, 10);
   leave(h);
   EXPECT_EQ(form().log, u"ELEL");
+}
+
+// Minimised or hidden under the cursor, the button has lost it: the armed leave comes, once, and
+// the button is normal again when it comes back.
+TEST_F(ControlsTest, ButtonHoverEndsWhenItsWindowIsMinimisedOrHidden) {
+  const win::HWND h = form().cmdGo.hWnd();
+  const std::function<void()> goAway[] = {
+      [this] { form().WindowState(forms::vbMinimized); },
+      [this] { form().Hide(); },
+      [this] { form().cmdGo.Visible(false); },
+  };
+  const std::function<void()> comeBack[] = {
+      [this] { form().WindowState(forms::vbNormal); },
+      [this] { form().Show(); },
+      [this] { form().cmdGo.Visible(true); },
+  };
+  form().cmdNext.SetFocus(); // the focus ring would hide the hover's outline
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    QCursor::setPos(-100, -100);
+    win::processEvents();
+    form().log.clear();
+    hover(h, 10, 10);
+    win::processEvents(); // the toolkit's own moves for the cursor's new place
+    ASSERT_EQ(form().cmdGo.currentState(), 1);
+    goAway[i]();
+    win::processEvents();
+    EXPECT_EQ(form().log, u"EL");
+    comeBack[i]();
+    win::processEvents();
+    EXPECT_EQ(form().cmdGo.currentState(), 0);
+    EXPECT_EQ(pixel(h, 50, 0) & 0xFFFFFF, RGB(112, 112, 112));
+    leave(h); // the leave came already: nothing more
+    EXPECT_EQ(form().log, u"EL");
+  }
 }
 
 TEST_F(ControlsTest, FormDeactivationHidesTheFocusRing) {

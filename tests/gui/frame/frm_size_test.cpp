@@ -328,6 +328,23 @@ TEST_F(Frame, MinimiseButtonMinimisesAndTheLookStays) {
   (void)look;
 }
 
+// Brought back from the taskbar with the cursor elsewhere, the minimise button that was hovered
+// and clicked looks normal again: the restore composes the frame anew.
+TEST_F(Frame, RestoredFrameShowsTheCaptionButtonsNormal) {
+  FrmSize& f = start();
+  const win::HWND h = f.hWnd();
+  const int W = f.clientWidth();
+  win::input::mouseMove(hwndOf(f.LblMin), 3, 3);
+  ASSERT_TRUE(layerShowsCell(h, W - 109, 9, 291, 362, 26, 18));
+  win::input::click(hwndOf(f.LblMin));
+  win::processEvents();
+  ASSERT_EQ(f.WindowState(), forms::vbMinimized);
+  f.WindowState(forms::vbNormal);
+  win::processEvents();
+  EXPECT_EQ(f.WindowState(), forms::vbNormal);
+  EXPECT_TRUE(layerShowsCell(h, W - 109, 9, 204, 9, 95, 18));
+}
+
 TEST_F(Frame, CloseButtonUnloadsTheMainWindowThenTheFrame) {
   FrmSize& f = start();
   ASSERT_EQ(forms::Forms().size(), 2u);
