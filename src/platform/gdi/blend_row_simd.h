@@ -11,6 +11,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/gdi/blend_row.h"
@@ -208,6 +209,21 @@ template <int N> inline Coverage coverageOf(Vec<N> s) {
                : Coverage::Mixed;
   }
 }
+// No alpha bit set in the group.
+template <int N> inline bool noAlpha(Vec<N> s) {
+  if constexpr (N == 32)
+    return _mm256_testz_si256(s.raw, alphaBytes<N>().raw) != 0;
+  else
+    return _mm_movemask_epi8(zeroLanes(s & alphaBytes<N>()).raw) == 0xFFFF;
+}
+// Every alpha byte of the group 255.
+template <int N> inline bool allOpaque(Vec<N> s) {
+  if constexpr (N == 32)
+    return _mm256_testc_si256(s.raw, alphaBytes<N>().raw) != 0;
+  else
+    return _mm_movemask_epi8(_mm_cmpeq_epi32((s & alphaBytes<N>()).raw, alphaBytes<N>().raw)) ==
+           0xFFFF;
+}
 template <int N> inline bool allZero(Vec<N> v) {
   if constexpr (N == 32)
     return _mm256_testz_si256(v.raw, v.raw) != 0;
@@ -266,7 +282,41 @@ template <bool kRounded, int N> inline Vec<N> scaleBytes(Vec<N> v, Vec<N> k16) {
   return joinBytes(divide(mul16(blueRed(v), k16)), divide(mul16(greenAlpha(v), k16)));
 }
 
+// An opaque group with the fourth byte of each pixel taken from `d`: the source's alpha bytes
+// are all ones, so one AND keeps them where `d` has ones.
+template <int N> inline Vec<N> opaqueWithAlphaOf(Vec<N> s, Vec<N> d) {
+  return s & (d | splat32<N>(0x00FFFFFFu));
+}
+
 // ---- Whole groups -----------------------------------------------------------------------------
+
+// The opaque groups from byte `at` on (the first of them loaded as `s`), written over the
+// destination keeping its fourth bytes, two groups a turn while both are opaque. Returns where
+// the first group not written starts.
+template <int N>
+std::ptrdiff_t opaqueRunKeepingAlpha(const std::uint8_t* src, std::uint8_t* dst, std::ptrdiff_t at,
+                                     std::ptrdiff_t end, Vec<N> s) {
+  store(dst + at, opaqueWithAlphaOf(s, load<N>(dst + at)));
+  for (at += N; at + 2 * N <= end; at += 2 * N) {
+    const Vec<N> s1 = load<N>(src + at), s2 = load<N>(src + at + N);
+    if (!allOpaque(s1 & s2))
+      break;
+    const Vec<N> d1 = load<N>(dst + at), d2 = load<N>(dst + at + N);
+    store(dst + at, opaqueWithAlphaOf(s1, d1));
+    store(dst + at + N, opaqueWithAlphaOf(s2, d2));
+  }
+  return at;
+}
+
+// Past the group at byte `at` (transparent) and those after it, two a turn. Returns where the
+// first group not known to be transparent starts.
+template <int N>
+std::ptrdiff_t pastTransparentRun(const std::uint8_t* src, std::ptrdiff_t at, std::ptrdiff_t end) {
+  for (at += N; at + 2 * N <= end; at += 2 * N)
+    if (!noAlpha(load<N>(src + at) | load<N>(src + at + N)))
+      break;
+  return at;
+}
 
 // The layer's rule: the source (scaled first unless the opacity is full) plus the destination
 // times what the source leaves, rounded; the sum limited to 255. Returns the pixels done.
@@ -296,43 +346,48 @@ int layerGroups(const std::uint8_t* src, std::uint8_t* dst, int count, std::uint
 // The engine's rule, quotients truncated; a transparent source pixel changes nothing.
 template <int N, bool kFull, bool kKeepDestAlpha>
 int engineGroups(const std::uint8_t* src, std::uint8_t* dst, int count, std::uint32_t opacity) {
-  constexpr int kPixels = N / 4;
   const Vec<N> o16 = splat16<N>(opacity);
   const Vec<N> full16 = splat16<N>(255);
-  int i = 0;
-  for (; i + kPixels <= count; i += kPixels) {
-    const Vec<N> s = load<N>(src + i * 4);
-    const Coverage coverage = coverageOf(s);
-    if (coverage == Coverage::Transparent)
+  const std::ptrdiff_t end = std::ptrdiff_t(count / (N / 4)) * N;
+  std::ptrdiff_t at = 0;
+  while (at < end) {
+    const Vec<N> s = load<N>(src + at);
+    if (noAlpha(s)) {
+      at = pastTransparentRun<N>(src, at, end);
       continue;
-    if constexpr (kFull && !kKeepDestAlpha)
-      if (coverage == Coverage::Opaque) {
-        store(dst + i * 4, s); // nothing of the destination is left, nor read
+    }
+    if constexpr (kFull)
+      if (allOpaque(s)) {
+        if constexpr (kKeepDestAlpha) {
+          at = opaqueRunKeepingAlpha(src, dst, at, end, s);
+        } else {
+          store(dst + at, s); // nothing of the destination is left, nor read
+          at += N;
+        }
         continue;
       }
-    const Vec<N> d = load<N>(dst + i * 4);
-    Vec<N> out = s;
-    if (!kFull || coverage != Coverage::Opaque) {
-      const Vec<N> a16 = alpha16(s);
-      const Vec<N> shown = clearBits(zeroLanes(a16), s);
-      if constexpr (kFull) {
-        out = addSatBytes(shown, scaleBytes<false>(d, sub16(full16, a16)));
-      } else {
-        const Vec<N> left = sub16(full16, divide255Truncated(mul16(a16, o16)));
-        // (D x t + S x o) \ 255 limited to 255; a sum past 16 bits saturates, and its quotient,
-        // 257, is limited to 255 as the exact one would be.
-        const auto blendHalf = [&](Vec<N> s16, Vec<N> d16) {
-          return min16(divide255Truncated(addSat16(mul16(d16, left), mul16(s16, o16))), full16);
-        };
-        out = joinBytes(blendHalf(blueRed(shown), blueRed(d)),
-                        blendHalf(greenAlpha(shown), greenAlpha(d)));
-      }
+    const Vec<N> d = load<N>(dst + at);
+    Vec<N> out;
+    const Vec<N> a16 = alpha16(s);
+    const Vec<N> shown = clearBits(zeroLanes(a16), s);
+    if constexpr (kFull) {
+      out = addSatBytes(shown, scaleBytes<false>(d, sub16(full16, a16)));
+    } else {
+      const Vec<N> left = sub16(full16, divide255Truncated(mul16(a16, o16)));
+      // (D x t + S x o) \ 255 limited to 255; a sum past 16 bits saturates, and its quotient,
+      // 257, is limited to 255 as the exact one would be.
+      const auto blendHalf = [&](Vec<N> s16, Vec<N> d16) {
+        return min16(divide255Truncated(addSat16(mul16(d16, left), mul16(s16, o16))), full16);
+      };
+      out = joinBytes(blendHalf(blueRed(shown), blueRed(d)),
+                      blendHalf(greenAlpha(shown), greenAlpha(d)));
     }
     if constexpr (kKeepDestAlpha)
       out = withAlphaOf(out, d);
-    store(dst + i * 4, out);
+    store(dst + at, out);
+    at += N;
   }
-  return i;
+  return int(end / 4);
 }
 
 template <int N, BlendRule kRule, bool kFull>

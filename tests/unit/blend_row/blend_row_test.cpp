@@ -46,8 +46,24 @@ void expectSameAsScalar(const Pixels& src, const Pixels& dst, int width, int shi
 }
 
 // Groups of pixels alike (transparent, opaque, soft, colour without alpha) that SIMD lanes meet
-// whole or straddle, premultiplied or not.
-enum class Pattern { Random, Premultiplied, Transparent, Opaque, Blocks, ColourWithoutAlpha };
+// whole or straddle, premultiplied or not; and runs of opaque pixels of every length up to five
+// whole groups of eight, between soft and transparent ones, as sprites have.
+enum class Pattern { Random, Premultiplied, Transparent, Opaque, Blocks, ColourWithoutAlpha, Runs };
+
+// Run k of the Runs pattern: opaque runs of 1 to 40 pixels in turn, each followed by one soft
+// pixel every other time and by a few transparent ones.
+bool inOpaqueRun(int i, bool& soft) {
+  for (int length = 1, start = 0;; length = length % 40 + 1) {
+    const int gap = length % 2 ? 1 : 3;
+    if (i < start + length)
+      return true;
+    if (i < start + length + gap) {
+      soft = length % 2 != 0;
+      return false;
+    }
+    start += length + gap;
+  }
+}
 
 Pixels sourceOf(Pattern pattern, int width, std::mt19937& random) {
   Pixels p(std::size_t(width) * 4);
@@ -78,6 +94,14 @@ Pixels sourceOf(Pattern pattern, int width, std::mt19937& random) {
     case Pattern::ColourWithoutAlpha:
       px[3] = 0;
       break;
+    case Pattern::Runs: {
+      bool soft = false;
+      if (inOpaqueRun(i, soft))
+        px[3] = 255;
+      else if (!soft)
+        px[0] = px[1] = px[2] = px[3] = 0;
+      break;
+    }
     }
   }
   return p;
@@ -88,9 +112,10 @@ TEST(BlendRow, SimdMatchesScalarOnPatternsWidthsAndTails) {
   std::vector<int> widths;
   for (int w = 0; w <= 35; ++w)
     widths.push_back(w);
-  widths.insert(widths.end(), {63, 64, 65, 257});
-  for (Pattern pattern : {Pattern::Random, Pattern::Premultiplied, Pattern::Transparent,
-                          Pattern::Opaque, Pattern::Blocks, Pattern::ColourWithoutAlpha})
+  widths.insert(widths.end(), {63, 64, 65, 257, 1000});
+  for (Pattern pattern :
+       {Pattern::Random, Pattern::Premultiplied, Pattern::Transparent, Pattern::Opaque,
+        Pattern::Blocks, Pattern::ColourWithoutAlpha, Pattern::Runs})
     for (int width : widths)
       for (int shift : {0, 1, 3, 4, 7}) {
         SCOPED_TRACE("pattern " + std::to_string(int(pattern)));
