@@ -1,6 +1,7 @@
 #include "controls/aero_list_box.h"
 
 #include "controls/button/colors.h"
+#include "controls/draw/border_inset.h"
 #include "controls/draw/surface_dc.h"
 #include "controls/hook/callback_error.h"
 #include "controls/stored_keys.h"
@@ -174,11 +175,12 @@ bool AeroListBox::barShown() const {
 void AeroListBox::Resize() {
   if (!hWnd())
     return;
-  bs_ = std::abs(stored_.BorderStyle);
   const int th = textHeight();
   rowHeight_ = stored_.ItemHeightAuto ? th : std::max<int>(stored_.ItemHeight, th);
   rowHeight_ = std::max(rowHeight_, 1); // a font that measures nothing still gives rows
   const int H = surfaceHeight();
+  // Borders that fit the surface: a huge stored value would snap the height to it.
+  bs_ = std::abs(borderInset(stored_.BorderStyle, std::max(1, std::min(surfaceWidth(), H) / 4)));
   // Rows counted over the whole surface leave the borders' room to the snap below, which only
   // settles while the borders are narrower than a row; with wider borders the rows are counted
   // inside them, so that the snapped height always holds the same rows again.

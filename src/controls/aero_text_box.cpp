@@ -1,5 +1,6 @@
 #include "controls/aero_text_box.h"
 
+#include "controls/draw/border_inset.h"
 #include "controls/draw/window_drawing.h"
 #include "controls/hook/callback_error.h"
 #include "controls/property_setter.h"
@@ -203,11 +204,13 @@ void AeroTextBox::UserControl_Resize() {
     return;
   const win::RECT client = win::GetClientRect(hWnd());
   const int W = client.width(), H = client.height();
-  const int b = std::abs(stored_.BorderStyle);
+  // The edit field never reaches past the control, whatever the stored value.
+  const int border = borderInset(stored_.BorderStyle, std::min(W, H) / 2);
+  const int b = std::abs(border);
   textRect_ = {b + 2, b, W - b - 2, H - b};
   win::SetWindowRgn(hWnd(), win::CreateRoundRectRgn(0, 0, W + 1, H + 1, 2, 2), true);
   if (edit_)
-    win::MoveWindow(edit_, b, b, W - 2 * b, H - 2 * stored_.BorderStyle, true);
+    win::MoveWindow(edit_, b, b, W - 2 * b, std::max(0, H - 2 * border), true);
   if (stored_.PasswordChar.size() > 1)
     stored_.PasswordChar = stored_.PasswordChar.substr(0, 1);
   if (edit_) {

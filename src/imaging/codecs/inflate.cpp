@@ -1,6 +1,7 @@
 #include "imaging/codecs/inflate.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace imaging {
@@ -83,10 +84,6 @@ inline std::uint32_t tableEntry(const std::uint32_t* entries, int rootBits, std:
     e = entries[(e >> 16) + ((bits >> rootBits) & lowBits(int(e & 15)))];
   return e;
 }
-template <int rootBits>
-inline std::uint32_t tableEntry(const std::uint32_t* entries, std::uint64_t bits) {
-  return tableEntry(entries, rootBits, bits);
-}
 
 constexpr int kLiteralRoot = rootBitsFor(DeflateDecoder::SymbolKind::literalLength);
 constexpr int kDistanceRoot = rootBitsFor(DeflateDecoder::SymbolKind::distance);
@@ -152,8 +149,9 @@ constexpr std::int64_t kLiteralsPerRefill = 3;
 constexpr int kLongestDistance = 29;
 // Output room a symbol of the fast loop may need: the longest match plus the spill.
 constexpr std::int64_t kOutMargin = 258 + kSpill;
-// Input the fast loop keeps ahead of it, so that its word loads (up to two per symbol, three for
-// a long Deflate64 length, each at most 7 bytes past the one before) never reach the end.
+// Input the fast loop keeps ahead of it, so that its word loads (up to two after its bounds check,
+// three for a long Deflate64 length, each at most 7 bytes past the one before) never reach the
+// end.
 constexpr std::size_t kInMargin = 16;
 constexpr std::size_t kInMargin64 = 24;
 // Streaming: the history that distances reach (up to 65536 with symbols 30 and 31), and the
@@ -161,7 +159,13 @@ constexpr std::size_t kInMargin64 = 24;
 constexpr std::int32_t kHistory = 1 << 16;
 constexpr std::int32_t kWindowBytes = kHistory + (3 << 16);
 
+std::atomic<bool> plainLoopForTests{false};
+
 } // namespace
+
+void setInflatePlainLoopForTests(bool plain) {
+  plainLoopForTests.store(plain, std::memory_order_relaxed);
+}
 
 std::uint32_t DeflateDecoder::ReverseBits(std::uint32_t value, int n) {
   if (n == 0)
@@ -518,38 +522,60 @@ template <bool deflate64, bool bmi2>
     if (spilled)
       std::memset(op, 0, kSpill);
   };
+  // The next symbol's root entry is looked up before the refill that follows the symbol before
+  // it (the refill only adds bits above those it looks at), so that the table load overlaps the
+  // refill and a match's stores. At the top of the loop the buffer holds 56 bits or more and e is
+  // the root entry of its lowest bits.
+  auto rootEntry = [&]() __attribute__((always_inline)) {
+    return lit[buf & lowBits(kLiteralRoot)];
+  };
+  refill();
+  std::uint32_t e = rootEntry();
   while (ip <= ipLimit && op <= opLimit) {
-    refill();
-    std::uint32_t e = tableEntry<kLiteralRoot>(lit, buf);
     if (e & kLiteral) {
-      // The 56 bits of a refill hold three literal codes (15 bits at most each), or two and the
-      // code and extra bits of a length (20).
+      // Three literals of the root (10 bits at most each) leave 26 bits, enough for the next
+      // look-up; two leave 36, enough for a long code with its sub-table, or a length (20 bits)
+      // and the root of a distance.
       consume(e);
       op[0] = std::uint8_t(e >> 16);
-      e = tableEntry<kLiteralRoot>(lit, buf);
+      e = rootEntry();
       if (!(e & kLiteral)) {
         op += 1;
       } else {
         consume(e);
         op[1] = std::uint8_t(e >> 16);
-        e = tableEntry<kLiteralRoot>(lit, buf);
+        e = rootEntry();
         if (e & kLiteral) {
           consume(e);
           op[2] = std::uint8_t(e >> 16);
           op += 3;
+          e = rootEntry();
+          refill();
           continue;
         }
         op += 2;
       }
     }
-    if (e & (kEndOfBlock | kInvalid)) {
+    if (e & (kSubTable | kEndOfBlock | kInvalid)) {
+      if (e & kSubTable) {
+        e = lit[(e >> 16) + ((buf >> kLiteralRoot) & lowBits(int(e & 15)))];
+        if (e & kLiteral) {
+          consume(e);
+          *op++ = std::uint8_t(e >> 16);
+          e = rootEntry();
+          refill();
+          continue;
+        }
+      }
       if (e & kEndOfBlock) {
         consume(e);
         exit = FastExit::endOfBlock;
-      } else {
-        failed = true;
+        break;
       }
-      break;
+      if (e & kInvalid) {
+        failed = true;
+        break;
+      }
     }
     std::uint32_t length = value(e);
     consume(e);
@@ -559,9 +585,11 @@ template <bool deflate64, bool bmi2>
       buf >>= 16;
       count -= 16;
     }
-    if ((count & 63) < kLongestDistance)
-      refill();
-    const std::uint32_t d = tableEntry<kDistanceRoot>(dist, buf);
+    // The distance's root entry first, then a refill for its longest form (29 bits).
+    std::uint32_t d = dist[buf & lowBits(kDistanceRoot)];
+    refill();
+    if (d & kSubTable)
+      d = dist[(d >> 16) + ((buf >> kDistanceRoot) & lowBits(int(d & 15)))];
     if (d & kInvalid) {
       failed = true;
       break;
@@ -572,6 +600,8 @@ template <bool deflate64, bool bmi2>
       failed = true;
       break;
     }
+    e = rootEntry();
+    refill();
     if ((op - out) + std::int64_t(length) > matchLimit) {
       // A match near an edge (or a long Deflate64 run): the checked copy decides.
       saveState();
@@ -596,7 +626,7 @@ template <bool deflate64, bool bmi2>
 DeflateDecoder::FastExit DeflateDecoder::fastLoop() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
   static const bool bmi2 = __builtin_cpu_supports("bmi2");
-  if (bmi2 && !deflate64_)
+  if (bmi2 && !deflate64_ && !plainLoopForTests.load(std::memory_order_relaxed))
     return fastLoopBmi2();
 #endif
   return deflate64_ ? fastLoopBody<true, false>() : fastLoopPlain();
@@ -612,15 +642,48 @@ __attribute__((target("bmi2"))) DeflateDecoder::FastExit DeflateDecoder::fastLoo
 }
 #endif
 
+// Near the end of an input piece with more after it, the fast loop runs over a copy of the piece's
+// last bytes and the next ones, and the input moves on to where it stopped: symbols across a
+// boundary need not go one by one through the checked loop. True when it decoded anything.
+bool DeflateDecoder::fastLoopAcrossPieces(FastExit& exit) {
+  if (piece_ + 1 >= pieces_.size() || in_.size() - inPos_ >= kInMargin64)
+    return false; // the last piece, or the fast loop stopped for the output
+  const std::size_t start = inBase_ + inPos_;
+  std::size_t n = 0;
+  for (std::size_t p = piece_, from = inPos_; p < pieces_.size() && n < sizeof bridge_;
+       ++p, from = 0) {
+    const std::span<const std::uint8_t> piece = pieces_[p];
+    const std::size_t k = std::min(piece.size() - from, sizeof bridge_ - n);
+    std::memcpy(bridge_ + n, piece.data() + from, k);
+    n += k;
+  }
+  const std::uint64_t before = bitsConsumed();
+  const std::span<const std::uint8_t> piece = in_;
+  const std::size_t pieceBase = inBase_;
+  in_ = std::span<const std::uint8_t>(bridge_, n);
+  inBase_ = start;
+  inPos_ = 0;
+  exit = fastLoop();
+  const std::size_t stop = inBase_ + inPos_;
+  in_ = piece;
+  inBase_ = pieceBase;
+  seekInput(stop);
+  return bitsConsumed() != before;
+}
+
 void DeflateDecoder::decodeBlock() {
   for (;;) {
     // A streaming window near its end moves on first, so the fast loop has room.
     if (sink_ && std::size_t(outPos_) + kOutMargin > out_.size())
       slideWindow();
-    if (fastLoop() == FastExit::endOfBlock)
+    FastExit exit = fastLoop();
+    if (exit == FastExit::endOfBlock || done_)
       return;
-    if (done_)
-      return;
+    if (fastLoopAcrossPieces(exit)) {
+      if (exit == FastExit::endOfBlock || done_)
+        return;
+      continue;
+    }
     // Near an edge of input or output: one symbol with every check.
     const std::uint32_t e = decodeEntry(*activeLit_);
     if (e & kLiteral) {

@@ -95,6 +95,7 @@ private:
   bool storedBlock();
   void decodeBlock();
   FastExit fastLoop();
+  bool fastLoopAcrossPieces(FastExit& exit);
   FastExit fastLoopPlain();
   FastExit fastLoopBmi2();
   template <bool deflate64, bool bmi2> FastExit fastLoopBody();
@@ -118,6 +119,8 @@ private:
   std::size_t inBase_ = 0;
   std::size_t inTotal_ = 0;
   std::size_t inPos_ = 0; // next byte of in_ to load into the bit buffer
+  // The last bytes of a piece and the first of those after it, side by side for the fast loop.
+  std::uint8_t bridge_[64];
   std::uint64_t bitBuffer_ = 0;
   int bitCount_ = 0;
   // How far a byte-at-a-time reader would have read ahead (in bits): the stored-block header test
@@ -128,5 +131,9 @@ private:
   const HuffmanTable* activeLit_ = nullptr;
   const HuffmanTable* activeDist_ = nullptr;
 };
+
+// Tests only: true makes the fast loop take its plain build even where the processor has BMI2,
+// so that both builds of it are run.
+void setInflatePlainLoopForTests(bool plain);
 
 } // namespace imaging

@@ -89,7 +89,10 @@ void Form::Load() {
     detail::installErrorReporter();
     const DesignBlock design = designText_.empty() ? loadDesign(name_) : parseDesign(designText_);
     applyFormDesign(design);
-    const int borderStyle = designInt(design, u"BorderStyle", 2);
+    // A border style outside the six the runtime knows is read as the default, sizable.
+    int borderStyle = designInt(design, u"BorderStyle", 2);
+    if (borderStyle < 0 || borderStyle > 5)
+      borderStyle = 2;
     const bool hasCaption = borderStyle != 0;
     int width = twipsToPixels(designInt(design, u"ClientWidth", designInt(design, u"Width", 4800)));
     int height =

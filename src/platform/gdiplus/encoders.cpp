@@ -60,7 +60,7 @@ const Encoder* encoderFor(const CLSID* clsid) {
 }
 
 // The picture as the encoder gets it: straight alpha for PNG, opaque for the others.
-QImage forEncoder(const ImageObject& image, const Encoder& e) {
+QImage forEncoder(ImageObject& image, const Encoder& e) {
   const QImage seen = image.oriented();
   return std::string_view(e.qtFormat) == "png" ? seen.convertToFormat(QImage::Format_ARGB32)
                                                : seen.convertToFormat(QImage::Format_RGB32);

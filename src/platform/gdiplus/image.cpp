@@ -29,9 +29,12 @@ GpImage adoptDecoded(QImage decoded) {
     object->format = PixelFormat32bppRGB;
   else
     object->format = PixelFormat24bppRGB;
-  // In place where the layout allows: a picture is not held twice while it is converted.
-  decoded.convertTo(QImage::Format_ARGB32_Premultiplied);
+  // In place where the layout allows: a picture is not held twice while it is converted. The two
+  // 32-bit layouts convert in place whenever they are needed premultiplied, so they wait.
+  if (decoded.format() != QImage::Format_RGB32 && decoded.format() != QImage::Format_ARGB32)
+    decoded.convertTo(QImage::Format_ARGB32_Premultiplied);
   object->image = std::move(decoded);
+  object->decoded = true;
   if (object->image.isNull())
     return 0;
   return images().insert(std::move(object));

@@ -60,10 +60,13 @@ HANDLE CreateFileW(std::u16string_view name, std::uint32_t access, std::uint32_t
   }
   const bool read = access & GENERIC_READ;
   const bool write = access & GENERIC_WRITE;
-  int flags = O_CLOEXEC | ((read && write) ? O_RDWR : write ? O_WRONLY : O_RDONLY);
+  // Only regular files are opened: a folder, a FIFO or a device given as a file is refused, and
+  // O_NONBLOCK keeps the open from waiting on one that takes the name meanwhile.
+  const int mode = (read && write) ? O_RDWR : write ? O_WRONLY : O_RDONLY;
+  int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | mode;
   struct stat st {};
   const bool exists = ::stat(path.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) {
+  if (exists && !S_ISREG(st.st_mode)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return INVALID_HANDLE_VALUE;
   }
@@ -86,13 +89,17 @@ HANDLE CreateFileW(std::u16string_view name, std::uint32_t access, std::uint32_t
     SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
   }
-  const int fd = ::open(path.c_str(), flags, modeFor(flagsAndAttributes));
-  if (fd < 0) {
+  auto file = std::make_shared<OpenFile>();
+  file->fd = ::open(path.c_str(), flags, modeFor(flagsAndAttributes));
+  if (file->fd < 0) {
     fail(errno);
     return INVALID_HANDLE_VALUE;
   }
-  auto file = std::make_shared<OpenFile>();
-  file->fd = fd;
+  if (::fstat(file->fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
+  ::fcntl(file->fd, F_SETFL, ::fcntl(file->fd, F_GETFL) & ~O_NONBLOCK);
   SetLastError(exists && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS)
                    ? 183 /* ERROR_ALREADY_EXISTS, as the platform reports it */
                    : ERROR_SUCCESS);

@@ -3,7 +3,8 @@
 // ANSI code page (the ANSI functions); a backslash in a name is taken as a folder separator, as the
 // program's own names are written that way. Sharing modes are accepted and not enforced (Linux has
 // no mandatory locks); the read-only attribute is the absence of write permission, the others
-// (hidden, system, archive) are accepted and not stored.
+// (hidden, system, archive) are accepted and not stored. Only regular files open: a folder, a
+// FIFO or a device gives INVALID_HANDLE_VALUE (ERROR_ACCESS_DENIED) at once, never a wait.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -10,12 +10,26 @@
 namespace win::gdiplus_detail {
 
 struct ImageObject {
-  QImage image; // always Format_ARGB32_Premultiplied
+  // Format_ARGB32_Premultiplied, or a decoded picture still as Qt's reader gave it (Format_RGB32
+  // or Format_ARGB32) until it is needed premultiplied: a 1:1 draw premultiplies as it copies,
+  // without a pass of its own over the picture.
+  QImage image;
   PixelFormat format = PixelFormat32bppPARGB;
   bool flipX = false;
   bool flipY = false;
+  // Premultiplied by Qt, and so never colour without alpha.
+  bool decoded = false;
+  // The image premultiplied (converted in place, where its layout allows, on first use).
+  const QImage& premultiplied() {
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+      image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return image;
+  }
   // The image as it is seen (flips applied); a copy only when flipped.
-  QImage oriented() const { return (flipX || flipY) ? image.mirrored(flipX, flipY) : image; }
+  QImage oriented() {
+    const QImage& pixels = premultiplied();
+    return (flipX || flipY) ? pixels.mirrored(flipX, flipY) : pixels;
+  }
 };
 
 struct GraphicsObject {

@@ -1,6 +1,7 @@
 // The built-in DEFLATE decoder on a zlib stream. The first byte chooses Deflate64 (bit 0), the
-// next two the expected size (little-endian); the rest is the stream. Where zlib decodes the same
-// stream into the room, the decoder must give the same bytes.
+// next two the expected size (little-endian); the rest is the stream. The plain build of the fast
+// loop must give what the one chosen for this processor gives (verdict, position and every byte),
+// and where zlib decodes the same stream into the room, the decoder must give the same bytes.
 #include "fuzz_target.h"
 
 #include "imaging/codecs/inflate.h"
@@ -22,7 +23,17 @@ SMS_FUZZ_TARGET(inflate) {
   SMS_FUZZ_CHECK(decoder.outputPosition() >= 0 && decoder.outputPosition() <= expected);
 
   if (deflate64)
-    return;
+    return; // the plain loop is the only one for Deflate64
+
+  std::vector<std::uint8_t> plainOutput(output.size());
+  imaging::DeflateDecoder plain;
+  imaging::setInflatePlainLoopForTests(true);
+  const bool plainOk = plain.Inflate(plainOutput, stream, expected);
+  imaging::setInflatePlainLoopForTests(false);
+  SMS_FUZZ_CHECK(plainOk == ok);
+  SMS_FUZZ_CHECK(plain.outputPosition() == decoder.outputPosition());
+  SMS_FUZZ_CHECK(plainOutput == output);
+
   // One byte more room than the decoder had: zlib filling it means the stream does not fit.
   std::vector<std::uint8_t> reference(output.size() + 1);
   uLongf written = uLongf(reference.size());

@@ -2,6 +2,7 @@
 // against zlib on generated data.
 #include "deflate_bits.h"
 #include "imaging/codecs/inflate.h"
+#include "inflate_fast_loops.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -43,7 +44,10 @@ Bytes storedBlock(std::uint16_t len, std::uint16_t nlen, const Bytes& data,
   return s;
 }
 
-TEST(Inflate, StoredBlocks) {
+class Inflate : public deflate_test::BothFastLoops {};
+SMS_INFLATE_BOTH_FAST_LOOPS(Inflate);
+
+TEST_P(Inflate, StoredBlocks) {
   const Bytes five = {1, 2, 3, 4, 5};
   auto r = inflate(storedBlock(5, 65530, five, {0x00, 0x00}), 5);
   EXPECT_TRUE(r.ok);
@@ -53,14 +57,14 @@ TEST(Inflate, StoredBlocks) {
   EXPECT_FALSE(inflate(storedBlock(5, 65530, {1, 2, 3}), 5).ok); // the data end early
 }
 
-TEST(Inflate, BlockTypeThreeFails) {
+TEST_P(Inflate, BlockTypeThreeFails) {
   BitWriter w;
   w.bits(1, 1);
   w.bits(3, 2);
   EXPECT_FALSE(inflate(w.finish(), 8).ok);
 }
 
-TEST(Inflate, TwoFixedBlocks) {
+TEST_P(Inflate, TwoFixedBlocks) {
   BitWriter w;
   for (int block = 0; block < 2; ++block) {
     w.bits(block, 1);
@@ -104,7 +108,7 @@ std::vector<int> literalLengths() {
 
 // Distance codes as the format allows them: complete, one code of one bit, or none at all in a
 // block of literals; over-subscribed ones and a match through a missing code still fail.
-TEST(Inflate, DynamicBlocksAcceptTheDistanceCodesTheFormatAllows) {
+TEST_P(Inflate, DynamicBlocksAcceptTheDistanceCodesTheFormatAllows) {
   const auto lit = literalLengths();
   const auto litCodes = canonicalCodes(lit);
   struct Case {
@@ -157,7 +161,7 @@ void dynamicStart(BitWriter& w, int hdist, const std::vector<int>& cl) {
     w.bits(cl[order[i]], 3);
 }
 
-TEST(Inflate, RepeatOfThePreviousLengthAsTheFirstEntryFails) {
+TEST_P(Inflate, RepeatOfThePreviousLengthAsTheFirstEntryFails) {
   std::vector<int> cl(19, 0);
   cl[0] = cl[1] = cl[16] = cl[18] = 2;
   const auto codes = canonicalCodes(cl);
@@ -168,7 +172,7 @@ TEST(Inflate, RepeatOfThePreviousLengthAsTheFirstEntryFails) {
   EXPECT_FALSE(inflate(w.finish(), 4).ok);
 }
 
-TEST(Inflate, RunOfEighteenEndingExactlyAtTheEndIsAccepted) {
+TEST_P(Inflate, RunOfEighteenEndingExactlyAtTheEndIsAccepted) {
   // 257 + 2 lengths: a literal and 256 of length 1, two distances of length 1, zeros between.
   std::vector<int> cl(19, 0);
   cl[0] = 1;
@@ -223,7 +227,7 @@ TEST(Inflate, RunOfEighteenEndingExactlyAtTheEndIsAccepted) {
   EXPECT_FALSE(inflate(over.finish(), 2).ok);
 }
 
-TEST(Inflate, FarDistanceSymbolThirty) {
+TEST_P(Inflate, FarDistanceSymbolThirty) {
   // 32769 literals in a stored block, then a fixed block copying 3 bytes from 32769 back.
   Bytes data(32769);
   for (std::size_t i = 0; i < data.size(); ++i)
@@ -252,7 +256,7 @@ TEST(Inflate, FarDistanceSymbolThirty) {
   EXPECT_EQ(r.out[32771], data[2]);
 }
 
-TEST(Inflate, OutputLimits) {
+TEST_P(Inflate, OutputLimits) {
   BitWriter w;
   w.bits(1, 1);
   w.bits(1, 2);
@@ -282,7 +286,7 @@ TEST(Inflate, OutputLimits) {
   EXPECT_FALSE(inflate(far.finish(), 8).ok);
 }
 
-TEST(Inflate, HeaderAndTrailerAreNotExamined) {
+TEST_P(Inflate, HeaderAndTrailerAreNotExamined) {
   const Bytes text = {'h', 'e', 'l', 'l', 'o', ' ', 'h', 'e', 'l', 'l', 'o'};
   Bytes z(64);
   uLongf n = z.size();
@@ -298,7 +302,7 @@ TEST(Inflate, HeaderAndTrailerAreNotExamined) {
 // Length symbols 286 and 287 have codes in the fixed code but stand for no length: zlib refuses
 // a stream that uses them, and so does the decoder, near the input's end (symbol by symbol) and
 // far from it (the fast loop).
-TEST(Inflate, LengthSymbols286And287Fail) {
+TEST_P(Inflate, LengthSymbols286And287Fail) {
   for (const int symbol : {286, 287})
     for (const int literalsBefore : {1, 200}) {
       BitWriter w;
@@ -319,7 +323,7 @@ TEST(Inflate, LengthSymbols286And287Fail) {
     }
 }
 
-TEST(Inflate, TruncatedStreamFails) {
+TEST_P(Inflate, TruncatedStreamFails) {
   Bytes data(5000);
   std::mt19937 rng(7);
   for (auto& b : data)
@@ -367,7 +371,7 @@ Bytes generated(int kind, std::size_t size) {
   return b;
 }
 
-TEST(Inflate, RoundTripsAgainstZlib) {
+TEST_P(Inflate, RoundTripsAgainstZlib) {
   const std::size_t sizes[] = {0, 1, 100, 65537, 1 << 20};
   const struct {
     int level, strategy;

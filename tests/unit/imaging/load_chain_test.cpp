@@ -11,6 +11,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/fifo_watchdog.h"
 
 namespace {
 using imaging::ByteArray;
@@ -53,6 +57,18 @@ TEST_F(LoadChain, FirstChecksKeepThePreviousPicture) {
   EXPECT_FALSE(dib.LoadPicture_Stream(ByteArray(57, 1)));
   EXPECT_EQ(dib.Handle(), 0u);
   EXPECT_EQ(dib.ImageType(), -1);
+}
+
+// A FIFO named as a picture file is no picture: the load fails at once, the program goes on.
+TEST_F(LoadChain, FifoGivenAsAFileFailsWithoutWaiting) {
+  const std::string fifo = ::testing::TempDir() + "chain-" + std::to_string(::getpid()) + ".png";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  c32bppDIB dib;
+  bool loaded = true;
+  EXPECT_TRUE(returnsWithoutWaiting(
+      fifo, [&] { loaded = dib.LoadPicture_File(std::u16string(fifo.begin(), fifo.end())); }));
+  EXPECT_FALSE(loaded);
+  std::remove(fifo.c_str());
 }
 
 TEST_F(LoadChain, SliceLoadsKeepTheWholeArray) {

@@ -4,6 +4,7 @@
 #include "imaging/codecs/inflate.h"
 #include "previous_inflate.h"
 #include "unit/imaging/deflate_bits.h"
+#include "unit/imaging/inflate_fast_loops.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -136,7 +137,10 @@ Bytes sample(int kind, std::size_t size, std::mt19937& rng) {
   return b;
 }
 
-TEST(InflateEquivalence, ValidStreamsAndTheirEdges) {
+class InflateEquivalence : public deflate_test::BothFastLoops {};
+SMS_INFLATE_BOTH_FAST_LOOPS(InflateEquivalence);
+
+TEST_P(InflateEquivalence, ValidStreamsAndTheirEdges) {
   std::mt19937 rng(1);
   const int settings[][2] = {{1, Z_DEFAULT_STRATEGY}, {6, Z_DEFAULT_STRATEGY},
                              {9, Z_DEFAULT_STRATEGY}, {9, Z_FIXED},
@@ -162,7 +166,7 @@ TEST(InflateEquivalence, ValidStreamsAndTheirEdges) {
 
 // A stored block at the very end of the input: whether its header fits is judged from where a
 // byte-at-a-time reader would stand after looking ahead for the previous block's longest code.
-TEST(InflateEquivalence, StoredBlockAtTheEndOfTheInput) {
+TEST_P(InflateEquivalence, StoredBlockAtTheEndOfTheInput) {
   // End of block in one bit, literals of 2 to 15 bits: a reader looks 15 bits ahead for it.
   std::vector<int> lit(257, 0);
   lit[256] = 1;
@@ -202,7 +206,7 @@ TEST(InflateEquivalence, StoredBlockAtTheEndOfTheInput) {
 // Stored blocks of noise, each followed by matches from the farthest distances the decoder
 // takes (65536 and 32769), for twice the streaming window and more: some of them come just after
 // the window moved on and must reach back across the move.
-TEST(InflateEquivalence, FarDistancesAcrossTheStreamingWindow) {
+TEST_P(InflateEquivalence, FarDistancesAcrossTheStreamingWindow) {
   std::mt19937 rng(9);
   deflate_test::BitWriter w;
   Bytes expected;
@@ -248,7 +252,7 @@ TEST(InflateEquivalence, FarDistancesAcrossTheStreamingWindow) {
   expectSame(z, expected.size() - 1, n - 1);
 }
 
-TEST(InflateEquivalence, DamagedStreams) {
+TEST_P(InflateEquivalence, DamagedStreams) {
   std::mt19937 rng(2);
   for (int round = 0; round < 400; ++round) {
     const int kind = round % 6;
@@ -263,7 +267,7 @@ TEST(InflateEquivalence, DamagedStreams) {
   }
 }
 
-TEST(InflateEquivalence, Noise) {
+TEST_P(InflateEquivalence, Noise) {
   std::mt19937 rng(3);
   for (int round = 0; round < 3000; ++round) {
     Bytes z(3 + rng() % 300);

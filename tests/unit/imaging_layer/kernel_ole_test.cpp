@@ -1,6 +1,7 @@
 // The layer's kernel (files, libraries, version), OLE (colours, pictures, data objects), file-list
 // blocks and the GDI+ stand-in's colour matrix.
 #include "platform/clipboard/drop_files.h"
+#include "platform/codepage/codepage.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_raii.h"
 #include "platform/gdiplus/gdiplus.h"
@@ -16,6 +17,10 @@
 #include <QBuffer>
 #include <QImage>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/fifo_watchdog.h"
 
 #include <cstring>
 #include <filesystem>
@@ -52,6 +57,46 @@ TEST(KernelFiles, CreateReadSeekAndDelete) {
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
   EXPECT_FALSE(CloseHandle(12345));
   EXPECT_EQ(localPath(u"a\\b\\c.txt"), "a/b/c.txt");
+}
+
+// A FIFO or a device given as a file is refused at once, whatever the access: the open neither
+// waits for the other end nor hands out a handle.
+TEST(KernelFiles, OnlyRegularFilesOpenAndNothingWaits) {
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / ("fifo-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string fifo = (dir / "pipe.png").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink(fifo, dir / "link.png");
+  const std::size_t open = openFileCount();
+  const struct {
+    std::string name;
+    std::uint32_t access, disposition;
+  } cases[] = {
+      {fifo, GENERIC_READ, OPEN_EXISTING},
+      {fifo, GENERIC_WRITE, OPEN_EXISTING},
+      {fifo, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS},
+      {(dir / "link.png").string(), GENERIC_READ, OPEN_EXISTING},
+      {"/dev/zero", GENERIC_READ, OPEN_EXISTING},
+      {"/dev/null", GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS},
+      {dir.string(), GENERIC_READ, OPEN_EXISTING},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name + " " + std::to_string(c.access) + " " + std::to_string(c.disposition));
+    HANDLE h = 0;
+    std::uint32_t error = 0; // the last error is the opening thread's own
+    ASSERT_TRUE(returnsWithoutWaiting(fifo, [&] {
+      h = CreateFileW(fromUtf8(c.name), c.access, 0, c.disposition, FILE_ATTRIBUTE_NORMAL);
+      error = GetLastError();
+    }));
+    EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(error, ERROR_ACCESS_DENIED);
+    if (h != INVALID_HANDLE_VALUE)
+      CloseHandle(h);
+  }
+  EXPECT_EQ(openFileCount(), open);
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << "left as it was";
+  std::filesystem::remove_all(dir);
 }
 
 TEST(KernelLibraries, MappedNamesAndBuiltInModules) {
