@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -63,6 +64,17 @@ void runEventsFor(std::chrono::milliseconds span) {
   }
 }
 
+// Runs events until `done` holds; the bound only keeps a broken build from hanging, a loaded
+// machine reaches the state later, never differently.
+bool pumpUntil(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done() && std::chrono::steady_clock::now() < end) {
+    win::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return done();
+}
+
 TEST(FrameAtRest, FollowTimerLeavesThePlacedMainWindowAlone) {
   win::useQt();
   forms::resetForTests();
@@ -82,7 +94,15 @@ TEST(FrameAtRest, FollowTimerLeavesThePlacedMainWindowAlone) {
   app::FrmSize& frame = forms::instance<app::FrmSize>();
   frame.Show();
   app::FrmMain2& main = forms::instance<app::FrmMain2>();
-  runEventsFor(std::chrono::milliseconds(150));
+  const auto placed = [&] {
+    return main.Left() == frame.Left() + 270 && main.Top() == frame.Top() + 630;
+  };
+  // The start is over once the follow timer has placed the main window and come to rest; on a
+  // loaded machine that takes longer, so it is waited for, not timed. What it left queued (the
+  // paints of the shown windows) runs too.
+  ASSERT_TRUE(pumpUntil([&] { return placed() && !frame.tMove.Enabled(); }));
+  for (int i = 0; i < 3; ++i)
+    win::processEvents();
   int moves = 0;
   win::HookHandle count = win::addMessageHook(
       main.hWnd(),
@@ -94,9 +114,8 @@ TEST(FrameAtRest, FollowTimerLeavesThePlacedMainWindowAlone) {
   EXPECT_EQ(moves, 0);
   // A moved frame is still followed.
   frame.Move(frame.Left() + 1500, frame.Top() + 900);
-  runEventsFor(std::chrono::milliseconds(100));
-  EXPECT_EQ(main.Left(), frame.Left() + 270);
-  EXPECT_EQ(main.Top(), frame.Top() + 630);
+  EXPECT_TRUE(frame.tMove.Enabled());
+  EXPECT_TRUE(pumpUntil(placed)) << main.Left() << "," << main.Top();
 
   count = {};
   forms::resetForTests();
