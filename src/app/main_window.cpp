@@ -29,7 +29,33 @@ void showWindow(std::u16string_view name) {
     f->Show();
 }
 
+// Shows why the program does not start and ends it: the icon goes and every window unloads first.
+[[noreturn]] void refuseStart(const std::u16string& reason, const std::u16string& title) {
+  MsgBox(reason, vbCritical, title);
+  if (FrmMain2* main = forms::existingInstance<FrmMain2>())
+    main->icon_end();
+  forms::unloadAll();
+  forms::End();
+}
+
 } // namespace
+
+void endIfStartRefused() {
+  if (forms::App.PrevInstance())
+    refuseStart(u"Программа уже запущена", u"Error");
+  // Two copies side by side would each rewrite the address book from their own memory.
+  if (const std::u16string problem = forms::App.InstanceLockProblem(); !problem.empty())
+    refuseStart(u"Не удаётся проверить, не запущена ли программа уже. " + problem +
+                    u"\r\nПрограмма будет закрыта.",
+                kErrorTitle);
+  if (!win::isServiceUrl(win::settings().serviceUrl))
+    refuseStart(u"Адрес службы в переменной окружения " + win::fromUtf8(win::kServiceUrlVariable) +
+                    u" задан неверно: «" + win::settings().serviceUrl +
+                    u"».\r\nНужен полный адрес, который начинается с http:// или https:// и "
+                    u"кончается знаком «/», например http://127.0.0.1:8470/. Программа будет "
+                    u"закрыта.",
+                kErrorTitle);
+}
 
 FrmMain2::FrmMain2() : forms::Form(u"FrmMain2") {
   cmdLogin.Click = [this] { cmdLogin_Click(); };
@@ -78,28 +104,7 @@ void FrmMain2::Form_Load() {
   txtServer.Text(win::settings().serviceUrl);
   txtMessage.MaxLength(kMessageMaxLength);
   setServiceSource(this);
-  if (forms::App.PrevInstance()) {
-    MsgBox(u"Программа уже запущена", vbCritical, u"Error");
-    cmdExit_Click();
-    forms::End();
-  }
-  // Two copies side by side would each rewrite the address book from their own memory.
-  if (const std::u16string problem = forms::App.InstanceLockProblem(); !problem.empty()) {
-    MsgBox(u"Не удаётся проверить, не запущена ли программа уже. " + problem +
-               u"\r\nПрограмма будет закрыта.",
-           vbCritical, kErrorTitle);
-    cmdExit_Click();
-    forms::End();
-  }
-  if (!win::isServiceUrl(win::settings().serviceUrl)) {
-    MsgBox(u"Адрес службы в переменной окружения " + win::fromUtf8(win::kServiceUrlVariable) +
-               u" задан неверно: «" + win::settings().serviceUrl +
-               u"».\r\nНужен полный адрес, который начинается с http:// или https:// и "
-               u"кончается знаком «/», например http://127.0.0.1:8470/. Программа будет закрыта.",
-           vbCritical, kErrorTitle);
-    cmdExit_Click();
-    forms::End();
-  }
+  endIfStartRefused();
   if (!updateCheckDeferred_ && !checkUpdate())
     forms::End();
   Picture1.Visible(false);

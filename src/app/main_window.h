@@ -12,6 +12,11 @@ namespace app {
 inline constexpr char16_t kLoggedOutCaption[] = u"Войти";
 inline constexpr char16_t kLoggedInCaption[] = u"Выйти";
 
+// The start's refusals, checked before any window of the program shows: another copy running,
+// a lock that cannot be had, a service address that is not one. Shows the reason's box, unloads
+// every window and ends the program (forms::End); returns when nothing stands in the way.
+void endIfStartRefused();
+
 class FrmMain2 : public forms::Form, public ServiceSource {
 public:
   FrmMain2();

@@ -86,6 +86,8 @@ void FrmSize::showMainWindow() {
 }
 
 void FrmSize::Form_Load() {
+  // A refused start shows its box alone: the frame is still off the screen.
+  endIfStartRefused();
   win::GdiplusStartupInput input;
   input.GdiplusVersion = 1;
   if (win::GdiplusStartup(&gdiplusToken_, &input, nullptr) != win::Ok) {

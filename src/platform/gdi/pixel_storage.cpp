@@ -14,6 +14,9 @@ namespace {
 // machines the program runs on, the first touch of each 4 KB page costs tens of microseconds; a
 // screen-sized bitmap has a thousand of them, and the frame draws two such bitmaps at start.
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
+// A block of a quarter of a huge page or more takes a whole one: the frame's bitmap, the size of
+// its window (1 MB), and the skin's come in one fault each instead of two or three hundred.
+constexpr std::size_t kHugeBlockFrom = kHugePage / 4;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kHeapOnly = true; // the sanitizer watches heap blocks only: keep every block there
@@ -85,11 +88,14 @@ PixelStorage allocatePixels(std::size_t count) {
   if (count > (std::numeric_limits<std::size_t>::max() - 2 * kHugePage) / sizeof(std::uint32_t))
     return nullptr;
   const std::size_t bytes = count * sizeof(std::uint32_t);
-  if (bytes >= kHugePage && !kHeapOnly) {
+  if (bytes >= kHugeBlockFrom && !kHeapOnly) {
     const std::size_t mapped = roundUp(bytes, kHugePage);
-    if (std::uint32_t* p = mapAligned(mapped))
-      return PixelStorage(p, FreePixels{mapped, makePagesAhead(p, mapped)});
-    return nullptr;
+    std::uint32_t* p = mapAligned(mapped);
+    if (!p)
+      return nullptr;
+    // A single huge page comes in one fault: a helper thread would cost more than it saves.
+    return PixelStorage(
+        p, FreePixels{mapped, mapped > kHugePage ? makePagesAhead(p, mapped) : nullptr});
   }
   return PixelStorage(static_cast<std::uint32_t*>(std::calloc(count, sizeof(std::uint32_t))));
 }

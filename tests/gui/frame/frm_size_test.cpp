@@ -19,6 +19,7 @@
 #include "skin_reference.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMouseEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -26,8 +27,11 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -375,6 +379,37 @@ TEST_F(Frame, WithoutGdiplusTheBoxShowsAndNothingStaysLoaded) {
   EXPECT_EQ(boxes[0].title, forms::appTitle());
   EXPECT_FALSE(f.Loaded());
   EXPECT_TRUE(forms::Forms().empty()); // the main window went too: the program ends
+  EXPECT_TRUE(win::shell::notifyIcons().empty());
+}
+
+// Every top-level window the toolkit shows, with the number of message boxes shown before it.
+class ShownWindows final : public QObject {
+public:
+  ShownWindows() { qApp->installEventFilter(this); }
+  ~ShownWindows() override { qApp->removeEventFilter(this); }
+  std::vector<std::pair<std::string, std::size_t>> shown;
+
+protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Show)
+      if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow())
+        shown.emplace_back(w->windowTitle().toStdString(), forms::msgbox_seam::records().size());
+    return false;
+  }
+};
+
+TEST_F(Frame, SecondCopyIsRefusedBeforeAnyWindowShows) {
+  ASSERT_TRUE(forms::app_seam::holdLockAsOtherCopy((folder_ / "lock").string()));
+  const ShownWindows windows;
+  FrmSize& f = start();
+  const auto& boxes = forms::msgbox_seam::records();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].prompt, u"Программа уже запущена");
+  // Neither the frame nor the main window was ever on the screen, not even behind the box.
+  EXPECT_EQ(windows.shown, (std::vector<std::pair<std::string, std::size_t>>{}));
+  EXPECT_TRUE(forms::programEnded());
+  EXPECT_FALSE(f.Loaded());
+  EXPECT_TRUE(forms::Forms().empty());
   EXPECT_TRUE(win::shell::notifyIcons().empty());
 }
 
