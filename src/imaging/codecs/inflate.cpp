@@ -113,23 +113,25 @@ constexpr std::uint8_t kRepeatStep[8] = {0, 8, 8, 6, 8, 5, 6, 7};
 
 // A match whose source begins distance bytes back, by stores of 32 bytes for every match and
 // more for a long one, the last of which may write up to 29 bytes past the match: most matches
-// take no branch on their length. A distance of 16 or more copies 16 bytes at a time, one of 8
-// to 15 a word at a time; a shorter one repeats its pattern, spread over a word once and stored
-// at steps of whole patterns.
+// take one branch on their distance and none on their length. A distance of 8 or more copies
+// words (16 bytes at a time past the first 32 when the distance allows); a shorter one repeats
+// its pattern, spread over a word once and stored at steps of whole patterns.
 inline void copyWithin(std::uint8_t* dst, std::uint32_t distance, std::uint32_t length) {
   std::uint8_t* const end = dst + length;
   const std::uint8_t* src = dst - distance;
-  if (distance >= 16) {
-    std::memcpy(dst, src, 16);
-    std::memcpy(dst + 16, src + 16, 16);
-    for (dst += 32, src += 32; dst < end; dst += 16, src += 16)
-      std::memcpy(dst, src, 16);
-    return;
-  }
   if (distance >= 8) {
     for (int i = 0; i < 32; i += 8)
       store64(dst + i, load64(src + i));
-    for (dst += 32, src += 32; dst < end; dst += 8, src += 8)
+    if (length <= 32)
+      return;
+    dst += 32;
+    src += 32;
+    if (distance >= 16) {
+      for (; dst < end; dst += 16, src += 16)
+        std::memcpy(dst, src, 16);
+      return;
+    }
+    for (; dst < end; dst += 8, src += 8)
       store64(dst, load64(src));
     return;
   }

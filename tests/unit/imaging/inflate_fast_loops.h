@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace deflate_test {
@@ -17,8 +18,14 @@ protected:
   void TearDown() override { imaging::setInflatePlainLoopForTests(false); }
 };
 
+inline const char* nameOf(FastLoop loop) {
+  return loop == FastLoop::plain ? "plain" : "chosen";
+}
 inline std::string fastLoopName(const testing::TestParamInfo<FastLoop>& info) {
-  return info.param == FastLoop::plain ? "plain" : "chosen";
+  return nameOf(info.param);
+}
+inline void PrintTo(FastLoop loop, std::ostream* os) {
+  *os << nameOf(loop);
 }
 
 } // namespace deflate_test
