@@ -108,6 +108,12 @@ template <int N> inline Vec<N> operator&(Vec<N> a, Vec<N> b) {
   else
     return {_mm_and_si128(a.raw, b.raw)};
 }
+template <int N> inline Vec<N> operator^(Vec<N> a, Vec<N> b) {
+  if constexpr (N == 32)
+    return {_mm256_xor_si256(a.raw, b.raw)};
+  else
+    return {_mm_xor_si128(a.raw, b.raw)};
+}
 template <int N> inline Vec<N> operator|(Vec<N> a, Vec<N> b) {
   if constexpr (N == 32)
     return {_mm256_or_si256(a.raw, b.raw)};
@@ -258,8 +264,12 @@ template <int N> inline Vec<N> divide255Rounded(Vec<N> v) {
 }
 
 // v / 255 truncated, for any 16-bit v.
+// With the factor given: `reciprocal` is splat16(0x8081).
+template <int N> inline Vec<N> divide255Truncated(Vec<N> v, Vec<N> reciprocal) {
+  return shiftRight<16, 7>(mulHigh16(v, reciprocal));
+}
 template <int N> inline Vec<N> divide255Truncated(Vec<N> v) {
-  return shiftRight<16, 7>(mulHigh16(v, splat16<N>(0x8081)));
+  return divide255Truncated(v, splat16<N>(0x8081));
 }
 
 // Blue and red; green and alpha: each byte in the low half of a 16-bit lane.
@@ -290,31 +300,44 @@ template <int N> inline Vec<N> opaqueWithAlphaOf(Vec<N> s, Vec<N> d) {
 
 // ---- Whole groups -----------------------------------------------------------------------------
 
-// The opaque groups from byte `at` on (the first of them loaded as `s`), written over the
-// destination keeping its fourth bytes, two groups a turn while both are opaque. Returns where
-// the first group not written starts.
+// Each of the runs below starts at byte `at` of the row's whole groups, which end at `end`, and
+// returns where the first group not of its kind starts; pairs of groups share one test.
+
+// Past the transparent groups.
 template <int N>
-std::ptrdiff_t opaqueRunKeepingAlpha(const std::uint8_t* src, std::uint8_t* dst, std::ptrdiff_t at,
-                                     std::ptrdiff_t end, Vec<N> s) {
-  store(dst + at, opaqueWithAlphaOf(s, load<N>(dst + at)));
-  for (at += N; at + 2 * N <= end; at += 2 * N) {
-    const Vec<N> s1 = load<N>(src + at), s2 = load<N>(src + at + N);
-    if (!allOpaque(s1 & s2))
+std::ptrdiff_t pastTransparentRun(const std::uint8_t* src, std::ptrdiff_t at, std::ptrdiff_t end) {
+  for (; at + 2 * N <= end; at += 2 * N)
+    if (!noAlpha(load<N>(src + at) | load<N>(src + at + N)))
       break;
-    const Vec<N> d1 = load<N>(dst + at), d2 = load<N>(dst + at + N);
-    store(dst + at, opaqueWithAlphaOf(s1, d1));
-    store(dst + at + N, opaqueWithAlphaOf(s2, d2));
-  }
+  for (; at < end; at += N)
+    if (!noAlpha(load<N>(src + at)))
+      break;
   return at;
 }
 
-// Past the group at byte `at` (transparent) and those after it, two a turn. Returns where the
-// first group not known to be transparent starts.
-template <int N>
-std::ptrdiff_t pastTransparentRun(const std::uint8_t* src, std::ptrdiff_t at, std::ptrdiff_t end) {
-  for (at += N; at + 2 * N <= end; at += 2 * N)
-    if (!noAlpha(load<N>(src + at) | load<N>(src + at + N)))
+// The opaque groups copied over the destination, keeping its fourth bytes or not.
+template <int N, bool kKeepDestAlpha>
+std::ptrdiff_t opaqueRun(const std::uint8_t* src, std::uint8_t* dst, std::ptrdiff_t at,
+                         std::ptrdiff_t end) {
+  const auto put = [&](std::ptrdiff_t to, Vec<N> s) {
+    if constexpr (kKeepDestAlpha)
+      store(dst + to, opaqueWithAlphaOf(s, load<N>(dst + to)));
+    else
+      store(dst + to, s); // nothing of the destination is left, nor read
+  };
+  for (; at + 2 * N <= end; at += 2 * N) {
+    const Vec<N> s1 = load<N>(src + at), s2 = load<N>(src + at + N);
+    if (!allOpaque(s1 & s2))
       break;
+    put(at, s1);
+    put(at + N, s2);
+  }
+  for (; at < end; at += N) {
+    const Vec<N> s = load<N>(src + at);
+    if (!allOpaque(s))
+      break;
+    put(at, s);
+  }
   return at;
 }
 
@@ -343,41 +366,36 @@ int layerGroups(const std::uint8_t* src, std::uint8_t* dst, int count, std::uint
   return i;
 }
 
-// The engine's rule, quotients truncated; a transparent source pixel changes nothing.
+// The engine's rule, quotients truncated; a transparent source pixel changes nothing. The row
+// goes as runs of transparent groups, of opaque ones (at full opacity) and of the others, each run
+// in a loop of its own: sprites hold long runs of each kind.
 template <int N, bool kFull, bool kKeepDestAlpha>
 int engineGroups(const std::uint8_t* src, std::uint8_t* dst, int count, std::uint32_t opacity) {
   const Vec<N> o16 = splat16<N>(opacity);
   const Vec<N> full16 = splat16<N>(255);
+  // Kept in a register for the whole row: the empty asm hides that it is a constant, which GCC
+  // would otherwise build again from an immediate for every group.
+  Vec<N> reciprocal = splat16<N>(0x8081);
+  asm("" : "+x"(reciprocal.raw));
   const std::ptrdiff_t end = std::ptrdiff_t(count / (N / 4)) * N;
-  std::ptrdiff_t at = 0;
-  while (at < end) {
-    const Vec<N> s = load<N>(src + at);
-    if (noAlpha(s)) {
-      at = pastTransparentRun<N>(src, at, end);
-      continue;
-    }
-    if constexpr (kFull)
-      if (allOpaque(s)) {
-        if constexpr (kKeepDestAlpha) {
-          at = opaqueRunKeepingAlpha(src, dst, at, end, s);
-        } else {
-          store(dst + at, s); // nothing of the destination is left, nor read
-          at += N;
-        }
-        continue;
-      }
+  const auto blend = [&](std::ptrdiff_t at, Vec<N> s) {
     const Vec<N> d = load<N>(dst + at);
-    Vec<N> out;
     const Vec<N> a16 = alpha16(s);
     const Vec<N> shown = clearBits(zeroLanes(a16), s);
+    Vec<N> out;
     if constexpr (kFull) {
-      out = addSatBytes(shown, scaleBytes<false>(d, sub16(full16, a16)));
+      // 255 - a as a XOR 255, with the blue-red mask already at hand.
+      const Vec<N> left = a16 ^ splat32<N>(0x00FF00FFu);
+      out =
+          addSatBytes(shown, joinBytes(divide255Truncated(mul16(blueRed(d), left), reciprocal),
+                                       divide255Truncated(mul16(greenAlpha(d), left), reciprocal)));
     } else {
-      const Vec<N> left = sub16(full16, divide255Truncated(mul16(a16, o16)));
+      const Vec<N> left = sub16(full16, divide255Truncated(mul16(a16, o16), reciprocal));
       // (D x t + S x o) \ 255 limited to 255; a sum past 16 bits saturates, and its quotient,
       // 257, is limited to 255 as the exact one would be.
       const auto blendHalf = [&](Vec<N> s16, Vec<N> d16) {
-        return min16(divide255Truncated(addSat16(mul16(d16, left), mul16(s16, o16))), full16);
+        return min16(divide255Truncated(addSat16(mul16(d16, left), mul16(s16, o16)), reciprocal),
+                     full16);
       };
       out = joinBytes(blendHalf(blueRed(shown), blueRed(d)),
                       blendHalf(greenAlpha(shown), greenAlpha(d)));
@@ -385,7 +403,19 @@ int engineGroups(const std::uint8_t* src, std::uint8_t* dst, int count, std::uin
     if constexpr (kKeepDestAlpha)
       out = withAlphaOf(out, d);
     store(dst + at, out);
-    at += N;
+  };
+  std::ptrdiff_t at = 0;
+  while (at < end) {
+    at = pastTransparentRun<N>(src, at, end);
+    if constexpr (kFull)
+      at = opaqueRun<N, kKeepDestAlpha>(src, dst, at, end);
+    for (; at < end; at += N) {
+      const Vec<N> s = load<N>(src + at);
+      // Below full opacity only a transparent group ends the run.
+      if (kFull ? coverageOf(s) != Coverage::Mixed : noAlpha(s))
+        break;
+      blend(at, s);
+    }
   }
   return int(end / 4);
 }
