@@ -5,7 +5,10 @@
 // run to run (a single byte might stand for the same black in both). It needs the
 // sanitizers' allocation hook (the fuzz build and the sanitizer build); elsewhere the blocks keep
 // whatever the heap held, and available() says so.
+#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstring>
 
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
                                                                              std::size_t),
@@ -42,12 +45,21 @@ private:
     return done;
   }
   static void onFree(const volatile void*) {} // the hooks are installed in pairs only
+  // Copies whole periods of the pattern: a byte loop under the sanitizers took most of the time
+  // of a large picture's decode.
   static void onMalloc(const volatile void* block, std::size_t size) {
     if (!state().active || !block)
       return;
+    static const auto pattern = [] {
+      std::array<unsigned char, 2 * 256> bytes{};
+      for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<unsigned char>(i);
+      return bytes;
+    }();
     auto* bytes = static_cast<unsigned char*>(const_cast<void*>(block));
-    for (std::size_t i = 0; i < size; ++i)
-      bytes[i] = static_cast<unsigned char>(state().byte + i);
+    const unsigned char* period = pattern.data() + state().byte;
+    for (std::size_t done = 0; done < size; done += 256)
+      std::memcpy(bytes + done, period, std::min<std::size_t>(256, size - done));
   }
 };
 

@@ -9,6 +9,7 @@
 #include "imaging/dib/c32bpp_dib.h"
 #include "platform/gdiplus/gdiplus.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -38,26 +39,70 @@ template <typename Load> void withoutGdiplus(fuzzing::Input data, Load load) {
   win::setGdiplusPresentForTests(true);
 }
 
-// A bitmap's header may declare tens of millions of pixels that a few RLE codes legitimately
-// leave blank, and each such input takes seconds under the sanitizers. The reader's code for a
-// large picture is the code for a small one, so the fuzzer spends its time on smaller ones.
+// A header may declare tens of millions of pixels that a few codes legitimately leave blank, and
+// each such input takes seconds under the sanitizers. The readers' code for a large picture is the
+// code for a small one, so the fuzzer spends its time on smaller ones.
+constexpr std::int64_t kFuzzPixelLimit = std::int64_t(1) << 22;
+
+std::int32_t le32(fuzzing::Input data, std::size_t at) {
+  return std::int32_t(std::uint32_t(data[at]) | std::uint32_t(data[at + 1]) << 8 |
+                      std::uint32_t(data[at + 2]) << 16 | std::uint32_t(data[at + 3]) << 24);
+}
+
+std::int64_t le16(fuzzing::Input data, std::size_t at) {
+  return std::int64_t(data[at]) | std::int64_t(data[at + 1]) << 8;
+}
+
 bool declaresHugeBitmap(fuzzing::Input data) {
-  constexpr std::int64_t kFuzzPixelLimit = std::int64_t(1) << 22;
   if (data.size() < 26 || data[0] != 'B' || data[1] != 'M')
     return false;
-  auto le32 = [&](std::size_t at) {
-    return std::int32_t(std::uint32_t(data[at]) | std::uint32_t(data[at + 1]) << 8 |
-                        std::uint32_t(data[at + 2]) << 16 | std::uint32_t(data[at + 3]) << 24);
-  };
-  const bool coreHeader = le32(14) == 12; // 16-bit sides
-  const std::int64_t width = coreHeader ? (le32(18) & 0xFFFF) : le32(18);
-  const std::int64_t height = coreHeader ? (le32(18) >> 16 & 0xFFFF) : le32(22);
+  const bool coreHeader = le32(data, 14) == 12; // 16-bit sides
+  const std::int64_t width = coreHeader ? (le32(data, 18) & 0xFFFF) : le32(data, 18);
+  const std::int64_t height = coreHeader ? (le32(data, 18) >> 16 & 0xFFFF) : le32(data, 22);
   return std::abs(width) * std::abs(height) > kFuzzPixelLimit;
+}
+
+// GIF data: the screen and as far as any image reaches past it, which the toolkit's reader may
+// grow its canvas to. Walks the blocks up to the first cut one.
+bool declaresHugeGif(fuzzing::Input data) {
+  if (data.size() < 13 || std::memcmp(data.data(), "GIF8", 4) != 0)
+    return false;
+  const std::int64_t screenWidth = le16(data, 6), screenHeight = le16(data, 8);
+  auto huge = [](std::int64_t width, std::int64_t height) {
+    return width * height > kFuzzPixelLimit;
+  };
+  if (huge(screenWidth, screenHeight))
+    return true;
+  auto tableBytes = [&](std::size_t flagsAt) {
+    return (data[flagsAt] & 0x80) ? std::size_t(3) << ((data[flagsAt] & 7) + 1) : 0;
+  };
+  auto skipSubBlocks = [&](std::size_t at) {
+    while (at < data.size() && data[at] != 0)
+      at += std::size_t(data[at]) + 1;
+    return at + 1;
+  };
+  std::size_t at = 13 + tableBytes(10);
+  while (at < data.size()) {
+    if (data[at] == 0x21) {
+      at = skipSubBlocks(at + 2);
+    } else if (data[at] == 0x2C && at + 10 <= data.size()) {
+      const std::int64_t right = le16(data, at + 1) + le16(data, at + 5);
+      const std::int64_t bottom = le16(data, at + 3) + le16(data, at + 7);
+      if (huge(std::max(screenWidth, right), std::max(screenHeight, bottom)))
+        return true;
+      at = skipSubBlocks(at + 10 + tableBytes(at + 9) + 1);
+    } else {
+      break;
+    }
+  }
+  return false;
 }
 
 } // namespace
 
 SMS_FUZZ_TARGET(gif) {
+  if (declaresHugeGif(data))
+    return;
   withoutGdiplus(data, [&](imaging::c32bppDIB& dib, std::int32_t size) {
     imaging::cGIFparser().LoadStream(data, dib, 0, size);
   });
@@ -93,7 +138,7 @@ struct Picture {
 // Two decodes, the heap filled with other bytes for each, give the same picture: no pixel comes
 // from memory that nobody wrote.
 SMS_FUZZ_TARGET(bmp) {
-  if (declaresHugeBitmap(data))
+  if (declaresHugeBitmap(data) || declaresHugeGif(data))
     return;
   // Other formats reach the platform's picture loader through this reader too; the comparison
   // holds for bitmap and GIF data, the ones whose unwritten pixels the layer settles itself.
