@@ -174,6 +174,32 @@ TEST_F(WindowManager, FrameAndMainWindowMinimiseAndComeBackAsOne) {
   }
 }
 
+// Dragged by its caption strip, the frame is moved by the window manager itself; the main
+// window comes along into its place inside the frame.
+TEST_F(WindowManager, MainWindowFollowsTheFrameDraggedByItsCaption) {
+  auto& frame = startProgram();
+  auto& main = mainWindow();
+  ASSERT_TRUE(pumpUntil([&] { return mainPainted(); }, kLimit));
+  const QPoint start = onScreen(widget(frame)).topLeft();
+  const QPoint grab = widget(frame.FSize[2])->mapToGlobal(QPoint(100, 5));
+  xdotool("mousemove " + std::to_string(grab.x()) + " " + std::to_string(grab.y()) +
+          " mousedown 1");
+  pumpUntil([] { return false; }, 300ms);
+  for (int step = 0; step < 4; ++step) {
+    xdotool("mousemove_relative -- -30 -20");
+    pumpUntil([] { return false; }, 50ms);
+  }
+  xdotool("mouseup 1");
+  const auto inPlace = [&] {
+    const QPoint f = onScreen(widget(frame)).topLeft(), m = onScreen(widget(main)).topLeft();
+    return f != start && m - f == QPoint(18, 42);
+  };
+  EXPECT_TRUE(pumpUntil(inPlace, kLimit))
+      << "frame at " << onScreen(widget(frame)).x() << "," << onScreen(widget(frame)).y()
+      << ", main window at " << onScreen(widget(main)).x() << "," << onScreen(widget(main)).y();
+  EXPECT_TRUE(pumpUntil([&] { return mainPainted(); }, kLimit));
+}
+
 TEST_F(WindowManager, HideToTrayAndBackLeavesNothingOnScreen) {
 
   win::shell::shell_seam::setNotificationArea(true);
