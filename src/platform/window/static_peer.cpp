@@ -14,8 +14,8 @@ namespace {
 // Lines break at spaces only, as the platform's labels do: the toolkit's own wrapping would
 // also break inside an address, after "http://". The text is laid out, and handed to the
 // toolkit, when the label is first painted, after its window is on the screen: a label is made
-// with the default font and given its own at once, and the first text handed over starts the
-// toolkit's accessibility bridge, which is better started once the session bus is connected.
+// with the default font and given its own at once, and laying it out at creation loaded the
+// default face for nothing before the first window could show.
 class StaticLabel : public QLabel {
 public:
   using QLabel::QLabel;

@@ -1,6 +1,6 @@
-// Labels and buttons hand their captions to the toolkit when first painted: the first paint
-// already shows the caption given at creation, wrapped, and a caption set after it shows as if it
-// had been there from the start.
+// A label lays its caption out when first painted: that paint already shows the caption given at
+// creation, wrapped, and a caption set after it shows as if it had been there from the start; a
+// button's caption alike.
 #include "platform/forms/forms.h"
 #include "platform/window/application.h"
 #include "platform/window/qt_widget.h"
