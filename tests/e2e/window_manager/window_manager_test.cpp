@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -198,6 +199,33 @@ TEST_F(WindowManager, MainWindowFollowsTheFrameDraggedByItsCaption) {
       << "frame at " << onScreen(widget(frame)).x() << "," << onScreen(widget(frame)).y()
       << ", main window at " << onScreen(widget(main)).x() << "," << onScreen(widget(main)).y();
   EXPECT_TRUE(pumpUntil([&] { return mainPainted(); }, kLimit));
+}
+
+// The main window has no taskbar entry of its own, at start and back from the tray: a window
+// manager that maps it before its owner must not list it.
+TEST_F(WindowManager, MainWindowStaysOffTheTaskbarAfterTheTray) {
+  win::shell::shell_seam::setNotificationArea(true);
+  startProgram();
+  auto& main = mainWindow();
+  ASSERT_TRUE(pumpUntil([&] { return mainPainted(); }, kLimit));
+  const auto offTaskbar = [&] {
+    const std::string command =
+        "xprop -id " + std::to_string(widget(main)->winId()) + " _NET_WM_STATE";
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+      char buffer[512];
+      while (std::fgets(buffer, sizeof buffer, p))
+        out += buffer;
+      ::pclose(p);
+    }
+    return out.find("_NET_WM_STATE_SKIP_TASKBAR") != std::string::npos;
+  };
+  EXPECT_TRUE(offTaskbar()) << "at start";
+  click(main.cmdToTray);
+  ASSERT_TRUE(pumpUntil([&] { return !widget(main)->isVisible(); }, kLimit));
+  win::shell::notifyIconEvent(main.Picture1.hWnd(), 1, win::WM_LBUTTONDOWN);
+  ASSERT_TRUE(pumpUntil([&] { return mainPainted(); }, kLimit));
+  EXPECT_TRUE(pumpUntil(offTaskbar, kLimit)) << "back from the tray";
 }
 
 TEST_F(WindowManager, HideToTrayAndBackLeavesNothingOnScreen) {
