@@ -69,10 +69,15 @@ void FrmSize::Form_Initialize() {
 }
 
 void FrmSize::showMainWindow() {
-  // The frame goes on the screen, in its place, before the main window is built: the program
-  // shows while its controls are made. The main window's load may end the program.
+  // The frame goes on the screen, in its place, before its skin is decoded and the main window
+  // is built: the program shows while they are made. Its pixels reach the screen with its first
+  // paint, which comes after both. The main window's load may end the program.
   Move((forms::Screen.Width() - Width()) / 2, (forms::Screen.Height() - Height()) / 2);
   win::ShowWindow(hWnd(), win::SW_SHOW);
+  loadSkin();
+  // The frame's own bitmap, the size of the window; it grows when the frame does.
+  bitmaps_.createFrame(header_);
+  compose();
   FrmMain2& main = forms::instance<FrmMain2>();
   main.Load();
   if (!main.Loaded() || !Loaded())
@@ -116,16 +121,16 @@ void FrmSize::Form_Load() {
   if (fsize(17).hWnd())
     win::setWindowCursor(fsize(17).hWnd(), win::LoadCursor(win::IDC_SIZENWSE));
 
-  loadSkin();
-  // The frame's own bitmap, the size of the window; it grows when the frame does.
-  bitmaps_.createFrame(header_);
-
+  // A layered window without a caption: settled before the window is shown, as either change
+  // makes a shown window again.
+  win::SetWindowLong(hWnd(), win::GWL_EXSTYLE,
+                     win::GetWindowLong(hWnd(), win::GWL_EXSTYLE) |
+                         std::int32_t(win::WS_EX_LAYERED));
   win::SetWindowLong(
       hWnd(), win::GWL_STYLE,
       std::int32_t(std::uint32_t(win::GetWindowLong(hWnd(), win::GWL_STYLE)) & ~win::WS_CAPTION));
+  // Nothing is composed yet: the frame is drawn once its skin is loaded.
   Move(Left(), Top(), Width() - 100);
-  // The platform reports the new size later; the frame is drawn for it now.
-  compose();
   showMainWindow();
 }
 
@@ -141,10 +146,6 @@ void FrmSize::loadSkin() {
   h.biCompression = win::BI_RGB;
   h.biSizeImage = std::uint32_t(32 / 8 * h.biWidth * h.biHeight);
   bitmaps_.loadSkin(header_, SkinName); // a skin that fails to draw leaves the frame empty
-
-  win::SetWindowLong(hWnd(), win::GWL_EXSTYLE,
-                     win::GetWindowLong(hWnd(), win::GWL_EXSTYLE) |
-                         std::int32_t(win::WS_EX_LAYERED));
   layerSize_ = {clientWidth(), clientHeight()};
   blend_ = {win::AC_SRC_OVER, 0, 255, win::AC_SRC_ALPHA};
 }

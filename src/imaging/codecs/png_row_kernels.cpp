@@ -112,16 +112,17 @@ template <int Step> void subLanes(std::uint8_t* row, std::int64_t n) {
 
 template <int Step>
 void averageLanes(std::uint8_t* row, const std::uint8_t* prior, std::int64_t n) {
-  const __m128i one = _mm_set1_epi8(1);
-  __m128i a = _mm_setzero_si128();
+  // The left pixel is carried inverted: (a + b) / 2 rounded down is ~avg(~a, ~b) with avg
+  // rounding up, so ~(x + (a + b) / 2) = avg(~a, ~b) - x. Two operations from one pixel to the
+  // next, the inversions of b and of the result off that chain.
+  const __m128i ones = _mm_set1_epi8(-1);
+  __m128i notA = ones;
   forPixels<Step>(n, [&](std::int64_t i, auto wide) {
     constexpr bool kWide = decltype(wide)::value;
-    const __m128i b = bytesAt<Step>(prior + i, kWide);
+    const __m128i notB = _mm_xor_si128(bytesAt<Step>(prior + i, kWide), ones);
     const __m128i x = bytesAt<Step>(row + i, kWide);
-    // (a + b) / 2 rounded down: the rounded-up average less the odd bit.
-    const __m128i mean = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), one));
-    a = _mm_add_epi8(x, mean);
-    storeBytes<Step>(row + i, a);
+    notA = _mm_sub_epi8(_mm_avg_epu8(notA, notB), x);
+    storeBytes<Step>(row + i, _mm_xor_si128(notA, ones));
   });
 }
 

@@ -9,7 +9,6 @@
 #include "imaging/dib/rotation.h"
 #include "imaging/gdiplus/c_gdiplus.h"
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/gdi_raii.h"
 
 namespace imaging {
 namespace {
@@ -25,8 +24,9 @@ public:
   OwnDcSelection(win::HDC& ownDC, win::HGDIOBJ& displaced, win::HBITMAP dib)
       : ownDC_(ownDC), displaced_(displaced) {
     if (!ownDC_) {
-      win::WindowDC screen(0);
-      ownDC_ = win::CreateCompatibleDC(screen.get());
+      // A null DC asks for one compatible with the screen, without a screen DC made and let go
+      // for each drawing.
+      ownDC_ = win::CreateCompatibleDC(0);
       temporary_ = ownDC_ != 0;
     }
     if (ownDC_ && !displaced_) {

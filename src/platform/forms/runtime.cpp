@@ -6,6 +6,7 @@
 #include "platform/kernel/error_text.h"
 #include "platform/window/application.h"
 #include "platform/window/backend.h"
+#include "platform/window/start_up_warm_up.h"
 
 #include <cerrno>
 #include <new>
@@ -72,6 +73,7 @@ void installErrorReporter() {
 
 int runApplication(const std::function<void()>& start) {
   detail::installErrorReporter();
+  const win::StartUpWarmUp warmUp;
   detail::runEntry(start);
   int code = 0;
   if (!ended() && !Forms().empty())

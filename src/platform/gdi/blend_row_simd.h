@@ -303,14 +303,22 @@ template <int N> inline Vec<N> opaqueWithAlphaOf(Vec<N> s, Vec<N> d) {
 // Each of the runs below starts at byte `at` of the row's whole groups, which end at `end`, and
 // returns where the first group not of its kind starts; pairs of groups share one test.
 
-// Past the transparent groups.
-template <int N>
+// Past the groups that leave the destination as it is: those without an alpha bit (the engine's
+// rule) or, with kWholePixel, those without a bit set at all (the layer's rule, which adds a
+// source's colour even where its alpha is 0).
+template <int N, bool kWholePixel = false>
 std::ptrdiff_t pastTransparentRun(const std::uint8_t* src, std::ptrdiff_t at, std::ptrdiff_t end) {
+  const auto untouched = [](Vec<N> s) {
+    if constexpr (kWholePixel)
+      return allZero(s);
+    else
+      return noAlpha(s);
+  };
   for (; at + 2 * N <= end; at += 2 * N)
-    if (!noAlpha(load<N>(src + at) | load<N>(src + at + N)))
+    if (!untouched(load<N>(src + at) | load<N>(src + at + N)))
       break;
   for (; at < end; at += N)
-    if (!noAlpha(load<N>(src + at)))
+    if (!untouched(load<N>(src + at)))
       break;
   return at;
 }
@@ -342,28 +350,33 @@ std::ptrdiff_t opaqueRun(const std::uint8_t* src, std::uint8_t* dst, std::ptrdif
 }
 
 // The layer's rule: the source (scaled first unless the opacity is full) plus the destination
-// times what the source leaves, rounded; the sum limited to 255. Returns the pixels done.
+// times what the source leaves, rounded; the sum limited to 255. Like the engine's, the row goes
+// as runs of groups that change nothing (every byte 0), of opaque groups (at full opacity,
+// stored as they are) and of the others. Returns the pixels done.
 template <int N, bool kFull>
 int layerGroups(const std::uint8_t* src, std::uint8_t* dst, int count, std::uint32_t opacity) {
-  constexpr int kPixels = N / 4;
   const Vec<N> k16 = splat16<N>(opacity);
   const Vec<N> full16 = splat16<N>(255);
-  int i = 0;
-  for (; i + kPixels <= count; i += kPixels) {
-    Vec<N> s = load<N>(src + i * 4);
-    const Coverage coverage = coverageOf(s);
-    if (kFull && coverage == Coverage::Opaque) {
-      store(dst + i * 4, s);
-      continue;
+  const std::ptrdiff_t end = std::ptrdiff_t(count / (N / 4)) * N;
+  std::ptrdiff_t at = 0;
+  while (at < end) {
+    at = pastTransparentRun<N, true>(src, at, end);
+    if constexpr (kFull)
+      at = opaqueRun<N, false>(src, dst, at, end);
+    for (; at < end; at += N) {
+      Vec<N> s = load<N>(src + at);
+      // A group of mixed alphas, the usual one here, is told by a single test.
+      if (kFull ? coverageOf(s) == Coverage::Opaque ||
+                      (coverageOf(s) == Coverage::Transparent && allZero(s))
+                : allZero(s))
+        break;
+      if constexpr (!kFull)
+        s = scaleBytes<true>(s, k16);
+      const Vec<N> d = load<N>(dst + at);
+      store(dst + at, addSatBytes(s, scaleBytes<true>(d, sub16(full16, alpha16(s)))));
     }
-    if (coverage == Coverage::Transparent && allZero(s))
-      continue; // nothing of the source: the destination stays
-    if constexpr (!kFull)
-      s = scaleBytes<true>(s, k16);
-    const Vec<N> d = load<N>(dst + i * 4);
-    store(dst + i * 4, addSatBytes(s, scaleBytes<true>(d, sub16(full16, alpha16(s)))));
   }
-  return i;
+  return int(end / 4);
 }
 
 // The engine's rule, quotients truncated; a transparent source pixel changes nothing. The row

@@ -67,6 +67,10 @@ void startFontConfigurationLoad() {
     load.thread = std::thread([] { FcInit(); });
 }
 
+void loadFontFamilies() {
+  availableFamilies();
+}
+
 } // namespace detail
 
 std::u16string mapFontFamily(std::u16string_view name, int pixelSize) {

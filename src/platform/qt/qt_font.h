@@ -15,5 +15,8 @@ QColor qtColor(std::uint32_t colorRef);
 // Reads the system's font configuration on a thread of its own, while the toolkit connects to
 // the display; the first text then finds it read. Reading it is safe from any thread.
 void startFontConfigurationLoad();
+// Registers the design faces and reads the toolkit's list of families, once, from any thread:
+// a call while another thread does it waits for it.
+void loadFontFamilies();
 
 } // namespace win::detail

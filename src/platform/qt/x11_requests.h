@@ -23,5 +23,9 @@ void replaceProperty32(std::uint32_t window, std::uint32_t property, std::uint32
 // has brought it back; hidden and shown again, it would be mapped minimised. The hint goes back
 // to "start normal" (before the window is mapped: requests keep their order).
 void startNormal(std::uint32_t window);
+// An owned window has no taskbar entry of its own. Being transient for its owner says so only
+// while the owner is mapped; a window manager that maps it first (back from the tray) would
+// list it, so the state says it too, before each map (the manager drops it on a withdraw).
+void skipTaskbar(std::uint32_t window);
 
 } // namespace win::detail::x11

@@ -95,6 +95,9 @@ struct SideStateCount {
 SideStateCount sideStateCount();
 // Called by the bridge when the toolkit changed a window on its own (the user resized it).
 void noteGeometry(HWND hwnd, int x, int y, int width, int height);
+// The rectangle the window's record holds (in its parent's client area, or on the screen for a
+// top-level window); the toolkit's geometry may be newer when the window manager moved it.
+RECT recordedRect(HWND hwnd);
 void noteVisible(HWND hwnd, bool visible);
 void noteDestroyedByToolkit(HWND hwnd);
 // The toolkit minimised or restored a top-level window (its owned windows follow it), or

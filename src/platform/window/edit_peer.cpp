@@ -4,8 +4,13 @@
 #include "platform/qt/qt_font.h"
 #include "platform/qt/qt_peer.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -220,10 +225,12 @@ private:
 // put in place of the selection is cut at it, as Qt's maximum length cuts it. Text set by code
 // is not, which Qt would cut too: while such text is longer than the limit, the maximum follows
 // the text's length (the field does not grow) and comes back down as the text gets shorter.
+// A paste or drop that was cut tells the parent with EN_MAXTEXT, as a refused character does.
 class LimitedLineEdit : public EdgedField<QLineEdit> {
 public:
   using EdgedField::EdgedField;
   static constexpr int kNoLimit = 32767;
+  HWND notifyHwnd = 0;
 
   void setLimit(int limit) {
     limit_ = limit;
@@ -256,10 +263,55 @@ protected:
     default:
       break;
     }
-    return EdgedField::event(e);
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste) &&
+        !isReadOnly()) {
+      pasteFitting();
+      e->accept();
+      return true;
+    }
+    const bool cut = insertWouldBeCut(e);
+    const bool taken = EdgedField::event(e);
+    if (cut)
+      notifyParent(notifyHwnd, EN_MAXTEXT);
+    return taken;
+  }
+  // The menu's paste goes the way the paste key goes.
+  void contextMenuEvent(QContextMenuEvent* e) override {
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QString pasteKey =
+        '\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* a : menu->actions())
+      if (a->text().endsWith(pasteKey) &&
+          QObject::disconnect(a, &QAction::triggered, this, &QLineEdit::paste))
+        connect(a, &QAction::triggered, this, [this] { pasteFitting(); });
+    menu->popup(e->globalPos());
   }
 
 private:
+  void pasteFitting() {
+    const QString clip = QGuiApplication::clipboard()->text();
+    if ((!clip.isEmpty() || hasSelectedText()) && !insertFitting(clip))
+      notifyParent(notifyHwnd, EN_MAXTEXT);
+  }
+  // A paste by the middle button (at the click, the selection dropped) or a drop from elsewhere
+  // whose text does not fit whole.
+  bool insertWouldBeCut(QEvent* e) const {
+    if (isReadOnly())
+      return false;
+    qsizetype inserted = 0;
+    if (e->type() == QEvent::MouseButtonRelease) {
+      const auto* m = static_cast<QMouseEvent*>(e);
+      if (m->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
+          rect().contains(m->position().toPoint()))
+        inserted = QGuiApplication::clipboard()->text(QClipboard::Selection).size();
+    } else if (e->type() == QEvent::Drop) {
+      const auto* d = static_cast<QDropEvent*>(e);
+      if (d->source() != this && d->mimeData() && d->mimeData()->hasText())
+        inserted = d->mimeData()->text().size();
+    }
+    return inserted > 0 && text().size() + inserted > maxLength();
+  }
   // setMaxLength sets the text again, which drops the caret and the selection: both come back.
   void fitMaximum() {
     const int wanted = std::max(limit_, int(text().size()));
@@ -305,6 +357,7 @@ BridgedWidget multiLineField(HWND hwnd, const CreateParams& p, QWidget* parent) 
 
 BridgedWidget singleLineField(HWND hwnd, const CreateParams& p, QWidget* parent) {
   auto* e = new Bridge<LimitedLineEdit>(hwnd, parent);
+  e->notifyHwnd = hwnd;
   e->setTextUncut(QString::fromStdU16String(p.text));
   e->setFrame(false);
   e->edge = edgeOf(p);

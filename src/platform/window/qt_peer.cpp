@@ -33,9 +33,15 @@ void QtPeer::setVisible(bool visible) {
   if (visible && widget_->isMinimized()) {
     widget_->showNormal();
   } else {
+    if (visible && !widget_->isVisible() && widget_->windowType() == Qt::Tool)
+      widget_->createWinId(); // an owned window's state is set before its first map as well
     if (visible && !widget_->isVisible() && widget_->windowHandle() &&
-        widget_->windowHandle()->handle())
-      x11::startNormal(std::uint32_t(widget_->windowHandle()->winId()));
+        widget_->windowHandle()->handle()) {
+      const auto window = std::uint32_t(widget_->windowHandle()->winId());
+      x11::startNormal(window);
+      if (widget_->windowType() == Qt::Tool) // an owned window
+        x11::skipTaskbar(window);
+    }
     widget_->setVisible(visible);
   }
   if (visible) {

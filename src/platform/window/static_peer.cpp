@@ -5,13 +5,17 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QStringList>
 
 namespace win::detail {
 namespace {
 
 // Lines break at spaces only, as the platform's labels do: the toolkit's own wrapping would
-// also break inside an address, after "http://".
+// also break inside an address, after "http://". The text is laid out, and handed to the
+// toolkit, when the label is first painted, after its window is on the screen: a label is made
+// with the default font and given its own at once, and the first text handed over starts the
+// toolkit's accessibility bridge, which is better started once the session bus is connected.
 class StaticLabel : public QLabel {
 public:
   using QLabel::QLabel;
@@ -30,9 +34,22 @@ protected:
     if (e->type() == QEvent::FontChange)
       rewrap();
   }
+  void paintEvent(QPaintEvent* e) override {
+    if (!painted_) {
+      painted_ = true;
+      // This paint shows the text: setting it must not ask for another one.
+      const bool updates = !testAttribute(Qt::WA_UpdatesDisabled);
+      setAttribute(Qt::WA_UpdatesDisabled);
+      rewrap();
+      setAttribute(Qt::WA_UpdatesDisabled, !updates);
+    }
+    QLabel::paintEvent(e);
+  }
 
 private:
   void rewrap() {
+    if (!painted_)
+      return;
     const QtTextMeasure measure(font());
     const TextLayout layout =
         layoutText(measure, text_, 0, 0, width(), height(), DT_WORDBREAK | DT_NOPREFIX);
@@ -44,6 +61,7 @@ private:
       setText(shown);
   }
   std::u16string text_;
+  bool painted_ = false;
 };
 
 class StaticPeer final : public QtPeer {

@@ -263,6 +263,11 @@ void noteGeometry(HWND hwnd, int x, int y, int width, int height) {
   }
 }
 
+RECT recordedRect(HWND hwnd) {
+  const auto w = find(hwnd);
+  return w ? w->rect : RECT{};
+}
+
 void noteVisible(HWND hwnd, bool visible) {
   if (auto w = find(hwnd))
     w->visible = visible;

@@ -14,6 +14,16 @@ bool translateFocus(EventContext& c, QEvent* e) {
   return c.passOn(e);
 }
 
+// A top-level window's place as its record holds it, not as GetWindowRect reads it: that comes
+// from the toolkit, which already holds a move the window manager made (a drag by the caption)
+// that the window has not been told of.
+namespace {
+bool movedByToolkit(HWND hwnd, const QRect& g) {
+  const RECT known = recordedRect(hwnd);
+  return known.left != g.x() || known.top != g.y();
+}
+} // namespace
+
 // Only changes the window's record does not know yet are reported: a move or resize asked for
 // by code was told already.
 bool translateGeometry(EventContext& c, QEvent* e) {
@@ -30,8 +40,7 @@ bool translateGeometry(EventContext& c, QEvent* e) {
     ToolkitEvent ev{c.hwnd, WM_SIZE, false, e};
     runChain(ev, c.self->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED,
              MAKELPARAM(g.width(), g.height()));
-  } else if (e->type() == QEvent::Move && c.self->isWindow() &&
-             (w.left != g.x() || w.top != g.y())) {
+  } else if (e->type() == QEvent::Move && c.self->isWindow() && movedByToolkit(c.hwnd, g)) {
     noteGeometry(c.hwnd, g.x(), g.y(), g.width(), g.height());
     ToolkitEvent ev{c.hwnd, WM_MOVE, false, e};
     runChain(ev, 0, MAKELPARAM(g.x(), g.y()));

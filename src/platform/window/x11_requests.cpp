@@ -99,6 +99,7 @@ constexpr std::uint32_t kWmHints = 35;    // the predefined atom and type WM_HIN
 constexpr std::uint32_t kStateHint = 2;   // the hints' flag: initial_state is set
 constexpr std::uint32_t kNormalState = 1; // initial_state values
 constexpr std::uint32_t kIconicState = 3;
+constexpr std::uint32_t kAtomType = 4; // the predefined type ATOM
 
 } // namespace
 
@@ -157,6 +158,18 @@ void startNormal(std::uint32_t window) {
     return;
   hints[2] = kNormalState;
   replaceProperty32(window, kWmHints, kWmHints, hints);
+}
+
+void skipTaskbar(std::uint32_t window) {
+  const auto state = atom("_NET_WM_STATE");
+  const auto skip = atom("_NET_WM_STATE_SKIP_TASKBAR");
+  if (!state || !skip)
+    return;
+  std::vector<std::uint32_t> atoms = property32(window, *state, kAtomType, 64);
+  if (std::find(atoms.begin(), atoms.end(), *skip) != atoms.end())
+    return;
+  atoms.push_back(*skip);
+  replaceProperty32(window, *state, kAtomType, atoms);
 }
 
 } // namespace win::detail::x11

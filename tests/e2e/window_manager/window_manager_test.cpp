@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -172,6 +173,59 @@ TEST_F(WindowManager, FrameAndMainWindowMinimiseAndComeBackAsOne) {
     EXPECT_EQ(main.WindowState(), forms::vbNormal);
     forms::resetForTests();
   }
+}
+
+// Dragged by its caption strip, the frame is moved by the window manager itself; the main
+// window comes along into its place inside the frame.
+TEST_F(WindowManager, MainWindowFollowsTheFrameDraggedByItsCaption) {
+  auto& frame = startProgram();
+  auto& main = mainWindow();
+  ASSERT_TRUE(pumpUntil([&] { return mainPainted(); }, kLimit));
+  const QPoint start = onScreen(widget(frame)).topLeft();
+  const QPoint grab = widget(frame.FSize[2])->mapToGlobal(QPoint(100, 5));
+  xdotool("mousemove " + std::to_string(grab.x()) + " " + std::to_string(grab.y()) +
+          " mousedown 1");
+  pumpUntil([] { return false; }, 300ms);
+  for (int step = 0; step < 4; ++step) {
+    xdotool("mousemove_relative -- -30 -20");
+    pumpUntil([] { return false; }, 50ms);
+  }
+  xdotool("mouseup 1");
+  const auto inPlace = [&] {
+    const QPoint f = onScreen(widget(frame)).topLeft(), m = onScreen(widget(main)).topLeft();
+    return f != start && m - f == QPoint(18, 42);
+  };
+  EXPECT_TRUE(pumpUntil(inPlace, kLimit))
+      << "frame at " << onScreen(widget(frame)).x() << "," << onScreen(widget(frame)).y()
+      << ", main window at " << onScreen(widget(main)).x() << "," << onScreen(widget(main)).y();
+  EXPECT_TRUE(pumpUntil([&] { return mainPainted(); }, kLimit));
+}
+
+// The main window has no taskbar entry of its own, at start and back from the tray: a window
+// manager that maps it before its owner must not list it.
+TEST_F(WindowManager, MainWindowStaysOffTheTaskbarAfterTheTray) {
+  win::shell::shell_seam::setNotificationArea(true);
+  startProgram();
+  auto& main = mainWindow();
+  ASSERT_TRUE(pumpUntil([&] { return mainPainted(); }, kLimit));
+  const auto offTaskbar = [&] {
+    const std::string command =
+        "xprop -id " + std::to_string(widget(main)->winId()) + " _NET_WM_STATE";
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+      char buffer[512];
+      while (std::fgets(buffer, sizeof buffer, p))
+        out += buffer;
+      ::pclose(p);
+    }
+    return out.find("_NET_WM_STATE_SKIP_TASKBAR") != std::string::npos;
+  };
+  EXPECT_TRUE(offTaskbar()) << "at start";
+  click(main.cmdToTray);
+  ASSERT_TRUE(pumpUntil([&] { return !widget(main)->isVisible(); }, kLimit));
+  win::shell::notifyIconEvent(main.Picture1.hWnd(), 1, win::WM_LBUTTONDOWN);
+  ASSERT_TRUE(pumpUntil([&] { return mainPainted(); }, kLimit));
+  EXPECT_TRUE(pumpUntil(offTaskbar, kLimit)) << "back from the tray";
 }
 
 TEST_F(WindowManager, HideToTrayAndBackLeavesNothingOnScreen) {

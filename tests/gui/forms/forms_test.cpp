@@ -211,13 +211,19 @@ TEST_F(FormsTest, MaxLengthCutsPastesAndSelTextButNotTextSetByCode) {
   t.SelStart(2);
   paste("123456789");
   EXPECT_EQ(t.Text(), u"ab123");
+  EXPECT_EQ(cut, 1) << "a cut paste raises MaxText, as a character refused at the limit does";
+  t.SelStart(0);
+  t.SelLength(2);
+  paste("xy");
+  EXPECT_EQ(t.Text(), u"xy123");
+  EXPECT_EQ(cut, 1) << "a paste that fits raises nothing";
   t.Text(u"abcde");
   t.SelStart(1);
   t.SelLength(2);
   t.SelText(u"WXYZ");
   EXPECT_EQ(t.Text(), u"aWXde");
   EXPECT_EQ(t.SelStart(), 3);
-  EXPECT_EQ(cut, 1);
+  EXPECT_EQ(cut, 2);
   t.Text(u"1234567");
   t.SelStart(7);
   win::input::typeText(t.hWnd(), u"\b");
@@ -226,8 +232,10 @@ TEST_F(FormsTest, MaxLengthCutsPastesAndSelTextButNotTextSetByCode) {
   win::input::typeText(t.hWnd(), u"\b\b");
   paste("qr");
   EXPECT_EQ(t.Text(), u"1234q");
+  EXPECT_EQ(cut, 4);
 
   // The multi-line box counts a line break as two, typed Enter included.
+  cut = 0;
   TextBox& memo = form().Memo;
   memo.MaxLength(6);
   memo.MaxText = [&cut] { ++cut; };
@@ -237,12 +245,12 @@ TEST_F(FormsTest, MaxLengthCutsPastesAndSelTextButNotTextSetByCode) {
   EXPECT_EQ(memo.Text(), u"ab\r\nc");
   win::input::typeText(memo.hWnd(), u"\rd");
   EXPECT_EQ(memo.Text(), u"ab\r\ncd");
-  EXPECT_EQ(cut, 2);
+  EXPECT_EQ(cut, 1);
   memo.SelStart(0);
   memo.SelLength(2);
   memo.SelText(u"x\r\nyz");
   EXPECT_EQ(memo.Text(), u"x\r\ncd");
-  EXPECT_EQ(cut, 3);
+  EXPECT_EQ(cut, 2);
 }
 
 TEST_F(FormsTest, SelectionInsertReplacesItAndMultiLineCountsLineBreaksAsTwo) {

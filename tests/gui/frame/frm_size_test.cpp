@@ -292,6 +292,24 @@ TEST_F(Frame, FollowTimerRunsOnlyWhileSomethingMoved) {
   EXPECT_EQ(main.Left(), f.Left() + 270);
 }
 
+// The window manager moves the frame itself when the caption is dragged: the toolkit reports
+// the new place, and the main window follows as it does a move made by code.
+TEST_F(Frame, MainWindowFollowsAFrameTheWindowManagerMoved) {
+  FrmSize& f = start();
+  app::FrmMain2& main = forms::instance<app::FrmMain2>();
+  QWidget* frame = win::widgetOfWindow(f.hWnd());
+  ASSERT_NE(frame, nullptr);
+  frame->move(frame->pos() + QPoint(40, 25));
+  EXPECT_EQ(win::GetWindowRect(f.hWnd()).left, frame->x());
+  for (int i = 0; i < 500 && main.Left() != f.Left() + 270; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    win::processEvents();
+  }
+  EXPECT_EQ(main.Left(), f.Left() + 270);
+  EXPECT_EQ(main.Top(), f.Top() + 630);
+  EXPECT_EQ(win::GetWindowRect(main.hWnd()).left, win::GetWindowRect(f.hWnd()).left + 18);
+}
+
 TEST_F(Frame, DragStripMovesTheFrame) {
   FrmSize& f = start();
   QWidget* strip = win::widgetOfWindow(hwndOf(f.FSize[2]));

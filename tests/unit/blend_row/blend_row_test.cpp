@@ -46,9 +46,19 @@ void expectSameAsScalar(const Pixels& src, const Pixels& dst, int width, int shi
 }
 
 // Groups of pixels alike (transparent, opaque, soft, colour without alpha) that SIMD lanes meet
-// whole or straddle, premultiplied or not; and runs of opaque pixels of every length up to five
-// whole groups of eight, between soft and transparent ones, as sprites have.
-enum class Pattern { Random, Premultiplied, Transparent, Opaque, Blocks, ColourWithoutAlpha, Runs };
+// whole or straddle, premultiplied or not; runs of opaque pixels of every length up to five
+// whole groups of eight, between soft and transparent ones, as sprites have; and transparent runs
+// of those lengths, as sprites have around them.
+enum class Pattern {
+  Random,
+  Premultiplied,
+  Transparent,
+  Opaque,
+  Blocks,
+  ColourWithoutAlpha,
+  Runs,
+  TransparentRuns
+};
 
 // Run k of the Runs pattern: opaque runs of 1 to 40 pixels in turn, each followed by one soft
 // pixel every other time and by a few transparent ones.
@@ -62,6 +72,19 @@ bool inOpaqueRun(int i, bool& soft) {
       return false;
     }
     start += length + gap;
+  }
+}
+
+// The TransparentRuns pattern: runs of 1 to 40 pixels with every byte 0 in turn, each ended by one
+// pixel that is soft, opaque and colour without alpha in turn. The kind of pixel i (0, 1, 2), or
+// -1 inside a run.
+int afterTransparentRun(int i) {
+  for (int length = 1, start = 0, kind = 0;; length = length % 40 + 1, kind = (kind + 1) % 3) {
+    if (i < start + length)
+      return -1;
+    if (i == start + length)
+      return kind;
+    start += length + 1;
   }
 }
 
@@ -102,6 +125,19 @@ Pixels sourceOf(Pattern pattern, int width, std::mt19937& random) {
         px[0] = px[1] = px[2] = px[3] = 0;
       break;
     }
+    case Pattern::TransparentRuns:
+      switch (afterTransparentRun(i)) {
+      case -1:
+        px[0] = px[1] = px[2] = px[3] = 0;
+        break;
+      case 1:
+        px[3] = 255;
+        break;
+      case 2:
+        px[3] = 0;
+        break;
+      }
+      break;
     }
   }
   return p;
@@ -115,7 +151,7 @@ TEST(BlendRow, SimdMatchesScalarOnPatternsWidthsAndTails) {
   widths.insert(widths.end(), {63, 64, 65, 257, 1000});
   for (Pattern pattern :
        {Pattern::Random, Pattern::Premultiplied, Pattern::Transparent, Pattern::Opaque,
-        Pattern::Blocks, Pattern::ColourWithoutAlpha, Pattern::Runs})
+        Pattern::Blocks, Pattern::ColourWithoutAlpha, Pattern::Runs, Pattern::TransparentRuns})
     for (int width : widths)
       for (int shift : {0, 1, 3, 4, 7}) {
         SCOPED_TRACE("pattern " + std::to_string(int(pattern)));
