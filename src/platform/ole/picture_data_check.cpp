@@ -76,6 +76,12 @@ bool bitmapDataComplete(std::string_view bytes) {
     return false;
   if (pixelOffset < 14 + std::uint64_t(headerSize)) // pixels inside the headers
     return false;
+  // Below the version 4 header the three colour masks follow it, and the toolkit's reader takes
+  // the pixels from after them whatever the offset says: pixels that would start inside the
+  // masks leave it reading past the data.
+  if (compression == kBitfields && headerSize < 108 &&
+      pixelOffset < 14 + std::uint64_t(headerSize) + 12)
+    return false;
   switch (compression) {
   case kRgb:
   case kBitfields:

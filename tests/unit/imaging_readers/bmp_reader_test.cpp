@@ -218,6 +218,7 @@ TEST_F(BmpReader, RefusesBadHeadersAndHugeSizes) {
       {"32-bit rows past the end", edited(10, 0xFFFFFFF0u, argb)},
       {"header size 0", edited(14, 0, rgb24)},
       {"unknown compression", edited(30, 9, rgb24)},
+      {"bitfield masks over the pixels", edited(30, 3, argb)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
