@@ -74,13 +74,18 @@ bool bitmapDataComplete(std::string_view bytes) {
   // writes, so the picture would differ from load to load.
   if (headerSize >= 40 && bits <= 8 && r.u32(46) > (std::uint32_t(1) << bits))
     return false;
-  if (pixelOffset < 14 + std::uint64_t(headerSize)) // pixels inside the headers
-    return false;
-  // Below the version 4 header the three colour masks follow it, and the toolkit's reader takes
-  // the pixels from after them whatever the offset says: pixels that would start inside the
-  // masks leave it reading past the data.
-  if (compression == kBitfields && headerSize < 108 &&
-      pixelOffset < 14 + std::uint64_t(headerSize) + 12)
+  // The toolkit's reader takes the pixels from after the headers, the colour masks and the
+  // colour table whatever the offset says: pixels that would start inside them leave it reading
+  // past the data. Below the version 4 header the three masks follow the header. Run-length
+  // pixels are decoded by the layer, from the offset.
+  std::uint64_t pixelsFrom = 14 + std::uint64_t(headerSize);
+  if (compression == kBitfields && headerSize < 108)
+    pixelsFrom += 12;
+  if (bits <= 8 && compression == kRgb) {
+    const std::uint32_t used = headerSize >= 40 ? r.u32(46) : 0;
+    pixelsFrom += colourBytes * (used ? used : std::uint64_t(1) << bits);
+  }
+  if (pixelOffset < pixelsFrom)
     return false;
   switch (compression) {
   case kRgb:

@@ -203,6 +203,7 @@ TEST_F(BmpReader, RefusesBadHeadersAndHugeSizes) {
     return base;
   };
   const Bytes argb = readData("bmp/argb32.bmp");
+  const Bytes pal8 = readData("bmp/pal8.bmp");
   struct Case {
     const char* name;
     Bytes bmp;
@@ -219,6 +220,7 @@ TEST_F(BmpReader, RefusesBadHeadersAndHugeSizes) {
       {"header size 0", edited(14, 0, rgb24)},
       {"unknown compression", edited(30, 9, rgb24)},
       {"bitfield masks over the pixels", edited(30, 3, argb)},
+      {"colour table over the pixels", edited(10, 54 + 4 * 200, pal8)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
