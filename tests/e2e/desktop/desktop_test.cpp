@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QSize>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -255,9 +256,13 @@ TEST_F(Desktop, TitleBarShowsOnlyTheBoxesTheDesignHas) {
     forms::DoEvents();
     EXPECT_EQ(w->minimumSize(), w->size());
     EXPECT_EQ(w->maximumSize(), w->size());
-    win::MoveWindow(c.form.hWnd(), w->x(), w->y(), w->width() + 20, w->height() + 10, true);
+    // Compared with the size asked for: under a window manager the widget's own size follows
+    // only once the manager has answered.
+    const QSize asked(w->width() + 20, w->height() + 10);
+    win::MoveWindow(c.form.hWnd(), w->x(), w->y(), asked.width(), asked.height(), true);
     forms::DoEvents();
-    EXPECT_EQ(w->maximumSize(), w->size());
+    EXPECT_EQ(w->minimumSize(), asked);
+    EXPECT_EQ(w->maximumSize(), asked);
     c.form.Unload();
   }
 }
