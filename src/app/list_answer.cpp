@@ -120,6 +120,12 @@ std::int32_t ItemValueFromNumber(double value) {
   return static_cast<std::int32_t>(r);
 }
 
+bool ItemValueFits(double value) {
+  const double r = std::nearbyint(value);
+  return r >= std::numeric_limits<std::int32_t>::min() &&
+         r <= std::numeric_limits<std::int32_t>::max();
+}
+
 std::u16string ListSeparatorLine() {
   return std::u16string(182, u'-');
 }

@@ -33,6 +33,8 @@ ListAnswer ReadListAnswer(std::u16string_view answer, double col);
 // A number read from an answer as a 32-bit list item value: nearest whole number, halves to even,
 // limited to the 32-bit range.
 std::int32_t ItemValueFromNumber(double value);
+// Whether that whole number lies in the 32-bit range, so the item value is the number itself.
+bool ItemValueFits(double value);
 
 // The separator line under each record.
 std::u16string ListSeparatorLine();

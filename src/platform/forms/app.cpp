@@ -40,18 +40,25 @@ std::string executablePath() {
   return n > 0 ? std::string(buf, size_t(n)) : std::string();
 }
 
-std::string defaultLockFile() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && *runtime)
-    return std::string(runtime) + "/sms-client.lock";
-  return "/tmp/sms-client-" + std::to_string(::getuid()) + ".lock";
+constexpr char kLockFileName[] = "sms-client.lock";
+
+std::string lockFile() {
+  if (state().lockFile)
+    return *state().lockFile;
+  // In the folder whose files it guards: not in a per-login runtime folder, which two logins of
+  // one user do not share, nor under a fixed name in a shared folder, which another user could
+  // take first.
+  return win::toUtf8(App.Path()) + "/" + kLockFileName;
 }
 
 // An exclusive lock on the file through a new open file description; -1 when another one holds
-// it (or the file cannot be had).
+// it (or the file cannot be had). A lock file another user's copy made is only read: a lock needs
+// no more.
 int takeLock(const std::string& path, bool& busy, int* error = nullptr) {
   busy = false;
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0 && errno == EACCES)
+    fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     if (error)
       *error = errno;
@@ -84,6 +91,10 @@ std::u16string AppObject::Path() const {
                                                   : exe.substr(0, std::max<size_t>(slash, 1)));
 }
 
+std::u16string AppObject::InstanceLockFile() const {
+  return win::fromUtf8(lockFile());
+}
+
 std::u16string AppObject::Title() const {
   return state().title;
 }
@@ -96,7 +107,7 @@ bool AppObject::PrevInstance() const {
   if (!s.prevInstance) {
     bool busy = false;
     s.lockError = 0;
-    s.lockFd = takeLock(s.lockFile.value_or(defaultLockFile()), busy, &s.lockError);
+    s.lockFd = takeLock(lockFile(), busy, &s.lockError);
     // A lock file that cannot be made at all says nothing about other copies: the caller asks
     // InstanceLockProblem.
     s.prevInstance = busy;
@@ -108,8 +119,8 @@ std::u16string AppObject::InstanceLockProblem() const {
   const AppState& s = state();
   if (!s.prevInstance || *s.prevInstance || s.lockFd >= 0)
     return {};
-  return u"Файл блокировки «" + win::fromUtf8(s.lockFile.value_or(defaultLockFile())) +
-         u"» не удалось создать: " + win::systemErrorText(s.lockError ? s.lockError : EIO);
+  return u"Файл блокировки «" + win::fromUtf8(lockFile()) + u"» не удалось создать: " +
+         win::systemErrorText(s.lockError ? s.lockError : EIO);
 }
 
 int ScreenObject::Width() const {

@@ -10,9 +10,12 @@ public:
   std::u16string Path() const;
   std::u16string Title() const;
   void Title(const std::u16string& title);
-  // True when another copy of the program runs for this user: a lock on a per-user lock file,
-  // taken at the first question and held until the program ends.
+  // True when another copy of the program runs on the program's folder: a lock on a lock file in
+  // that folder, taken at the first question and held until the program ends. Copies of every
+  // login and every user that share the folder (and its files) see each other.
   bool PrevInstance() const;
+  // The lock file's path.
+  std::u16string InstanceLockFile() const;
   // After PrevInstance answered false: why the lock could not be had at all (the lock file
   // cannot be made, e.g. in a read-only folder), so other copies cannot be told; empty when the
   // lock is held.

@@ -67,4 +67,44 @@ TEST_F(OddAnswersTest, AMissingCountReadsRecordZeroAndAHugeIdStaysInRange) {
   EXPECT_TRUE(boxes().empty());
 }
 
+// A message number that no 32-bit item value holds would be cancelled as another message (the
+// value is limited to the range): the cancel is refused with a box and nothing is sent.
+TEST_F(OddAnswersTest, ACancelOfAMessageWhoseNumberDoesNotFitIsRefusedAndNotSent) {
+  const std::string record = "<sender>S</sender><receiver>R</receiver><date>D</date>"
+                             "<message>M</message><state>0</state>";
+  answerWith("<code>1</code><col>2</col><item=0>" + record + "<id>99999999999</id></item>" +
+             "<item=1>" + record + "<id>-2147483649</id></item><item=2>" + record +
+             "<id>2147483647</id></item>");
+  auto& w = open<app::frmsend_later>();
+  click(w.cmdReload);
+  ASSERT_EQ(w.List1.ListCount(), 9);
+  const struct {
+    int line;
+    const char* id;
+  } refused[] = {{0, "99999999999"}, {1, "99999999999"}, {3, "-2147483649"}, {4, "-2147483649"}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.line);
+    clearBoxes();
+    const int before = server_->connections();
+    w.List1.ListIndex(c.line);
+    click(w.cmdUndoSMS);
+    EXPECT_EQ(boxes(), std::vector<std::string>{
+                           std::string("Ошибка|16|Номер сообщения «") + c.id +
+                           "» вне допустимого диапазона (от -2147483648 до 2147483647): отменить "
+                           "эту отправку нельзя. Запрос не отправлен."});
+    EXPECT_EQ(server_->connections(), before);
+    EXPECT_TRUE(w.cmdUndoSMS.Enabled());
+    EXPECT_EQ(w.List1.ListCount(), 9);
+  }
+  // The largest number that fits is cancelled as it stands.
+  clearBoxes();
+  const int before = server_->connections();
+  w.List1.ListIndex(6);
+  click(w.cmdUndoSMS);
+  EXPECT_EQ(server_->connections(), before + 2); // the cancel, then the reload
+  const auto shown = boxes();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "Информация|64|Сообщение #2147483647 удалено."),
+            shown.end());
+}
+
 } // namespace
