@@ -1,5 +1,7 @@
 #include "app/list_answer.h"
 
+#include "platform/text/shown_text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -103,7 +105,9 @@ ListAnswer ReadListAnswer(std::u16string_view answer, double col) {
     for (std::size_t k = 0; k < std::size(fields); ++k) {
       const Span v = lookup(fields[k].opens, fields[k].open.size(), fields[k].closes,
                             fields[k].close.size(), record.begin, record.end);
-      out[k]->assign(answer.substr(v.begin, v.end - v.begin));
+      // A field is read only as far as a list line can show it, so a record of megabytes takes
+      // no more memory than a short one; one character more tells that it was longer.
+      out[k]->assign(answer.substr(v.begin, std::min(v.end - v.begin, kFieldMaxLength)));
     }
   }
   return result;
@@ -130,16 +134,24 @@ std::u16string ListSeparatorLine() {
   return std::u16string(182, u'-');
 }
 
+namespace {
+
+std::u16string listLine(std::u16string_view line) {
+  // Line breaks of a message stay in its line, as the list shows them.
+  return win::ShownText(line, win::kShownTextMaxLength, std::numeric_limits<std::size_t>::max());
+}
+
+} // namespace
+
 std::vector<std::u16string> HistoryLines(const ListRecord& r) {
-  return {u"Отправитель:" + r.sender + u" Получатель:" + r.receiver,
-          u"Дата:" + r.date + u" Сообщение:" + r.message, ListSeparatorLine()};
+  return {listLine(u"Отправитель:" + r.sender + u" Получатель:" + r.receiver),
+          listLine(u"Дата:" + r.date + u" Сообщение:" + r.message), ListSeparatorLine()};
 }
 
 std::vector<std::u16string> SendLaterLines(const ListRecord& r, std::u16string_view statusText) {
-  std::vector<std::u16string> lines = HistoryLines(r);
-  lines[0] += u" Статус:";
-  lines[0] += statusText;
-  return lines;
+  return {listLine(u"Отправитель:" + r.sender + u" Получатель:" + r.receiver + u" Статус:" +
+                   std::u16string(statusText)),
+          listLine(u"Дата:" + r.date + u" Сообщение:" + r.message), ListSeparatorLine()};
 }
 
 } // namespace app

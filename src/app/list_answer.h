@@ -2,6 +2,8 @@
 // The service's list answer (sent messages, messages waiting for later delivery): records
 // "<item=N>" ... "</item>" for N from 0 up to and including the "<col>" value, each with its
 // tagged fields, and the three list lines the windows show for one record.
+#include "platform/text/shown_text.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,6 +24,9 @@ struct ListAnswer {
 
 // Both lists hold at most 32767 lines, three per record.
 inline constexpr int kMaxListRecords = 32767 / 3;
+
+// The longest a record's field is read: one character more than a list line shows.
+inline constexpr std::size_t kFieldMaxLength = win::kShownTextMaxLength + 1;
 
 // Reads the records 0..n, n = col (the "<col>" value as a number) to the nearest whole number,
 // halves to even. Missing records give empty fields; a negative n gives none. Each field is what

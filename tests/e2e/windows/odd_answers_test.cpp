@@ -107,4 +107,61 @@ TEST_F(OddAnswersTest, ACancelOfAMessageWhoseNumberDoesNotFitIsRefusedAndNotSent
             shown.end());
 }
 
+// Texts of megabytes from the service: a box and a list line show what a person reads, cut with
+// a mark, so neither measures the whole text.
+TEST_F(OddAnswersTest, AMegabyteCodeShowsACutBox) {
+  answerWith("<code>" + std::string(1 << 20, '9') + "</code>");
+  auto& w = open<app::frmhistory>();
+  click(w.cmdReloadHistory);
+  const auto& shown = forms::msgbox_seam::records();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].prompt.size(), win::kShownTextMaxLength + 1);
+  EXPECT_EQ(shown[0].prompt.rfind(u"Неожиданная ошибка #9999", 0), 0u);
+  EXPECT_EQ(shown[0].prompt.back(), u'\u2026');
+  EXPECT_EQ(w.list1.ListCount(), 0);
+}
+
+TEST_F(OddAnswersTest, ACodeOfManyLinesShowsTheFirstLinesOfABox) {
+  std::string code;
+  for (int i = 0; i < 100000; ++i)
+    code += "line\r\n";
+  answerWith("<code>" + code + "</code>");
+  auto& w = open<app::frmhistory>();
+  click(w.cmdReloadHistory);
+  const auto& shown = forms::msgbox_seam::records();
+  ASSERT_EQ(shown.size(), 1u);
+  std::u16string expected = u"Неожиданная ошибка #";
+  for (std::size_t i = 0; i < win::kShownTextMaxLines; ++i)
+    expected += i == 0 ? u"line" : u"\r\nline";
+  EXPECT_EQ(shown[0].prompt, expected + u"\u2026");
+}
+
+TEST_F(OddAnswersTest, ASixtyMegabyteMessageShowsACutHistoryLine) {
+  const std::string message(60'000'000, 'M');
+  answerWith("<code>1</code><col>0</col><item=0><sender>S</sender><receiver>R</receiver>"
+             "<date>D</date><message>" +
+             message + "</message></item>");
+  auto& w = open<app::frmhistory>();
+  click(w.cmdReloadHistory);
+  EXPECT_TRUE(boxes().empty());
+  ASSERT_EQ(w.list1.ListCount(), 3);
+  EXPECT_EQ(w.list1.List(0), u"Отправитель:S Получатель:R");
+  const std::u16string line = w.list1.List(1);
+  EXPECT_EQ(line.size(), win::kShownTextMaxLength + 1);
+  EXPECT_EQ(line.rfind(u"Дата:D Сообщение:MMMM", 0), 0u);
+  EXPECT_EQ(line.back(), u'\u2026');
+}
+
+TEST_F(OddAnswersTest, AMegabyteStatusShowsACutWaitingLine) {
+  answerWith("<code>1</code><col>0</col><item=0><sender>S</sender><state>" +
+             std::string(1 << 20, '7') + "</state><id>5</id></item>");
+  auto& w = open<app::frmsend_later>();
+  click(w.cmdReload);
+  ASSERT_EQ(w.List1.ListCount(), 3);
+  const std::u16string line = w.List1.List(0);
+  EXPECT_EQ(line.size(), win::kShownTextMaxLength + 1);
+  EXPECT_EQ(line.rfind(u"Отправитель:S Получатель: Статус:Неожиданная ошибка #777", 0), 0u);
+  EXPECT_EQ(w.List1.ItemData(0), 5);
+}
+
 } // namespace
