@@ -15,7 +15,18 @@ protected:
     ASSERT_TRUE(server_->ok());
     forms::instance<app::FrmMain2>().txtServer.Text(server_->baseUrl());
   }
+  // As answerWith, the body labelled with this Content-Type.
+  void answerLabelled(const std::string& body, const std::string& contentType) {
+    startLoggedIn();
+    labelled_ = std::make_unique<ScriptedServer>(
+        [reply =
+             ScriptedServer::httpAnswer(body, "200 OK", "Content-Type: " + contentType + "\r\n")](
+            ScriptedServer::Connection& c) { c.send(reply); });
+    ASSERT_TRUE(labelled_->ok());
+    forms::instance<app::FrmMain2>().txtServer.Text(labelled_->baseUrl());
+  }
   std::unique_ptr<FixedAnswerServer> server_;
+  std::unique_ptr<ScriptedServer> labelled_;
 };
 
 const std::string kRecord = "<sender>S</sender><receiver>R</receiver><date>D</date>"
@@ -162,6 +173,32 @@ TEST_F(OddAnswersTest, AMegabyteStatusShowsACutWaitingLine) {
   EXPECT_EQ(line.size(), win::kShownTextMaxLength + 1);
   EXPECT_EQ(line.rfind(u"Отправитель:S Получатель: Статус:Неожиданная ошибка #777", 0), 0u);
   EXPECT_EQ(w.List1.ItemData(0), 5);
+}
+
+// The balance answer in the charsets a service may label it with: the text is what it says.
+TEST_F(OddAnswersTest, AnswersInKoi8rIbm866AndUtf16ReadAsTheirLabelsSay) {
+  const std::string head = "<code>1</code><resultstring>";
+  const std::string tail = ": 5</resultstring>";
+  std::string utf16 = "\xFF\xFE";
+  for (char16_t u : std::u16string(u"<code>1</code><resultstring>Баланс: 5</resultstring>"))
+    utf16 += {char(u & 0xFF), char(u >> 8)};
+  const struct {
+    std::string body, contentType;
+  } cases[] = {
+      {head + "\xE2\xC1\xCC\xC1\xCE\xD3" + tail, "text/html; charset=koi8-r"},
+      {head + "\x81\xA0\xAB\xA0\xAD\xE1" + tail, "text/html; charset=ibm866"},
+      {utf16, "text/html; charset=utf-16"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.contentType);
+    answerLabelled(c.body, c.contentType);
+    auto& f = forms::instance<app::FrmMain2>();
+    click(f.cmdBalance);
+    EXPECT_EQ(boxes(), std::vector<std::string>{"Информация|64|Баланс: 5"});
+    labelled_.reset();
+    forms::resetForTests();
+    clearBoxes();
+  }
 }
 
 } // namespace
