@@ -11,11 +11,19 @@ namespace {
 
 using Positions = std::vector<std::size_t>;
 
-// Every position where the tag starts, overlapping ones included, in order.
-Positions findAll(std::u16string_view text, std::u16string_view tag) {
-  Positions out;
-  for (std::size_t p = text.find(tag); p != std::u16string_view::npos; p = text.find(tag, p + 1))
-    out.push_back(p);
+// For each tag (each begins with "<"), every position where it starts, overlapping ones
+// included, in order: one pass over the text for all of them, as an answer may be 64 MB.
+std::vector<Positions> findAll(std::u16string_view text,
+                               const std::vector<std::u16string_view>& tags) {
+  std::vector<Positions> out(tags.size());
+  for (std::size_t p = 0; p < text.size(); ++p) {
+    if (text[p] != u'<')
+      continue;
+    const std::u16string_view rest = text.substr(p);
+    for (std::size_t k = 0; k < tags.size(); ++k)
+      if (rest.starts_with(tags[k]))
+        out[k].push_back(p);
+  }
   return out;
 }
 
@@ -61,7 +69,21 @@ ListAnswer ReadListAnswer(std::u16string_view answer, double col) {
   constexpr std::size_t kUnset = std::numeric_limits<std::size_t>::max();
   std::vector<std::size_t> itemAt(static_cast<std::size_t>(count), kUnset);
   std::vector<std::size_t> itemOpenLen(static_cast<std::size_t>(count), 0);
-  for (std::size_t p : findAll(answer, kItemOpen)) {
+  FieldTags fields[] = {
+      {u"<sender>", u"</sender>", {}, {}}, {u"<receiver>", u"</receiver>", {}, {}},
+      {u"<date>", u"</date>", {}, {}},     {u"<message>", u"</message>", {}, {}},
+      {u"<state>", u"</state>", {}, {}},   {u"<id>", u"</id>", {}, {}}};
+  std::vector<std::u16string_view> tags = {kItemOpen, kItemClose};
+  for (const auto& f : fields)
+    tags.insert(tags.end(), {f.open, f.close});
+  std::vector<Positions> found = findAll(answer, tags);
+  for (std::size_t k = 0; k < std::size(fields); ++k) {
+    fields[k].opens = std::move(found[2 + 2 * k]);
+    fields[k].closes = std::move(found[3 + 2 * k]);
+  }
+  const Positions itemCloses = std::move(found[1]);
+
+  for (std::size_t p : found[0]) {
     std::size_t d = p + kItemOpen.size();
     long value = 0;
     std::size_t digits = 0;
@@ -78,16 +100,6 @@ ListAnswer ReadListAnswer(std::u16string_view answer, double col) {
       continue;
     itemAt[static_cast<std::size_t>(value)] = p;
     itemOpenLen[static_cast<std::size_t>(value)] = d + 1 - p;
-  }
-  const Positions itemCloses = findAll(answer, kItemClose);
-
-  FieldTags fields[] = {
-      {u"<sender>", u"</sender>", {}, {}}, {u"<receiver>", u"</receiver>", {}, {}},
-      {u"<date>", u"</date>", {}, {}},     {u"<message>", u"</message>", {}, {}},
-      {u"<state>", u"</state>", {}, {}},   {u"<id>", u"</id>", {}, {}}};
-  for (auto& f : fields) {
-    f.opens = findAll(answer, f.open);
-    f.closes = findAll(answer, f.close);
   }
 
   result.records.resize(static_cast<std::size_t>(count));
