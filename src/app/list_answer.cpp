@@ -149,8 +149,10 @@ std::u16string ListSeparatorLine() {
 namespace {
 
 std::u16string listLine(std::u16string_view line) {
-  // Line breaks of a message stay in its line, as the list shows them.
-  return win::ShownText(line, win::kShownTextMaxLength, std::numeric_limits<std::size_t>::max());
+  // Line breaks of a message stay in its line, as the list shows them; the line is never
+  // wrapped, so a long run does it no harm.
+  constexpr std::size_t kAny = std::numeric_limits<std::size_t>::max();
+  return win::ShownText(line, win::kShownTextMaxLength, kAny, kAny);
 }
 
 } // namespace

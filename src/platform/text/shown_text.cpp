@@ -1,28 +1,56 @@
 #include "platform/text/shown_text.h"
 
-#include <algorithm>
-
 namespace win {
+namespace {
 
-std::u16string ShownText(std::u16string_view text, std::size_t maxLength, std::size_t maxLines) {
-  std::size_t end = std::min(text.size(), maxLength);
+bool highHalf(char16_t c) {
+  return c >= 0xD800 && c < 0xDC00;
+}
+
+// Ends the shown part with the mark, not after the first half of a pair.
+void markCut(std::u16string& out) {
+  if (out.ends_with(kCutMark))
+    return;
+  if (!out.empty() && highHalf(out.back()))
+    out.pop_back();
+  out += kCutMark;
+}
+
+} // namespace
+
+std::u16string ShownText(std::u16string_view text, std::size_t maxLength, std::size_t maxLines,
+                         std::size_t maxRun) {
+  std::u16string out;
   std::size_t lines = 1;
-  for (std::size_t i = 0; i < end; ++i) {
-    if (text[i] != u'\r' && text[i] != u'\n')
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'\r' || c == u'\n') {
+      const bool crLf = c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
+      if (++lines > maxLines || out.size() + (crLf ? 2 : 1) > maxLength) {
+        markCut(out);
+        return out;
+      }
+      out += c;
+      if (crLf)
+        out += text[++i];
+      run = 0;
       continue;
-    const std::size_t lineBreak = i;
-    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-      ++i;
-    if (++lines > maxLines) {
-      end = lineBreak; // the break goes with the lines that are not shown
-      break;
     }
+    if (c == u' ' || c == u'\t') {
+      run = 0;
+    } else if (++run > maxRun) {
+      if (run == maxRun + 1)
+        markCut(out); // the rest of the run is left out, the text goes on after it
+      continue;
+    }
+    if (out.size() >= maxLength) {
+      markCut(out);
+      return out;
+    }
+    out += c;
   }
-  if (end == text.size())
-    return std::u16string(text);
-  if (end > 0 && text[end - 1] >= 0xD800 && text[end - 1] < 0xDC00)
-    --end; // a high half without its low half
-  return std::u16string(text.substr(0, end)) + kCutMark;
+  return out;
 }
 
 } // namespace win

@@ -12,12 +12,18 @@ namespace win {
 inline constexpr std::size_t kShownTextMaxLength = 1000;
 // At most this many lines (a box); a list line or a label has one.
 inline constexpr std::size_t kShownTextMaxLines = 40;
-// The mark that ends a cut text.
+// At most this many characters without a blank or a line break: a box wraps its lines only at
+// blanks, so a longer run would widen it past the screen and push the rest out of sight.
+inline constexpr std::size_t kShownTextMaxRun = 100;
+// The mark that stands for what is not shown.
 inline constexpr char16_t kCutMark[] = u"\u2026";
 
-// The text as shown: whole when it fits, else cut (never between the halves of a character
-// outside the 16-bit range) and ended by the mark. A line ends at CR LF, CR or LF.
+// The text as shown: whole when it fits; otherwise a run too long ends in the mark where it is
+// cut and the text goes on after it, and past the length or the last line the text ends in the
+// mark. A cut never falls between the halves of a character outside the 16-bit range. A line
+// ends at CR LF, CR or LF.
 std::u16string ShownText(std::u16string_view text, std::size_t maxLength = kShownTextMaxLength,
-                         std::size_t maxLines = kShownTextMaxLines);
+                         std::size_t maxLines = kShownTextMaxLines,
+                         std::size_t maxRun = kShownTextMaxRun);
 
 } // namespace win

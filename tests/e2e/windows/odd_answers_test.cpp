@@ -126,9 +126,9 @@ TEST_F(OddAnswersTest, AMegabyteCodeShowsACutBox) {
   click(w.cmdReloadHistory);
   const auto& shown = forms::msgbox_seam::records();
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].prompt.size(), win::kShownTextMaxLength + 1);
-  EXPECT_EQ(shown[0].prompt.rfind(u"Неожиданная ошибка #9999", 0), 0u);
-  EXPECT_EQ(shown[0].prompt.back(), u'\u2026');
+  // The box wraps only at blanks: the code's run is cut where it would leave the screen.
+  EXPECT_EQ(shown[0].prompt,
+            u"Неожиданная ошибка #" + std::u16string(win::kShownTextMaxRun - 1, u'9') + u"\u2026");
   EXPECT_EQ(w.list1.ListCount(), 0);
 }
 
