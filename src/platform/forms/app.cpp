@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -27,6 +28,7 @@ struct AppState {
   int lockFd = -1;
   int lockError = 0; // errno when the lock file could not be had
   int otherCopyFd = -1;
+  std::optional<bool> folderWritable; // tests: instead of asking the system
 };
 
 AppState& state() {
@@ -49,6 +51,28 @@ std::string lockFile() {
   // one user do not share, nor under a fixed name in a shared folder, which another user could
   // take first.
   return win::toUtf8(App.Path()) + "/" + kLockFileName;
+}
+
+bool folderWritable(const std::string& folder) {
+  if (state().folderWritable)
+    return *state().folderWritable;
+  return ::access(folder.c_str(), W_OK) == 0;
+}
+
+// A folder the user cannot write has no room for the lock, and no file in it that a copy could
+// overwrite: its copies still see each other through a lock in the user's own runtime folder (no
+// other user's to take), named by the folder's identity. Empty when the folder is writable or
+// there is no runtime folder.
+std::string readOnlyFolderLockFile() {
+  if (state().lockFile)
+    return {};
+  const std::string folder = win::toUtf8(App.Path());
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  struct stat st {};
+  if (folderWritable(folder) || !runtime || !*runtime || ::stat(folder.c_str(), &st) != 0)
+    return {};
+  return std::string(runtime) + "/sms-client-" + std::to_string(st.st_dev) + "-" +
+         std::to_string(st.st_ino) + ".lock";
 }
 
 // An exclusive lock on the file through a new open file description; -1 when another one holds
@@ -107,7 +131,8 @@ bool AppObject::PrevInstance() const {
   if (!s.prevInstance) {
     bool busy = false;
     s.lockError = 0;
-    s.lockFd = takeLock(lockFile(), busy, &s.lockError);
+    const std::string elsewhere = readOnlyFolderLockFile();
+    s.lockFd = takeLock(elsewhere.empty() ? lockFile() : elsewhere, busy, &s.lockError);
     // A lock file that cannot be made at all says nothing about other copies: the caller asks
     // InstanceLockProblem.
     s.prevInstance = busy;
@@ -119,8 +144,9 @@ std::u16string AppObject::InstanceLockProblem() const {
   const AppState& s = state();
   if (!s.prevInstance || *s.prevInstance || s.lockFd >= 0)
     return {};
-  return u"Файл блокировки «" + win::fromUtf8(lockFile()) + u"» не удалось создать: " +
-         win::systemErrorText(s.lockError ? s.lockError : EIO);
+  const std::string elsewhere = readOnlyFolderLockFile();
+  return u"Файл блокировки «" + win::fromUtf8(elsewhere.empty() ? lockFile() : elsewhere) +
+         u"» не удалось создать: " + win::systemErrorText(s.lockError ? s.lockError : EIO);
 }
 
 int ScreenObject::Width() const {
@@ -149,6 +175,11 @@ bool holdLockAsOtherCopy(const std::string& path) {
   return state().otherCopyFd >= 0;
 }
 
+void setFolderWritable(std::optional<bool> writable) {
+  state().folderWritable = writable;
+  state().prevInstance.reset();
+}
+
 void releaseOtherCopy() {
   closeFd(state().otherCopyFd);
 }
@@ -159,6 +190,7 @@ void reset() {
   state().path.reset();
   state().lockFile.reset();
   state().prevInstance.reset();
+  state().folderWritable.reset();
 }
 
 } // namespace app_seam

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,12 +21,14 @@ namespace app_seam = forms::app_seam;
 
 // Whether a copy started in another process, with its own runtime folder, on `folder` finds
 // another copy running.
-bool otherCopyFindsOneRunning(const fs::path& folder, const fs::path& runtime) {
+bool otherCopyFindsOneRunning(const fs::path& folder, const fs::path& runtime,
+                              std::optional<bool> folderWritable = std::nullopt) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     app_seam::reset();
     app_seam::setPath(win::fromUtf8(folder.string()));
+    app_seam::setFolderWritable(folderWritable);
     const bool running = App.PrevInstance();
     const bool undecided = !running && !App.InstanceLockProblem().empty();
     ::_exit(undecided ? 2 : running ? 1 : 0);
@@ -58,6 +61,34 @@ TEST(SingleCopyLock, TwoLoginsOnOneFolderDoNotBothRunAndTwoFoldersDo) {
   // Nothing of the lock is left in a shared folder where another user could take its name.
   for (const auto& e : fs::directory_iterator(runA))
     ADD_FAILURE() << e.path();
+
+  app_seam::reset();
+  if (saved)
+    ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+  else
+    ::unsetenv("XDG_RUNTIME_DIR");
+  fs::remove_all(root);
+}
+
+// In a folder nobody of them can write (an installed program), copies of one login still see
+// each other: no copy could lose another's file there.
+TEST(SingleCopyLock, AFolderTheUserCannotWriteStillHasOneCopyPerLogin) {
+  const fs::path root = fs::temp_directory_path() / ("sms-copies-ro-" + std::to_string(::getpid()));
+  const fs::path folder = root / "program", runA = root / "run-a", runB = root / "run-b";
+  for (const auto& d : {folder, runA, runB})
+    fs::create_directories(d);
+  const char* saved = std::getenv("XDG_RUNTIME_DIR");
+  const std::string savedRuntime = saved ? saved : "";
+
+  ::setenv("XDG_RUNTIME_DIR", runA.c_str(), 1);
+  app_seam::reset();
+  app_seam::setPath(win::fromUtf8(folder.string()));
+  app_seam::setFolderWritable(false);
+  EXPECT_FALSE(App.PrevInstance());
+  EXPECT_TRUE(App.InstanceLockProblem().empty());
+  EXPECT_TRUE(fs::is_empty(folder)); // nothing was made in the folder
+  EXPECT_TRUE(otherCopyFindsOneRunning(folder, runA, false));
+  EXPECT_FALSE(otherCopyFindsOneRunning(folder, runB, false));
 
   app_seam::reset();
   if (saved)
