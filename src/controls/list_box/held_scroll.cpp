@@ -42,4 +42,11 @@ bool HeldButtonScroll::due(std::uint32_t now) {
   return true;
 }
 
+std::uint32_t HeldButtonScroll::untilDue(std::uint32_t now) const {
+  if (edge_ == Edge::None || first_)
+    return 0;
+  const std::uint32_t elapsed = now - last_;
+  return elapsed > delay_ ? 0 : delay_ + 1 - elapsed;
+}
+
 } // namespace controls::list_box

@@ -159,6 +159,26 @@ TEST(HeldButtonScrollTest, StepsAtOnceThenEachTimeTheDelayHasPassed) {
   EXPECT_EQ(stepTimes(-30, 0xFFFFFFF0u, 130), (std::vector<std::uint32_t>{0, 41, 82, 123}));
 }
 
+// The timer is armed for the first millisecond count at which `due` holds, so no step waits
+// longer than its delay.
+TEST(HeldButtonScrollTest, UntilDueIsTheWaitForTheNextStep) {
+  for (const std::uint32_t start : {1000u, 0xFFFFFFF0u}) {
+    HeldButtonScroll held;
+    held.start(HeldButtonScroll::Edge::Above, -30, 212, start);
+    EXPECT_EQ(held.untilDue(start), 0u); // the first step comes at once
+    ASSERT_TRUE(held.due(start));
+    for (const std::uint32_t t : {0u, 1u, 15u, 40u})
+      EXPECT_EQ(held.untilDue(start + t), 41 - t) << t;
+    EXPECT_FALSE(held.due(start + 40)); // a millisecond before that, no step yet
+    EXPECT_EQ(held.untilDue(start + 41), 0u);
+    EXPECT_EQ(held.untilDue(start + 90), 0u);
+    EXPECT_TRUE(held.due(start + 41));
+    EXPECT_EQ(held.untilDue(start + 41), 41u);
+  }
+  HeldButtonScroll idle;
+  EXPECT_EQ(idle.untilDue(5), 0u);
+}
+
 TEST(HeldButtonScrollTest, HoldsOnlyBeyondItsOwnEdge) {
   HeldButtonScroll held;
   held.start(HeldButtonScroll::Edge::Above, -3, 212, 0);
