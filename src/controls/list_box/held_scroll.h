@@ -21,7 +21,7 @@ public:
   // Whether the cursor at y still holds the scroll toward its edge.
   bool holds(int y, int height) const;
   // A step is due: the first one at once, then each time more than the delay has passed since
-  // the previous step (on the millisecond tick count, so its wrap is harmless).
+  // the previous step fell due (on the millisecond tick count, so its wrap is harmless).
   bool due(std::uint32_t now);
   // Milliseconds from `now` until `due` holds: 0 when it holds already.
   std::uint32_t untilDue(std::uint32_t now) const;

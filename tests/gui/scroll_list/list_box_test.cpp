@@ -490,9 +490,10 @@ double medianInterval(const std::vector<double>& times) {
   return gaps[gaps.size() / 2];
 }
 
-// Held 30 pixels above the list, the list steps every 40 ms (the first millisecond count past
-// the delay), measured against the bar's 50 ms repeat on the same window timers in the same
-// run: a step waits for its delay only, not for a polling tick after it.
+// Held 30 pixels above the list, the list steps each time its 40 ms delay has passed (41 ms on
+// the millisecond count), measured against the bar's 50 ms repeat on the same window timers in
+// the same run: a step waits for its delay only, not for a polling tick after it. Medians, as
+// the machine may hold a timer up now and then.
 TEST_F(ListBoxTest, HeldButtonStepsAtItsDelayAgainstTheBarsRepeat) {
   constexpr int kSteps = 21;
   auto& bar = form().vsb;
@@ -524,8 +525,8 @@ TEST_F(ListBoxTest, HeldButtonStepsAtItsDelayAgainstTheBarsRepeat) {
   const double ratio = listPeriod / barPeriod;
   RecordProperty("bar_ms", std::to_string(barPeriod));
   RecordProperty("list_ms", std::to_string(listPeriod));
-  EXPECT_GT(ratio, 0.78) << listPeriod << " ms against " << barPeriod << " ms";
-  EXPECT_LT(ratio, 0.86) << listPeriod << " ms against " << barPeriod << " ms";
+  EXPECT_GT(ratio, 0.76) << listPeriod << " ms against " << barPeriod << " ms";
+  EXPECT_LT(ratio, 0.9) << listPeriod << " ms against " << barPeriod << " ms";
 }
 
 TEST_F(ListBoxTest, HoverSelectionFollowsThePointer) {

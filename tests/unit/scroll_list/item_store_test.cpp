@@ -179,6 +179,20 @@ TEST(HeldButtonScrollTest, UntilDueIsTheWaitForTheNextStep) {
   EXPECT_EQ(idle.untilDue(5), 0u);
 }
 
+// A step the event loop let through late does not put the following ones off; one later than a
+// whole period more is not caught up with.
+TEST(HeldButtonScrollTest, ALateStepKeepsThePace) {
+  HeldButtonScroll held;
+  held.start(HeldButtonScroll::Edge::Above, -30, 212, 1000);
+  ASSERT_TRUE(held.due(1000));
+  ASSERT_TRUE(held.due(1046)); // due at 1041, came 5 ms late
+  EXPECT_EQ(held.untilDue(1046), 36u);
+  EXPECT_FALSE(held.due(1081));
+  ASSERT_TRUE(held.due(1082));
+  ASSERT_TRUE(held.due(1300)); // far too late: the next comes a delay after this one
+  EXPECT_EQ(held.untilDue(1300), 41u);
+}
+
 TEST(HeldButtonScrollTest, HoldsOnlyBeyondItsOwnEdge) {
   HeldButtonScroll held;
   held.start(HeldButtonScroll::Edge::Above, -3, 212, 0);
