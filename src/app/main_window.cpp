@@ -6,6 +6,7 @@
 #include "app/secondary_windows.h"
 #include "app/window_common.h"
 #include "platform/codepage/codepage.h"
+#include "platform/http/win_http_request.h"
 #include "platform/settings/settings.h"
 
 #include <cmath>
@@ -105,6 +106,8 @@ void FrmMain2::Form_Load() {
   txtMessage.MaxLength(kMessageMaxLength);
   setServiceSource(this);
   endIfStartRefused();
+  // The update check's request follows the window's show: its library loads meanwhile.
+  win::preloadHttpLibrary();
   if (!updateCheckDeferred_ && !checkUpdate())
     forms::End();
   Picture1.Visible(false);
