@@ -106,8 +106,6 @@ void FrmMain2::Form_Load() {
   txtMessage.MaxLength(kMessageMaxLength);
   setServiceSource(this);
   endIfStartRefused();
-  // The update check's request follows the window's show: its library loads meanwhile.
-  win::preloadHttpLibrary();
   if (!updateCheckDeferred_ && !checkUpdate())
     forms::End();
   Picture1.Visible(false);
@@ -128,6 +126,9 @@ void FrmMain2::runDeferredUpdateCheck() {
   if (!updateCheckDeferred_ || !Loaded())
     return;
   updateCheckDeferred_ = false;
+  // The request's library loads on a thread while the windows paint, once they are on the
+  // screen: loading it holds the loader's lock, which the toolkit may want before the show.
+  win::preloadHttpLibrary();
   forms::DoEvents(); // the windows paint before the answer is awaited
   if (!checkUpdate())
     forms::End();
