@@ -40,62 +40,55 @@ bool otherCopyFindsOneRunning(const fs::path& folder, const fs::path& runtime,
   return WEXITSTATUS(status) == 1;
 }
 
-TEST(SingleCopyLock, TwoLoginsOnOneFolderDoNotBothRunAndTwoFoldersDo) {
+// A program folder, another one and two runtime folders of the test's own; this process is the
+// first copy, started with the first runtime folder on the program folder.
+class SingleCopyLock : public ::testing::Test {
+protected:
+  void SetUp() override {
+    for (const auto& d : {folder, other, runA, runB})
+      fs::create_directories(d);
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"))
+      savedRuntime_ = runtime;
+    ::setenv("XDG_RUNTIME_DIR", runA.c_str(), 1);
+    app_seam::reset();
+    app_seam::setPath(win::fromUtf8(folder.string()));
+  }
+  void TearDown() override {
+    app_seam::reset();
+    if (savedRuntime_)
+      ::setenv("XDG_RUNTIME_DIR", savedRuntime_->c_str(), 1);
+    else
+      ::unsetenv("XDG_RUNTIME_DIR");
+    fs::remove_all(root);
+  }
   const fs::path root = fs::temp_directory_path() / ("sms-copies-" + std::to_string(::getpid()));
   const fs::path folder = root / "program", other = root / "other", runA = root / "run-a",
                  runB = root / "run-b";
-  for (const auto& d : {folder, other, runA, runB})
-    fs::create_directories(d);
-  const char* saved = std::getenv("XDG_RUNTIME_DIR");
-  const std::string savedRuntime = saved ? saved : "";
 
-  ::setenv("XDG_RUNTIME_DIR", runA.c_str(), 1);
-  app_seam::reset();
-  app_seam::setPath(win::fromUtf8(folder.string()));
+private:
+  std::optional<std::string> savedRuntime_;
+};
+
+TEST_F(SingleCopyLock, TwoLoginsOnOneFolderDoNotBothRunAndTwoFoldersDo) {
   EXPECT_FALSE(App.PrevInstance());
   EXPECT_TRUE(App.InstanceLockProblem().empty());
-
   EXPECT_TRUE(otherCopyFindsOneRunning(folder, runB));
   EXPECT_TRUE(otherCopyFindsOneRunning(folder, runA));
   EXPECT_FALSE(otherCopyFindsOneRunning(other, runA));
   // Nothing of the lock is left in a shared folder where another user could take its name.
   for (const auto& e : fs::directory_iterator(runA))
     ADD_FAILURE() << e.path();
-
-  app_seam::reset();
-  if (saved)
-    ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
-  else
-    ::unsetenv("XDG_RUNTIME_DIR");
-  fs::remove_all(root);
 }
 
 // In a folder nobody of them can write (an installed program), copies of one login still see
 // each other: no copy could lose another's file there.
-TEST(SingleCopyLock, AFolderTheUserCannotWriteStillHasOneCopyPerLogin) {
-  const fs::path root = fs::temp_directory_path() / ("sms-copies-ro-" + std::to_string(::getpid()));
-  const fs::path folder = root / "program", runA = root / "run-a", runB = root / "run-b";
-  for (const auto& d : {folder, runA, runB})
-    fs::create_directories(d);
-  const char* saved = std::getenv("XDG_RUNTIME_DIR");
-  const std::string savedRuntime = saved ? saved : "";
-
-  ::setenv("XDG_RUNTIME_DIR", runA.c_str(), 1);
-  app_seam::reset();
-  app_seam::setPath(win::fromUtf8(folder.string()));
+TEST_F(SingleCopyLock, AFolderTheUserCannotWriteStillHasOneCopyPerLogin) {
   app_seam::setFolderWritable(false);
   EXPECT_FALSE(App.PrevInstance());
   EXPECT_TRUE(App.InstanceLockProblem().empty());
   EXPECT_TRUE(fs::is_empty(folder)); // nothing was made in the folder
   EXPECT_TRUE(otherCopyFindsOneRunning(folder, runA, false));
   EXPECT_FALSE(otherCopyFindsOneRunning(folder, runB, false));
-
-  app_seam::reset();
-  if (saved)
-    ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
-  else
-    ::unsetenv("XDG_RUNTIME_DIR");
-  fs::remove_all(root);
 }
 
 } // namespace
