@@ -1,0 +1,63 @@
+#pragma once
+// PNG decoding for the GDI+ stand-in, by libpng (layer-internal). Rows come out as 32-bit straight
+// BGRA (the bytes of QImage::Format_ARGB32): 16-bit samples by their high byte, palettes and grey
+// expanded, a transparent colour (tRNS) matched on all its bits and made alpha 0. The data are
+// checked when they are opened; the pixels are decoded only when asked for, straight into the
+// caller's rows.
+#include <QImage>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace win::detail {
+
+// PNG data held by an image: bytes of its own, or a file read where it lies.
+class PngSource {
+public:
+  static std::shared_ptr<const PngSource> fromBytes(std::vector<std::uint8_t> bytes);
+  // Null when the file cannot be opened for reading.
+  static std::shared_ptr<const PngSource> fromFile(const std::string& path);
+  ~PngSource();
+  PngSource(const PngSource&) = delete;
+  PngSource& operator=(const PngSource&) = delete;
+
+  std::uint64_t size() const { return size_; }
+  // Bytes read from offset `at`, fewer at the end.
+  std::size_t read(std::uint64_t at, void* out, std::size_t count) const;
+
+private:
+  PngSource() = default;
+  std::vector<std::uint8_t> bytes_;
+  int file_ = -1;
+  std::uint64_t size_ = 0;
+};
+
+struct PngHeader {
+  int width = 0;
+  int height = 0;
+  int bitDepth = 0;
+  int colourType = 0;
+  bool transparentColour = false; // a tRNS chunk
+  bool interlaced = false;
+  // Colour with alpha (an alpha channel or a tRNS chunk).
+  bool alpha() const { return transparentColour || (colourType & 4) != 0; }
+};
+
+// The header of sound-looking PNG data: the signature, chunks that reach IEND within the data,
+// IHDR first and IDAT present, and what libpng reads before the image data accepted. Nothing for
+// other data, or a picture of more pixels than the layer makes.
+std::optional<PngHeader> openPng(const PngSource& source);
+
+// Every row, top to bottom, handed to `row` once decoded (an interlaced picture's rows once all
+// its passes are in). False when the data turn out damaged; rows handed on before stay.
+bool decodePngRows(const PngSource& source, const PngHeader& header,
+                   const std::function<void(int y, const std::uint32_t* pixels)>& row);
+
+// The whole picture straight into `image` (of the header's size, 32 bits a pixel).
+bool decodePngInto(const PngSource& source, QImage& image);
+
+} // namespace win::detail
