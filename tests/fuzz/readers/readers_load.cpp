@@ -7,7 +7,10 @@
 #include "imaging/codecs/gif_reader.h"
 #include "imaging/codecs/ico_reader.h"
 #include "imaging/dib/c32bpp_dib.h"
+#include "imaging/gdiplus/c_gdiplus.h"
+#include "platform/gdi/gdi.h"
 #include "platform/gdiplus/gdiplus.h"
+#include "platform/ole/picture.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -153,4 +156,51 @@ SMS_FUZZ_TARGET(bmp) {
       else if (bitmapData || gifData)
         SMS_FUZZ_CHECK(*first == Picture(dib));
     });
+}
+
+// GIF data whole through the platform's own decoding (giflib): the picture loader's palette
+// section and the GDI+ stand-in's picture, each made twice over differently filled heaps, give
+// the same pixels both times, and the two agree on whether there is a picture and its size.
+SMS_FUZZ_TARGET(gif_platform) {
+  if (data.size() < 6 || std::memcmp(data.data(), "GIF8", 4) != 0 || declaresHugeGif(data))
+    return;
+  const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
+  struct Section {
+    bool made = false;
+    std::int32_t width = 0, height = 0;
+    std::vector<std::uint8_t> bits;
+    bool operator==(const Section&) const = default;
+  };
+  std::optional<Section> picture;
+  for (const unsigned char fill : {0x00, 0x80}) {
+    Section section;
+    fuzzing::HeapFill::with(fill, [&] {
+      if (const win::PicturePtr loaded = win::OleLoadPicture(bytes)) {
+        win::BITMAP bm;
+        SMS_FUZZ_CHECK(win::GetObject(loaded->Handle(), &bm) && bm.bmBits && bm.bmBitsPixel == 8);
+        section = {true, bm.bmWidth, bm.bmHeight,
+                   std::vector<std::uint8_t>(static_cast<const std::uint8_t*>(bm.bmBits),
+                                             static_cast<const std::uint8_t*>(bm.bmBits) +
+                                                 std::size_t(bm.bmWidthBytes) *
+                                                     std::size_t(std::abs(bm.bmHeight)))};
+      }
+    });
+    if (!picture)
+      picture = section;
+    else
+      SMS_FUZZ_CHECK(*picture == section);
+  }
+  std::optional<Picture> drawn;
+  for (const unsigned char fill : {0x00, 0x80}) {
+    imaging::c32bppDIB dib;
+    fuzzing::HeapFill::with(fill, [&] { imaging::cGDIPlus().LoadImageGDIplus(u"", data, dib, 0); });
+    checkPicture(dib);
+    if (!drawn)
+      drawn.emplace(dib);
+    else
+      SMS_FUZZ_CHECK(*drawn == Picture(dib));
+  }
+  SMS_FUZZ_CHECK(drawn->made == picture->made);
+  if (drawn->made)
+    SMS_FUZZ_CHECK(drawn->width == picture->width && drawn->height == std::abs(picture->height));
 }
