@@ -115,7 +115,7 @@ Aligned drawAligned(ImageObject& image, const Surface& surface, REAL dstx, REAL 
   if (!streamed && !image.decode())
     return Aligned::damaged;
   const QImage::Format format =
-      streamed ? (image.pngHeader.alpha() ? QImage::Format_ARGB32 : QImage::Format_RGB32)
+      streamed ? (image.png->header().alpha() ? QImage::Format_ARGB32 : QImage::Format_RGB32)
                : image.image.format();
   if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_RGB32 &&
       format != QImage::Format_ARGB32)
@@ -143,7 +143,7 @@ Aligned drawAligned(ImageObject& image, const Surface& surface, REAL dstx, REAL 
   };
   if (streamed) {
     image.pngStreamed = true;
-    if (detail::decodePngRows(*image.png, image.pngHeader, drawRow))
+    if (image.png->rows(drawRow))
       return Aligned::drawn;
     image.pngDamaged = true;
     return Aligned::damaged;

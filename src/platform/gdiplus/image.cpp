@@ -42,15 +42,15 @@ GpImage adoptDecoded(QImage decoded) {
   return images().insert(std::move(object));
 }
 
-GpImage adoptPng(std::shared_ptr<const detail::PngSource> png, const detail::PngHeader& header) {
+GpImage adoptPng(std::unique_ptr<detail::PngDecode> png) {
   auto object = std::make_shared<ImageObject>();
+  const detail::PngHeader& header = png->header();
   const bool indexed = header.colourType == 3 || (header.colourType == 0 && header.bitDepth <= 8);
   object->format = header.alpha()                    ? PixelFormat32bppARGB
                    : indexed && header.bitDepth == 1 ? PixelFormat1bppIndexed
                    : indexed                         ? PixelFormat8bppIndexed
                                                      : PixelFormat32bppRGB;
   object->png = std::move(png);
-  object->pngHeader = header;
   object->decoded = true;
   return images().insert(std::move(object));
 }
@@ -69,10 +69,10 @@ bool isPng(const QByteArray& head) {
 GpStatus loadPng(std::shared_ptr<const detail::PngSource> png, GpImage* image) {
   if (!png)
     return AccessDenied;
-  const auto header = detail::openPng(*png);
-  if (!header)
+  auto decode = detail::PngDecode::open(std::move(png));
+  if (!decode)
     return GenericError;
-  *image = adoptPng(std::move(png), *header);
+  *image = adoptPng(std::move(decode));
   return *image ? Ok : OutOfMemory;
 }
 

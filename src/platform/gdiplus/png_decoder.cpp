@@ -107,6 +107,8 @@ void readBytes(png_structp png, png_bytep out, png_size_t count) {
 
 void warned(png_structp, png_const_charp) {}
 
+} // namespace
+
 // One pass of libpng over the data, its structures freed on every way out. The steps that call
 // into libpng hold nothing that needs destroying between their setjmp and its end, as libpng
 // leaves them by a long jump on an error.
@@ -142,10 +144,8 @@ public:
     return true;
   }
 
-  // The header read, then libpng's transformations to straight BGRA with 8-bit samples.
-  bool prepareRows(PngHeader& header) {
-    if (!readHeader(header))
-      return false;
+  // After the header: libpng's transformations to straight BGRA with 8-bit samples.
+  bool setTransformations(const PngHeader& header) {
     if (setjmp(png_jmpbuf(png_)))
       return false;
     if (header.bitDepth == 16)
@@ -194,56 +194,65 @@ private:
   png_infop info_ = nullptr;
 };
 
-bool sameHeader(const PngHeader& a, const PngHeader& b) {
-  return a.width == b.width && a.height == b.height && a.alpha() == b.alpha() &&
-         a.interlaced == b.interlaced;
-}
-
-} // namespace
-
-std::optional<PngHeader> openPng(const PngSource& source) {
-  if (!chunksReachEnd(source))
-    return std::nullopt;
-  PngRead read(source);
-  PngHeader header;
-  if (!read || !read.readHeader(header))
-    return std::nullopt;
+std::unique_ptr<PngDecode> PngDecode::open(std::shared_ptr<const PngSource> source) {
+  if (!source || !chunksReachEnd(*source))
+    return nullptr;
+  auto read = std::make_unique<PngRead>(*source);
+  std::unique_ptr<PngDecode> decode(new PngDecode);
+  PngHeader& header = decode->header_;
+  if (!*read || !read->readHeader(header))
+    return nullptr;
   if (header.width < 1 || header.height < 1 ||
       std::int64_t(header.width) * header.height > kPictureMaxPixels)
-    return std::nullopt;
-  return header;
+    return nullptr;
+  decode->source_ = std::move(source);
+  decode->opened_ = std::move(read);
+  return decode;
 }
 
-bool decodePngInto(const PngSource& source, QImage& image) {
-  PngRead read(source);
-  PngHeader header;
-  if (!read || !read.prepareRows(header) || header.width != image.width() ||
-      header.height != image.height() || image.depth() != 32)
+PngDecode::~PngDecode() = default;
+
+std::unique_ptr<PngRead> PngDecode::readForRows() {
+  std::unique_ptr<PngRead> read = std::move(opened_);
+  if (!read) {
+    read = std::make_unique<PngRead>(*source_);
+    PngHeader again;
+    if (!*read || !read->readHeader(again) || again.width != header_.width ||
+        again.height != header_.height || again.alpha() != header_.alpha() ||
+        again.interlaced != header_.interlaced)
+      return nullptr;
+  }
+  return read->setTransformations(header_) ? std::move(read) : nullptr;
+}
+
+bool PngDecode::into(QImage& image) {
+  if (header_.width != image.width() || header_.height != image.height() || image.depth() != 32)
     return false;
-  std::vector<png_bytep> rows(std::size_t(header.height));
-  for (int y = 0; y < header.height; ++y)
+  const std::unique_ptr<PngRead> read = readForRows();
+  if (!read)
+    return false;
+  std::vector<png_bytep> rows(std::size_t(header_.height));
+  for (int y = 0; y < header_.height; ++y)
     rows[std::size_t(y)] = image.scanLine(y);
-  return read.readImage(rows.data());
+  return read->readImage(rows.data());
 }
 
-bool decodePngRows(const PngSource& source, const PngHeader& header,
-                   const std::function<void(int y, const std::uint32_t* pixels)>& row) {
-  if (header.interlaced) {
+bool PngDecode::rows(const std::function<void(int y, const std::uint32_t* pixels)>& row) {
+  if (header_.interlaced) {
     // Each pass adds to rows the earlier ones filled, so the whole picture is needed first.
-    QImage image(header.width, header.height,
-                 header.alpha() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (image.isNull() || !decodePngInto(source, image))
+    QImage image(header_.width, header_.height,
+                 header_.alpha() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (image.isNull() || !into(image))
       return false;
-    for (int y = 0; y < header.height; ++y)
+    for (int y = 0; y < header_.height; ++y)
       row(y, reinterpret_cast<const std::uint32_t*>(image.constScanLine(y)));
     return true;
   }
-  PngRead read(source);
-  PngHeader seen;
-  if (!read || !read.prepareRows(seen) || !sameHeader(seen, header))
+  const std::unique_ptr<PngRead> read = readForRows();
+  if (!read)
     return false;
-  std::vector<std::uint32_t> buffer(std::size_t(header.width));
-  return read.readRowByRow(header.height, buffer.data(), row);
+  std::vector<std::uint32_t> buffer(std::size_t(header_.width));
+  return read->readRowByRow(header_.height, buffer.data(), row);
 }
 
 } // namespace win::detail

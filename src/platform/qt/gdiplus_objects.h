@@ -23,22 +23,22 @@ struct ImageObject {
   // PNG data whose pixels are not decoded yet: `image` stays null until something needs them. The
   // first draw at the picture's own size decodes them straight onto its target instead, so a
   // picture loaded to be drawn once is never held twice.
-  std::shared_ptr<const detail::PngSource> png;
-  detail::PngHeader pngHeader;
+  std::unique_ptr<detail::PngDecode> png;
   bool pngDamaged = false; // a decode found the data damaged
   bool pngStreamed = false;
 
-  int width() const { return png ? pngHeader.width : image.width(); }
-  int height() const { return png ? pngHeader.height : image.height(); }
+  int width() const { return png ? png->header().width : image.width(); }
+  int height() const { return png ? png->header().height : image.height(); }
   // The pixels in `image`, decoded now if they are not yet; false when the data are damaged.
   bool decode() {
     if (!png)
       return true;
     if (pngDamaged)
       return false;
-    QImage pixels(pngHeader.width, pngHeader.height,
-                  pngHeader.alpha() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (pixels.isNull() || !detail::decodePngInto(*png, pixels)) {
+    const detail::PngHeader& header = png->header();
+    QImage pixels(header.width, header.height,
+                  header.alpha() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (pixels.isNull() || !png->into(pixels)) {
       pngDamaged = true;
       return false;
     }
@@ -83,6 +83,6 @@ bool running();
 // A new image handle for a decoded picture; its reported pixel format follows the source's.
 GpImage adoptDecoded(QImage decoded);
 // A new image handle for PNG data, decoded when first needed.
-GpImage adoptPng(std::shared_ptr<const detail::PngSource> png, const detail::PngHeader& header);
+GpImage adoptPng(std::unique_ptr<detail::PngDecode> png);
 
 } // namespace win::gdiplus_detail

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,17 +46,36 @@ struct PngHeader {
   bool alpha() const { return transparentColour || (colourType & 4) != 0; }
 };
 
-// The header of sound-looking PNG data: the signature, chunks that reach IEND within the data,
-// IHDR first and IDAT present, and what libpng reads before the image data accepted. Nothing for
-// other data, or a picture of more pixels than the layer makes.
-std::optional<PngHeader> openPng(const PngSource& source);
+class PngRead;
 
-// Every row, top to bottom, handed to `row` once decoded (an interlaced picture's rows once all
-// its passes are in). False when the data turn out damaged; rows handed on before stay.
-bool decodePngRows(const PngSource& source, const PngHeader& header,
-                   const std::function<void(int y, const std::uint32_t* pixels)>& row);
+// One picture's decoding. Opening checks the data and reads the header; the pixels are decoded
+// when asked for, the first time by the same pass of libpng that read the header.
+class PngDecode {
+public:
+  // Sound-looking PNG data: the signature, chunks that reach IEND within the data, IHDR first and
+  // IDAT present, and what libpng reads before the image data accepted. Null for other data, or
+  // a picture of more pixels than the layer makes.
+  static std::unique_ptr<PngDecode> open(std::shared_ptr<const PngSource> source);
+  ~PngDecode();
+  PngDecode(const PngDecode&) = delete;
+  PngDecode& operator=(const PngDecode&) = delete;
 
-// The whole picture straight into `image` (of the header's size, 32 bits a pixel).
-bool decodePngInto(const PngSource& source, QImage& image);
+  const PngHeader& header() const { return header_; }
+  // Every row, top to bottom, handed to `row` once decoded (an interlaced picture's rows once all
+  // its passes are in). False when the data turn out damaged; rows handed on before stay.
+  bool rows(const std::function<void(int y, const std::uint32_t* pixels)>& row);
+  // The whole picture straight into `image` (of the header's size, 32 bits a pixel).
+  bool into(QImage& image);
+
+private:
+  PngDecode() = default;
+  // The read positioned after the header with the transformations set: the one left by open,
+  // else a new one.
+  std::unique_ptr<PngRead> readForRows();
+
+  std::shared_ptr<const PngSource> source_;
+  PngHeader header_;
+  std::unique_ptr<PngRead> opened_;
+};
 
 } // namespace win::detail
