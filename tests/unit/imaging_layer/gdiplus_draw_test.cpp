@@ -66,6 +66,15 @@ void fillBackground(std::uint32_t* p, std::size_t n) {
   }
 }
 
+// A 32-bpp section, rows bottom-up or top-down.
+UniqueBitmap section32(int width, int height, bool bottomUp, void** bits) {
+  BITMAPINFO info;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = bottomUp ? height : -height;
+  info.bmiHeader.biBitCount = 32;
+  return UniqueBitmap(CreateDIBSection(0, &info, DIB_RGB_COLORS, bits));
+}
+
 struct Placement {
   int dx, dy, sx, sy, w, h;
 };
@@ -107,12 +116,8 @@ TEST(GdiplusStandIn, WholePixelDrawsMatchQPainter) {
     for (bool bottomUp : {true, false}) {
       for (const Placement& p : placements) {
         const int tw = w + 5, th = h + 3;
-        BITMAPINFO info;
-        info.bmiHeader.biWidth = tw;
-        info.bmiHeader.biHeight = bottomUp ? th : -th;
-        info.bmiHeader.biBitCount = 32;
         void* bits = nullptr;
-        UniqueBitmap bitmap(CreateDIBSection(0, &info, DIB_RGB_COLORS, &bits));
+        UniqueBitmap bitmap = section32(tw, th, bottomUp, &bits);
         ASSERT_TRUE(bitmap);
         auto* pixels = static_cast<std::uint32_t*>(bits);
         const std::size_t n = std::size_t(tw) * std::size_t(th);
@@ -163,12 +168,8 @@ TEST(GdiplusStandIn, CutAndDamagedPngDataFailClearly) {
   const MemoryStream stream(damaged);
   GdipImagePtr image;
   ASSERT_EQ(GdipLoadImageFromStream(&stream, image.out()), Ok);
-  BITMAPINFO info;
-  info.bmiHeader.biWidth = 97;
-  info.bmiHeader.biHeight = 61;
-  info.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
-  UniqueBitmap bitmap(CreateDIBSection(0, &info, DIB_RGB_COLORS, &bits));
+  UniqueBitmap bitmap = section32(97, 61, true, &bits);
   UniqueDC dc(CreateCompatibleDC(0));
   SelectionGuard select(dc.get(), bitmap.get());
   GdipGraphicsPtr g;
