@@ -2,13 +2,10 @@
 // an image, and the stand-in's two ways of drawing a PNG (the first draw decodes row by row onto
 // its target, a later one from the picture decoded whole), which must agree.
 #include "fuzz_target.h"
+#include "stand_in_draw.h"
 
 #include "imaging/dib/c32bpp_dib.h"
 #include "imaging/gdiplus/c_gdiplus.h"
-#include "platform/gdi/gdi.h"
-#include "platform/gdi/gdi_raii.h"
-#include "platform/gdiplus/gdiplus.h"
-#include "platform/gdiplus/gdiplus_raii.h"
 
 #include <cstring>
 #include <vector>
@@ -27,25 +24,6 @@ bool declaresHugePng(fuzzing::Input data) {
            std::uint64_t(data[at + 2]) << 8 | data[at + 3];
   };
   return big32(16) * big32(20) > kFuzzPixelLimit;
-}
-
-// The picture drawn 1:1 onto a new bottom-up section: its status and pixels.
-std::pair<win::GpStatus, std::vector<std::uint32_t>> drawn(win::GpImage image, int width,
-                                                           int height) {
-  win::BITMAPINFO info;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  win::UniqueBitmap bitmap(win::CreateDIBSection(0, &info, win::DIB_RGB_COLORS, &bits));
-  SMS_FUZZ_CHECK(bitmap);
-  win::UniqueDC dc(win::CreateCompatibleDC(0));
-  win::SelectionGuard select(dc.get(), bitmap.get());
-  win::GdipGraphicsPtr graphics;
-  SMS_FUZZ_CHECK(win::GdipCreateFromHDC(dc.get(), graphics.out()) == win::Ok);
-  const win::GpStatus status = win::GdipDrawImageRectI(graphics.get(), image, 0, 0, width, height);
-  const auto* pixels = static_cast<const std::uint32_t*>(bits);
-  return {status, std::vector<std::uint32_t>(pixels, pixels + std::size_t(width) * height)};
 }
 
 } // namespace
@@ -75,8 +53,8 @@ SMS_FUZZ_TARGET(png_gdiplus) {
   std::uint32_t width = 0, height = 0;
   SMS_FUZZ_CHECK(win::GdipGetImageWidth(image.get(), &width) == win::Ok &&
                  win::GdipGetImageHeight(image.get(), &height) == win::Ok);
-  const auto first = drawn(image.get(), int(width), int(height));
-  const auto second = drawn(image.get(), int(width), int(height));
+  const auto first = fuzzing::drawnByStandIn(image.get(), int(width), int(height));
+  const auto second = fuzzing::drawnByStandIn(image.get(), int(width), int(height));
   SMS_FUZZ_CHECK(first.first == second.first);
   if (first.first == win::Ok)
     SMS_FUZZ_CHECK(first.second == second.second);

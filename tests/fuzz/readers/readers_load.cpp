@@ -2,13 +2,12 @@
 // absent so that the readers and the layer's picture loader do the decoding.
 #include "fuzz_target.h"
 #include "heap_fill.h"
+#include "stand_in_draw.h"
 
 #include "imaging/codecs/bmp_reader.h"
 #include "imaging/codecs/gif_reader.h"
 #include "imaging/codecs/ico_reader.h"
 #include "imaging/dib/c32bpp_dib.h"
-#include "imaging/gdiplus/c_gdiplus.h"
-#include "platform/gdi/gdi.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/ole/picture.h"
 
@@ -159,10 +158,12 @@ SMS_FUZZ_TARGET(bmp) {
 }
 
 // GIF data whole through the platform's own decoding (giflib): the picture loader's palette
-// section and the GDI+ stand-in's picture, each made twice over differently filled heaps, give
+// section and the GDI+ stand-in's picture, each decoded twice over differently filled heaps, give
 // the same pixels both times, and the two agree on whether there is a picture and its size.
 SMS_FUZZ_TARGET(gif_platform) {
-  if (data.size() < 6 || std::memcmp(data.data(), "GIF8", 4) != 0 || declaresHugeGif(data))
+  if (data.size() < 6 ||
+      (std::memcmp(data.data(), "GIF87a", 6) != 0 && std::memcmp(data.data(), "GIF89a", 6) != 0) ||
+      declaresHugeGif(data))
     return;
   const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
   struct Section {
@@ -190,17 +191,29 @@ SMS_FUZZ_TARGET(gif_platform) {
     else
       SMS_FUZZ_CHECK(*picture == section);
   }
-  std::optional<Picture> drawn;
+  // The stand-in decodes GIF data when it loads them; the section it draws on is made apart.
+  win::GdiplusSession session;
+  SMS_FUZZ_CHECK(session);
+  const win::MemoryStream stream(std::vector<std::uint8_t>(data.begin(), data.end()));
+  std::optional<std::pair<win::GpStatus, std::vector<std::uint32_t>>> drawn;
   for (const unsigned char fill : {0x00, 0x80}) {
-    imaging::c32bppDIB dib;
-    fuzzing::HeapFill::with(fill, [&] { imaging::cGDIPlus().LoadImageGDIplus(u"", data, dib, 0); });
-    checkPicture(dib);
+    win::GdipImagePtr image;
+    win::GpStatus loaded = win::GenericError;
+    fuzzing::HeapFill::with(fill,
+                            [&] { loaded = win::GdipLoadImageFromStream(&stream, image.out()); });
+    SMS_FUZZ_CHECK((loaded == win::Ok) == picture->made);
+    if (loaded != win::Ok)
+      return;
+    std::uint32_t width = 0, height = 0;
+    SMS_FUZZ_CHECK(win::GdipGetImageWidth(image.get(), &width) == win::Ok &&
+                   win::GdipGetImageHeight(image.get(), &height) == win::Ok);
+    SMS_FUZZ_CHECK(std::int32_t(width) == picture->width &&
+                   std::int32_t(height) == std::abs(picture->height));
+    const auto pixels = fuzzing::drawnByStandIn(image.get(), int(width), int(height));
+    SMS_FUZZ_CHECK(pixels.first == win::Ok);
     if (!drawn)
-      drawn.emplace(dib);
+      drawn = pixels;
     else
-      SMS_FUZZ_CHECK(*drawn == Picture(dib));
+      SMS_FUZZ_CHECK(*drawn == pixels);
   }
-  SMS_FUZZ_CHECK(drawn->made == picture->made);
-  if (drawn->made)
-    SMS_FUZZ_CHECK(drawn->width == picture->width && drawn->height == std::abs(picture->height));
 }
