@@ -143,7 +143,13 @@ Aligned drawAligned(ImageObject& image, const Surface& surface, REAL dstx, REAL 
   };
   if (streamed) {
     image.pngStreamed = true;
-    if (image.png->rows(drawRow))
+    // Opaque rows drawn whole are what libpng makes of them (its filler is alpha 255): decoded
+    // straight into the surface.
+    const bool whole = format == QImage::Format_RGB32 && left == 0 && right == image.width();
+    const auto place = [&](int y) -> std::uint32_t* {
+      return y >= top && y < bottom ? surface.pixels(int(y + oy)) + ox : nullptr;
+    };
+    if (image.png->rows(drawRow, whole ? detail::PngDecode::RowPlace(place) : nullptr))
       return Aligned::drawn;
     image.pngDamaged = true;
     return Aligned::damaged;

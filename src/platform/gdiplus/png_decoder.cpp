@@ -177,12 +177,15 @@ public:
 
   // The rows of a picture without interlace one by one through `buffer`, each handed to `row`.
   bool readRowByRow(int height, std::uint32_t* buffer,
-                    const std::function<void(int, const std::uint32_t*)>& row) {
+                    const std::function<void(int, const std::uint32_t*)>& row,
+                    const PngDecode::RowPlace& place) {
     if (setjmp(png_jmpbuf(png_)))
       return false;
     for (int y = 0; y < height; ++y) {
-      png_read_row(png_, reinterpret_cast<png_bytep>(buffer), nullptr);
-      row(y, buffer);
+      std::uint32_t* there = place ? place(y) : nullptr;
+      png_read_row(png_, reinterpret_cast<png_bytep>(there ? there : buffer), nullptr);
+      if (!there)
+        row(y, buffer);
     }
     png_read_end(png_, nullptr);
     return true;
@@ -237,7 +240,8 @@ bool PngDecode::into(QImage& image) {
   return read->readImage(rows.data());
 }
 
-bool PngDecode::rows(const std::function<void(int y, const std::uint32_t* pixels)>& row) {
+bool PngDecode::rows(const std::function<void(int y, const std::uint32_t* pixels)>& row,
+                     const RowPlace& place) {
   if (header_.interlaced) {
     // Each pass adds to rows the earlier ones filled, so the whole picture is needed first.
     QImage image(header_.width, header_.height,
@@ -252,7 +256,7 @@ bool PngDecode::rows(const std::function<void(int y, const std::uint32_t* pixels
   if (!read)
     return false;
   std::vector<std::uint32_t> buffer(std::size_t(header_.width));
-  return read->readRowByRow(header_.height, buffer.data(), row);
+  return read->readRowByRow(header_.height, buffer.data(), row, place);
 }
 
 } // namespace win::detail

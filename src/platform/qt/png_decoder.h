@@ -62,8 +62,12 @@ public:
 
   const PngHeader& header() const { return header_; }
   // Every row, top to bottom, handed to `row` once decoded (an interlaced picture's rows once all
-  // its passes are in). False when the data turn out damaged; rows handed on before stay.
-  bool rows(const std::function<void(int y, const std::uint32_t* pixels)>& row);
+  // its passes are in). False when the data turn out damaged; rows handed on before stay. Where
+  // `place` gives a row of the picture's width for row y, a picture without interlace decodes
+  // that row straight there instead, and `row` is not called for it.
+  using RowPlace = std::function<std::uint32_t*(int y)>;
+  bool rows(const std::function<void(int y, const std::uint32_t* pixels)>& row,
+            const RowPlace& place = nullptr);
   // The whole picture straight into `image` (of the header's size, 32 bits a pixel).
   bool into(QImage& image);
 
