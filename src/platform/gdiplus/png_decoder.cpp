@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace win::detail {
@@ -148,10 +149,30 @@ public:
   bool setTransformations(const PngHeader& header) {
     if (setjmp(png_jmpbuf(png_)))
       return false;
+    width_ = header.width;
+    if (header.colourType == PNG_COLOR_TYPE_PALETTE) {
+      // Indexes one a byte, looked up in one straight BGRA table per picture: a single pass,
+      // where libpng's own expansion takes three (palette, filler, byte order).
+      png_set_packing(png_);
+      palette_.fill(0xFF000000u); // entries past the palette are black, as libpng makes them
+      png_colorp entries = nullptr;
+      int count = 0;
+      png_get_PLTE(png_, info_, &entries, &count);
+      png_bytep alpha = nullptr;
+      int alphaCount = 0;
+      if (header.transparentColour)
+        png_get_tRNS(png_, info_, &alpha, &alphaCount, nullptr);
+      for (int i = 0; i < std::min(count, 256); ++i)
+        palette_[std::size_t(i)] = std::uint32_t(i < alphaCount ? alpha[i] : 255) << 24 |
+                                   std::uint32_t(entries[i].red) << 16 |
+                                   std::uint32_t(entries[i].green) << 8 | entries[i].blue;
+      indexed_ = true;
+      png_set_interlace_handling(png_);
+      png_read_update_info(png_, info_);
+      return png_get_rowbytes(png_, info_) == std::size_t(header.width);
+    }
     if (header.bitDepth == 16)
       png_set_strip_16(png_); // after the tRNS match, which libpng makes on all 16 bits
-    if (header.colourType == PNG_COLOR_TYPE_PALETTE)
-      png_set_palette_to_rgb(png_);
     if (header.colourType == PNG_COLOR_TYPE_GRAY && header.bitDepth < 8)
       png_set_expand_gray_1_2_4_to_8(png_);
     if (header.transparentColour)
@@ -172,6 +193,8 @@ public:
       return false;
     png_read_image(png_, rows);
     png_read_end(png_, nullptr);
+    for (int y = 0; indexed_ && y < int(png_get_image_height(png_, info_)); ++y)
+      expand(rows[y]);
     return true;
   }
 
@@ -184,6 +207,8 @@ public:
     for (int y = 0; y < height; ++y) {
       std::uint32_t* there = place ? place(y) : nullptr;
       png_read_row(png_, reinterpret_cast<png_bytep>(there ? there : buffer), nullptr);
+      if (indexed_)
+        expand(reinterpret_cast<png_bytep>(there ? there : buffer));
       if (!there)
         row(y, buffer);
     }
@@ -192,9 +217,20 @@ public:
   }
 
 private:
+  // A row of indexes, one a byte at its start, turned into its pixels in place: from the right,
+  // so that no index is overwritten before it is read.
+  void expand(png_bytep row) const {
+    auto* pixels = reinterpret_cast<std::uint32_t*>(row);
+    for (int x = width_ - 1; x >= 0; --x)
+      pixels[x] = palette_[row[x]];
+  }
+
   ReadPosition position_;
   png_structp png_ = nullptr;
   png_infop info_ = nullptr;
+  int width_ = 0;
+  bool indexed_ = false;
+  std::array<std::uint32_t, 256> palette_{};
 };
 
 std::unique_ptr<PngDecode> PngDecode::open(std::shared_ptr<const PngSource> source) {
