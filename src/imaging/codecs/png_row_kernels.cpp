@@ -126,6 +126,27 @@ void averageLanes(std::uint8_t* row, const std::uint8_t* prior, std::int64_t n) 
   });
 }
 
+// Two rows with Average, the second under the first, undone side by side: pixel i of the second
+// needs pixel i of the first, just restored, and its own left pixel, so the two chains run
+// together, a pixel apart, instead of one after the other. The first row's restored pixel is
+// already inverted, which is the second row's ~b.
+template <int Step>
+void averageLanesTwoRows(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* prior,
+                         std::int64_t n) {
+  const __m128i ones = _mm_set1_epi8(-1);
+  __m128i notA1 = ones, notA2 = ones;
+  forPixels<Step>(n, [&](std::int64_t i, auto wide) {
+    constexpr bool kWide = decltype(wide)::value;
+    const __m128i notB1 = _mm_xor_si128(bytesAt<Step>(prior + i, kWide), ones);
+    const __m128i x1 = bytesAt<Step>(first + i, kWide);
+    const __m128i x2 = bytesAt<Step>(second + i, kWide);
+    notA1 = _mm_sub_epi8(_mm_avg_epu8(notA1, notB1), x1);
+    notA2 = _mm_sub_epi8(_mm_avg_epu8(notA2, notA1), x2);
+    storeBytes<Step>(first + i, _mm_xor_si128(notA1, ones));
+    storeBytes<Step>(second + i, _mm_xor_si128(notA2, ones));
+  });
+}
+
 template <int Step> void paethLanes(std::uint8_t* row, const std::uint8_t* prior, std::int64_t n) {
   const __m128i low = _mm_set1_epi16(0xFF);
   __m128i a = _mm_setzero_si128(), c = _mm_setzero_si128();
@@ -143,6 +164,34 @@ template <int Step> void paethLanes(std::uint8_t* row, const std::uint8_t* prior
     a = _mm_and_si128(_mm_add_epi16(x, nearest), low);
     storePixel<Step>(row + i, a);
     c = b;
+  });
+}
+
+// Paeth over two rows in the same way: the second row's b and c are the first row's restored
+// pixels, this one and the one before.
+template <int Step>
+void paethLanesTwoRows(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* prior,
+                       std::int64_t n) {
+  const __m128i low = _mm_set1_epi16(0xFF);
+  auto predict = [](__m128i a, __m128i b, __m128i c) {
+    const __m128i pa = absolute(_mm_sub_epi16(b, c));
+    const __m128i pb = absolute(_mm_sub_epi16(a, c));
+    const __m128i pc = absolute(_mm_sub_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, c)));
+    const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+    return select(_mm_cmpeq_epi16(pa, smallest), a, select(_mm_cmpeq_epi16(pb, smallest), b, c));
+  };
+  __m128i a1 = _mm_setzero_si128(), c1 = a1, a2 = a1;
+  forPixels<Step>(n, [&](std::int64_t i, auto wide) {
+    constexpr bool kWide = decltype(wide)::value;
+    const __m128i b1 = pixelAt<Step, kWide>(prior + i);
+    const __m128i x1 = pixelAt<Step, kWide>(first + i);
+    const __m128i x2 = pixelAt<Step, kWide>(second + i);
+    const __m128i c2 = a1; // the first row's pixel to the left, restored
+    a1 = _mm_and_si128(_mm_add_epi16(x1, predict(a1, b1, c1)), low);
+    a2 = _mm_and_si128(_mm_add_epi16(x2, predict(a2, a1, c2)), low);
+    storePixel<Step>(first + i, a1);
+    storePixel<Step>(second + i, a2);
+    c1 = b1;
   });
 }
 
@@ -250,6 +299,42 @@ void unfilterAverage(std::uint8_t* row, const std::uint8_t* prior, std::int64_t 
   }
 #endif
   unfilterScalar(row, prior, 0, n, step, [](int a, int b, int) { return (a + b) / 2; });
+}
+
+void unfilterAverageTwoRows(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* prior,
+                            std::int64_t n, int step) {
+#if defined(__SSE2__)
+  switch (step) {
+  case 3:
+    return averageLanesTwoRows<3>(first, second, prior, n);
+  case 4:
+    return averageLanesTwoRows<4>(first, second, prior, n);
+  case 6:
+    return averageLanesTwoRows<6>(first, second, prior, n);
+  case 8:
+    return averageLanesTwoRows<8>(first, second, prior, n);
+  }
+#endif
+  unfilterAverage(first, prior, n, step);
+  unfilterAverage(second, first, n, step);
+}
+
+void unfilterPaethTwoRows(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* prior,
+                          std::int64_t n, int step) {
+#if defined(__SSE2__)
+  switch (step) {
+  case 3:
+    return paethLanesTwoRows<3>(first, second, prior, n);
+  case 4:
+    return paethLanesTwoRows<4>(first, second, prior, n);
+  case 6:
+    return paethLanesTwoRows<6>(first, second, prior, n);
+  case 8:
+    return paethLanesTwoRows<8>(first, second, prior, n);
+  }
+#endif
+  unfilterPaeth(first, prior, n, step);
+  unfilterPaeth(second, first, n, step);
 }
 
 void unfilterPaeth(std::uint8_t* row, const std::uint8_t* prior, std::int64_t n, int step) {
