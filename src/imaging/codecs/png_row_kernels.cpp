@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #include <tmmintrin.h>
 #endif
 
@@ -355,8 +356,65 @@ void unfilterPaeth(std::uint8_t* row, const std::uint8_t* prior, std::int64_t n,
   unfilterScalar(row, prior, 0, n, step, PaethPredictor);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+
+// Eight pixels at a time: opaque ones by one byte shuffle, the others premultiplied in 16-bit
+// lanes with the same exact quotient as premultiplyLanes. Chosen at run time.
+// Two pixels in each 128-bit half, as 16-bit lanes red, green, blue, alpha, premultiplied in
+// place with the exact quotient of premultiplyLanes.
+__attribute__((target("avx2"))) inline __m256i premultiplyLanesAvx2(__m256i lanes) {
+  // Per pixel (r, g, b, a) in four lanes: (a, a, a, a).
+  const __m256i spreadAlpha =
+      _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7, 6,
+                       7, 14, 15, 14, 15, 14, 15, 14, 15);
+  const __m256i alphaLanes = _mm256_set1_epi64x(std::int64_t(0xFFFF000000000000ull));
+  const __m256i alpha = _mm256_shuffle_epi8(lanes, spreadAlpha);
+  __m256i x = _mm256_mullo_epi16(lanes, alpha);
+  x = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+  return _mm256_blendv_epi8(x, lanes, alphaLanes);
+}
+
+// Eight pixels at a time: opaque ones only reordered, the others premultiplied first, then red
+// and blue swapped by one byte shuffle. Chosen at run time.
+__attribute__((target("avx2"))) std::int32_t
+premultiplyRgba8Avx2(const std::uint8_t* rgba, std::uint8_t* out, std::int32_t count) {
+  const __m256i colours = _mm256_set1_epi32(0x00FFFFFF);
+  const __m256i swapRedBlue =
+      _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7,
+                       10, 9, 8, 11, 14, 13, 12, 15);
+  const __m256i zero = _mm256_setzero_si256();
+  std::int32_t k = 0;
+  for (; k + 8 <= count; k += 8, rgba += 32, out += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rgba));
+    __m256i bgra;
+    if (_mm256_movemask_epi8(
+            _mm256_cmpeq_epi32(_mm256_or_si256(v, colours), _mm256_set1_epi32(-1))) == -1) {
+      bgra = v;
+    } else {
+      // Unpacking works within each 128-bit half, and packing puts the halves back in order.
+      bgra = _mm256_packus_epi16(premultiplyLanesAvx2(_mm256_unpacklo_epi8(v, zero)),
+                                 premultiplyLanesAvx2(_mm256_unpackhi_epi8(v, zero)));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_shuffle_epi8(bgra, swapRedBlue));
+  }
+  return k;
+}
+
+} // namespace
+#endif
+
 void premultiplyRgba8(const std::uint8_t* rgba, std::uint8_t* out, std::int32_t count) {
   std::int32_t k = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) {
+    k = premultiplyRgba8Avx2(rgba, out, count);
+    rgba += k * 4;
+    out += k * 4;
+  }
+#endif
 #if defined(__SSE2__)
   const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
   const __m128i redBlue = _mm_set1_epi32(0x00FF00FF);
