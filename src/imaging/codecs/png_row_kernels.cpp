@@ -302,42 +302,6 @@ void unfilterAverage(std::uint8_t* row, const std::uint8_t* prior, std::int64_t 
   unfilterScalar(row, prior, 0, n, step, [](int a, int b, int) { return (a + b) / 2; });
 }
 
-void unfilterAverageTwoRows(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* prior,
-                            std::int64_t n, int step) {
-#if defined(__SSE2__)
-  switch (step) {
-  case 3:
-    return averageLanesTwoRows<3>(first, second, prior, n);
-  case 4:
-    return averageLanesTwoRows<4>(first, second, prior, n);
-  case 6:
-    return averageLanesTwoRows<6>(first, second, prior, n);
-  case 8:
-    return averageLanesTwoRows<8>(first, second, prior, n);
-  }
-#endif
-  unfilterAverage(first, prior, n, step);
-  unfilterAverage(second, first, n, step);
-}
-
-void unfilterPaethTwoRows(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* prior,
-                          std::int64_t n, int step) {
-#if defined(__SSE2__)
-  switch (step) {
-  case 3:
-    return paethLanesTwoRows<3>(first, second, prior, n);
-  case 4:
-    return paethLanesTwoRows<4>(first, second, prior, n);
-  case 6:
-    return paethLanesTwoRows<6>(first, second, prior, n);
-  case 8:
-    return paethLanesTwoRows<8>(first, second, prior, n);
-  }
-#endif
-  unfilterPaeth(first, prior, n, step);
-  unfilterPaeth(second, first, n, step);
-}
-
 void unfilterPaeth(std::uint8_t* row, const std::uint8_t* prior, std::int64_t n, int step) {
   if (!prior) // Paeth of (a, 0, 0) is a
     return unfilterSub(row, n, step);
@@ -354,6 +318,49 @@ void unfilterPaeth(std::uint8_t* row, const std::uint8_t* prior, std::int64_t n,
   }
 #endif
   unfilterScalar(row, prior, 0, n, step, PaethPredictor);
+}
+
+namespace {
+
+// Two rows of one filter side by side where the pixel size has a lane form, else one after the
+// other.
+template <int Filter>
+void unfilterTwoRows(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* prior,
+                     std::int64_t n, int step) {
+#if defined(__SSE2__)
+  auto lanes = [&](auto size) {
+    constexpr int kStep = decltype(size)::value;
+    if constexpr (Filter == kFilterAverage)
+      averageLanesTwoRows<kStep>(first, second, prior, n);
+    else
+      paethLanesTwoRows<kStep>(first, second, prior, n);
+  };
+  switch (step) {
+  case 3:
+    return lanes(std::integral_constant<int, 3>{});
+  case 4:
+    return lanes(std::integral_constant<int, 4>{});
+  case 6:
+    return lanes(std::integral_constant<int, 6>{});
+  case 8:
+    return lanes(std::integral_constant<int, 8>{});
+  }
+#endif
+  const auto one = Filter == kFilterAverage ? unfilterAverage : unfilterPaeth;
+  one(first, prior, n, step);
+  one(second, first, n, step);
+}
+
+} // namespace
+
+void unfilterAverageTwoRows(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* prior,
+                            std::int64_t n, int step) {
+  unfilterTwoRows<kFilterAverage>(first, second, prior, n, step);
+}
+
+void unfilterPaethTwoRows(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* prior,
+                          std::int64_t n, int step) {
+  unfilterTwoRows<kFilterPaeth>(first, second, prior, n, step);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
