@@ -111,6 +111,8 @@ SMS_FUZZ_TARGET(gif) {
 }
 
 SMS_FUZZ_TARGET(ico) {
+  if (fuzzing::declaresHugePng(data, kFuzzPixelLimit)) // the PNG entries of an icon
+    return;
   withoutGdiplus(data, [&](imaging::c32bppDIB& dib, std::int32_t size) {
     imaging::cICOparser().LoadStream(data, 32, 32, &dib, 0, size, 32);
   });
