@@ -1,5 +1,9 @@
 #include "platform/forms/msgbox.h"
 
+#include "platform/forms/form.h"
+#include "platform/qt/x11_requests.h"
+#include "platform/window/qt_widget.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
@@ -9,6 +13,7 @@
 #include <QPointer>
 #include <QSpacerItem>
 #include <QString>
+#include <QWindow>
 
 namespace forms {
 namespace {
@@ -66,6 +71,21 @@ private:
   QPointer<QWidget> window_;
   QPointer<QWidget> control_;
 };
+
+// The window a box belongs to: the program's window that is active, else its first window (the
+// one it started with) while that is shown. The window manager keeps the box above it, and
+// lists the box as part of the program rather than as a program of its own.
+QWidget* boxOwner() {
+  if (QWidget* active = QApplication::activeWindow())
+    return active;
+  for (Form* f : Forms()) {
+    QWidget* w = f->hWnd() ? win::widgetOfWindow(f->hWnd()) : nullptr;
+    if (w && w->isVisible())
+      return w->window();
+    break;
+  }
+  return nullptr;
+}
 
 } // namespace
 
@@ -134,6 +154,15 @@ MsgBoxResult MsgBox(const std::u16string& prompt, int style,
     if (QAbstractButton* b = box.button(which))
       b->setText(QString::fromUtf16(caption));
   widenForTitle(box, box.windowTitle());
+  // Transient for its window, not its child: the window may go while the box is open (the
+  // program ends), and the box is not the window's to delete. No taskbar or pager entry of its
+  // own, as a box of the original platform has none.
+  box.winId();
+  if (QWidget* owner = boxOwner()) {
+    box.windowHandle()->setTransientParent(owner->windowHandle());
+    box.setWindowIcon(owner->windowIcon());
+  }
+  win::detail::x11::skipTaskbar(std::uint32_t(box.winId()));
   switch (box.exec()) {
   case QMessageBox::Yes:
     return vbYes;

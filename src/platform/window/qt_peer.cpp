@@ -91,6 +91,11 @@ void QtPeer::raise() {
   widget_->activateWindow();
 }
 
+void QtPeer::stackOnTop() {
+  if (widget_->isWindow() && widget_->isVisible())
+    widget_->raise();
+}
+
 void QtPeer::setCursor(HCURSOR cursor) {
   if (const auto shape = qtCursorFor(cursor))
     widget_->setCursor(*shape);

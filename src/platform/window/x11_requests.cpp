@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <initializer_list>
 
 namespace win::detail::x11 {
 namespace {
@@ -29,6 +30,12 @@ struct OwnerReply {
   ReplyHead head;
   std::uint32_t owner;
 };
+struct PointerReply {
+  ReplyHead head;
+  std::uint32_t root, child;
+  std::int16_t rootX, rootY, winX, winY;
+  std::uint16_t mask;
+};
 struct PropertyReply {
   ReplyHead head;
   std::uint32_t type;
@@ -48,6 +55,8 @@ struct Functions {
   void* (*getPropertyValue)(const PropertyReply*) = nullptr;
   Cookie (*changeProperty)(void*, std::uint8_t, std::uint32_t, std::uint32_t, std::uint32_t,
                            std::uint8_t, std::uint32_t, const void*) = nullptr;
+  Cookie (*queryPointer)(void*, std::uint32_t) = nullptr;
+  PointerReply* (*queryPointerReply)(void*, Cookie, void**) = nullptr;
 };
 
 template <class F> bool lookUp(void* lib, F& f, const char* name) {
@@ -67,7 +76,9 @@ std::optional<Functions> load() {
       !lookUp(lib, f.getProperty, "xcb_get_property") ||
       !lookUp(lib, f.getPropertyReply, "xcb_get_property_reply") ||
       !lookUp(lib, f.getPropertyValue, "xcb_get_property_value") ||
-      !lookUp(lib, f.changeProperty, "xcb_change_property"))
+      !lookUp(lib, f.changeProperty, "xcb_change_property") ||
+      !lookUp(lib, f.queryPointer, "xcb_query_pointer") ||
+      !lookUp(lib, f.queryPointerReply, "xcb_query_pointer_reply"))
     return std::nullopt;
   return f;
 }
@@ -100,6 +111,8 @@ constexpr std::uint32_t kStateHint = 2;   // the hints' flag: initial_state is s
 constexpr std::uint32_t kNormalState = 1; // initial_state values
 constexpr std::uint32_t kIconicState = 3;
 constexpr std::uint32_t kAtomType = 4; // the predefined type ATOM
+constexpr std::uint16_t kAnyButtonMask = 0x1F00; // Button1Mask to Button5Mask
+
 
 } // namespace
 
@@ -160,16 +173,36 @@ void startNormal(std::uint32_t window) {
   replaceProperty32(window, kWmHints, kWmHints, hints);
 }
 
-void skipTaskbar(std::uint32_t window) {
+namespace {
+void addStates(std::uint32_t window, std::initializer_list<const char*> names) {
   const auto state = atom("_NET_WM_STATE");
-  const auto skip = atom("_NET_WM_STATE_SKIP_TASKBAR");
-  if (!state || !skip)
+  if (!state)
     return;
   std::vector<std::uint32_t> atoms = property32(window, *state, kAtomType, 64);
-  if (std::find(atoms.begin(), atoms.end(), *skip) != atoms.end())
-    return;
-  atoms.push_back(*skip);
-  replaceProperty32(window, *state, kAtomType, atoms);
+  bool changed = false;
+  for (const char* name : names) {
+    const auto a = atom(name);
+    if (a && std::find(atoms.begin(), atoms.end(), *a) == atoms.end()) {
+      atoms.push_back(*a);
+      changed = true;
+    }
+  }
+  if (changed)
+    replaceProperty32(window, *state, kAtomType, atoms);
+}
+} // namespace
+
+void skipTaskbar(std::uint32_t window) {
+  addStates(window, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+}
+
+bool pointerButtonHeld(std::uint32_t window) {
+  const auto x = connection();
+  if (!x || !window)
+    return false;
+  const Freed<PointerReply> r{
+      x->f.queryPointerReply(x->c, x->f.queryPointer(x->c, window), nullptr)};
+  return r.reply && (r.reply->mask & kAnyButtonMask) != 0;
 }
 
 } // namespace win::detail::x11
