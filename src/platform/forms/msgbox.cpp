@@ -58,18 +58,26 @@ void widenForTitle(QMessageBox& box, const QString& title) {
 // was active its focused control back: the window manager would pick some window of its own.
 class FocusReturn {
 public:
-  FocusReturn() : window_(QApplication::activeWindow()), control_(QApplication::focusWidget()) {}
+  FocusReturn()
+      : window_(QApplication::activeWindow()), control_(QApplication::focusWidget()),
+        noControl_(!control_) {}
   ~FocusReturn() {
     if (!window_ || !window_->isVisible())
       return;
     window_->activateWindow();
     if (control_ && control_->window() == window_ && control_->isEnabled() && control_->isVisible())
       control_->setFocus(Qt::ActiveWindowFocusReason);
+    // No control had the focus (the button that raised the box holds it back while disabled):
+    // the toolkit, activating the window again as the box it owns goes, gave it to the first
+    // control, and the button would not get it back.
+    else if (noControl_ && window_->focusWidget())
+      window_->focusWidget()->clearFocus();
   }
 
 private:
   QPointer<QWidget> window_;
   QPointer<QWidget> control_;
+  bool noControl_;
 };
 
 // The window a box belongs to: the program's window that is active, else its first window (the

@@ -27,8 +27,9 @@ public:
   virtual bool hasFocus() const = 0;
   virtual void update() = 0;
   virtual void raise() = 0;
-  // Stacks a shown top-level window above the others without activating it.
-  virtual void stackOnTop() {}
+  // Stacks a shown top-level window right under `above` (also shown), unless it lies there
+  // already; neither is activated.
+  virtual void stackUnder(Peer& above) {}
   virtual void setCursor(HCURSOR cursor) = 0;
   virtual void showMinimized() {}
   virtual void setOwner(Peer* owner) {}

@@ -329,8 +329,7 @@ LRESULT nonClientButtonDown(HWND hwnd, WPARAM hitTest, LPARAM) {
   // On X11 the window follows the mouse by the program's own moves: a window manager that moves
   // it itself may tell the program nothing until the button goes up, and a window that must
   // stay with it (an owned one laid over it) would lag behind the whole drag.
-  if (QWindow* handle = w->windowHandle();
-      handle && !x11::connected() && handle->startSystemMove())
+  if (QWindow* handle = w->windowHandle(); handle && !x11::connected() && handle->startSystemMove())
     return 0;
   POINT cursor = GetCursorPos();
   if (const auto& press = PressTracker::instance().lastPress)

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -91,9 +92,20 @@ void QtPeer::raise() {
   widget_->activateWindow();
 }
 
-void QtPeer::stackOnTop() {
-  if (widget_->isWindow() && widget_->isVisible())
-    widget_->raise();
+void QtPeer::stackUnder(Peer& above) {
+  auto* a = dynamic_cast<QtPeer*>(&above);
+  if (!a || !widget_->isWindow() || !widget_->isVisible() || !a->widget_->isVisible())
+    return;
+  // Where the window manager keeps them together itself, restacking is left alone: a manager
+  // may take a raised window for one to focus.
+  const std::vector<std::uint32_t> order =
+      x11::clientStacking(std::uint32_t(widget_->windowHandle()->winId()));
+  const auto mine = std::find(order.begin(), order.end(), widget_->windowHandle()->winId());
+  const auto theirs = std::find(order.begin(), order.end(), a->widget_->windowHandle()->winId());
+  if (mine != order.end() && theirs != order.end() && mine + 1 == theirs)
+    return;
+  widget_->raise();
+  a->widget_->raise();
 }
 
 void QtPeer::setCursor(HCURSOR cursor) {

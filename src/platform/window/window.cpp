@@ -706,17 +706,10 @@ void noteWindowState(HWND hwnd) {
 }
 void noteActivated(HWND hwnd) {
   // The program's windows come forward as one, as an owned window brings its owner along: the
-  // owners first, under it, so that no other window lies between them.
-  std::vector<std::shared_ptr<WindowRecord>> owners;
-  for (auto w = find(find(hwnd) ? find(hwnd)->owner : 0); w && owners.size() < 16;
-       w = find(w->owner))
-    owners.push_back(w);
-  for (auto it = owners.rbegin(); it != owners.rend(); ++it)
-    if ((*it)->peer && onScreen(**it))
-      (*it)->peer->stackOnTop();
-  if (!owners.empty())
-    if (auto w = find(hwnd); w && w->peer)
-      w->peer->stackOnTop();
+  // owner goes right under it, so that no other window lies between them.
+  if (auto w = find(hwnd); w && w->peer)
+    if (auto owner = find(w->owner); owner && owner->peer && onScreen(*owner))
+      owner->peer->stackUnder(*w->peer);
   raiseOwned(hwnd);
 }
 } // namespace detail

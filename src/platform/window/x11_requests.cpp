@@ -110,9 +110,9 @@ constexpr std::uint32_t kWmHints = 35;    // the predefined atom and type WM_HIN
 constexpr std::uint32_t kStateHint = 2;   // the hints' flag: initial_state is set
 constexpr std::uint32_t kNormalState = 1; // initial_state values
 constexpr std::uint32_t kIconicState = 3;
-constexpr std::uint32_t kAtomType = 4; // the predefined type ATOM
+constexpr std::uint32_t kAtomType = 4;           // the predefined type ATOM
+constexpr std::uint32_t kWindowType = 33;        // the predefined type WINDOW
 constexpr std::uint16_t kAnyButtonMask = 0x1F00; // Button1Mask to Button5Mask
-
 
 } // namespace
 
@@ -194,6 +194,18 @@ void addStates(std::uint32_t window, std::initializer_list<const char*> names) {
 
 void skipTaskbar(std::uint32_t window) {
   addStates(window, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+}
+
+std::vector<std::uint32_t> clientStacking(std::uint32_t window) {
+  const auto x = connection();
+  const auto stacking = atom("_NET_CLIENT_LIST_STACKING");
+  if (!x || !window || !stacking)
+    return {};
+  const Freed<PointerReply> r{
+      x->f.queryPointerReply(x->c, x->f.queryPointer(x->c, window), nullptr)};
+  if (!r.reply)
+    return {};
+  return property32(r.reply->root, *stacking, kWindowType, 4096);
 }
 
 bool pointerButtonHeld(std::uint32_t window) {

@@ -423,8 +423,8 @@ TEST_F(WindowManager, CaptionDragKeepsTheMainWindowInPlaceAtEveryStep) {
   for (int step = 0; step < 4; ++step) {
     SCOPED_TRACE("step " + std::to_string(step + 1));
     xdotool("mousemove_relative -- 30 20");
-    EXPECT_TRUE(pumpUntil(
-        [&] { return xGeometry(widget(frame)).topLeft() != last && mainInFrame(); }, 5s))
+    EXPECT_TRUE(
+        pumpUntil([&] { return xGeometry(widget(frame)).topLeft() != last && mainInFrame(); }, 5s))
         << places();
     last = xGeometry(widget(frame)).topLeft();
   }
