@@ -281,16 +281,8 @@ TEST_F(WindowManager, MainWindowStaysOffTheTaskbarAfterTheTray) {
   auto& main = mainWindow();
   ASSERT_TRUE(pumpUntil([&] { return mainPainted(); }, kLimit));
   const auto offTaskbar = [&] {
-    const std::string command =
-        "xprop -id " + std::to_string(widget(main)->winId()) + " _NET_WM_STATE";
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-      char buffer[512];
-      while (std::fgets(buffer, sizeof buffer, p))
-        out += buffer;
-      ::pclose(p);
-    }
-    return out.find("_NET_WM_STATE_SKIP_TASKBAR") != std::string::npos;
+    return output("xprop -id " + id(widget(main)) + " _NET_WM_STATE")
+               .find("_NET_WM_STATE_SKIP_TASKBAR") != std::string::npos;
   };
   EXPECT_TRUE(offTaskbar()) << "at start";
   click(main.cmdToTray);
