@@ -28,6 +28,9 @@ void startNormal(std::uint32_t window);
 // the tray) would list it, so the state says it too, before each map (the manager drops it on a
 // withdraw).
 void skipTaskbar(std::uint32_t window);
+// The same asked of the window manager for a window just mapped: a manager that was still
+// withdrawing it (hidden and shown again at once) may have dropped the state set before the map.
+void askSkipTaskbar(std::uint32_t window);
 // The managed windows from the bottom up, as the window manager stacks them (empty when it does
 // not say); `window` is any window on the screen.
 std::vector<std::uint32_t> clientStacking(std::uint32_t window);

@@ -36,14 +36,18 @@ void QtPeer::setVisible(bool visible) {
   } else {
     if (visible && !widget_->isVisible() && widget_->windowType() == Qt::Tool)
       widget_->createWinId(); // an owned window's state is set before its first map as well
+    bool owned = false;
     if (visible && !widget_->isVisible() && widget_->windowHandle() &&
         widget_->windowHandle()->handle()) {
       const auto window = std::uint32_t(widget_->windowHandle()->winId());
       x11::startNormal(window);
-      if (widget_->windowType() == Qt::Tool) // an owned window
+      owned = widget_->windowType() == Qt::Tool; // an owned window
+      if (owned)
         x11::skipTaskbar(window);
     }
     widget_->setVisible(visible);
+    if (owned)
+      x11::askSkipTaskbar(std::uint32_t(widget_->windowHandle()->winId()));
   }
   if (visible) {
     QPointer<QWidget> focus = std::exchange(hiddenFocus_, nullptr);

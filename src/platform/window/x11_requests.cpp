@@ -56,6 +56,7 @@ struct Functions {
   Cookie (*changeProperty)(void*, std::uint8_t, std::uint32_t, std::uint32_t, std::uint32_t,
                            std::uint8_t, std::uint32_t, const void*) = nullptr;
   Cookie (*queryPointer)(void*, std::uint32_t) = nullptr;
+  Cookie (*sendEvent)(void*, std::uint8_t, std::uint32_t, std::uint32_t, const char*) = nullptr;
   PointerReply* (*queryPointerReply)(void*, Cookie, void**) = nullptr;
 };
 
@@ -78,6 +79,7 @@ std::optional<Functions> load() {
       !lookUp(lib, f.getPropertyValue, "xcb_get_property_value") ||
       !lookUp(lib, f.changeProperty, "xcb_change_property") ||
       !lookUp(lib, f.queryPointer, "xcb_query_pointer") ||
+      !lookUp(lib, f.sendEvent, "xcb_send_event") ||
       !lookUp(lib, f.queryPointerReply, "xcb_query_pointer_reply"))
     return std::nullopt;
   return f;
@@ -192,20 +194,50 @@ void addStates(std::uint32_t window, std::initializer_list<const char*> names) {
 }
 } // namespace
 
+namespace {
+std::optional<std::uint32_t> rootOf(std::uint32_t window) {
+  const auto x = connection();
+  if (!x || !window)
+    return std::nullopt;
+  const Freed<PointerReply> r{
+      x->f.queryPointerReply(x->c, x->f.queryPointer(x->c, window), nullptr)};
+  if (!r.reply)
+    return std::nullopt;
+  return r.reply->root;
+}
+} // namespace
+
 void skipTaskbar(std::uint32_t window) {
   addStates(window, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
 }
 
-std::vector<std::uint32_t> clientStacking(std::uint32_t window) {
+void askSkipTaskbar(std::uint32_t window) {
   const auto x = connection();
+  const auto state = atom("_NET_WM_STATE");
+  const auto taskbar = atom("_NET_WM_STATE_SKIP_TASKBAR");
+  const auto pager = atom("_NET_WM_STATE_SKIP_PAGER");
+  const auto root = rootOf(window);
+  if (!x || !state || !taskbar || !pager || !root)
+    return;
+  struct ClientMessage {
+    std::uint8_t responseType = 33; // ClientMessage
+    std::uint8_t format = 32;
+    std::uint16_t sequence = 0;
+    std::uint32_t window;
+    std::uint32_t type;
+    std::uint32_t data[5];
+  } message{.window = window, .type = *state, .data = {1 /* add */, *taskbar, *pager, 1, 0}};
+  static_assert(sizeof(ClientMessage) == 32);
+  constexpr std::uint32_t kSubstructureMasks = 0x00180000; // redirect and notify
+  x->f.sendEvent(x->c, 0, *root, kSubstructureMasks, reinterpret_cast<const char*>(&message));
+}
+
+std::vector<std::uint32_t> clientStacking(std::uint32_t window) {
   const auto stacking = atom("_NET_CLIENT_LIST_STACKING");
-  if (!x || !window || !stacking)
+  const auto root = rootOf(window);
+  if (!stacking || !root)
     return {};
-  const Freed<PointerReply> r{
-      x->f.queryPointerReply(x->c, x->f.queryPointer(x->c, window), nullptr)};
-  if (!r.reply)
-    return {};
-  return property32(r.reply->root, *stacking, kWindowType, 4096);
+  return property32(*root, *stacking, kWindowType, 4096);
 }
 
 bool pointerButtonHeld(std::uint32_t window) {
