@@ -488,14 +488,22 @@ TEST_F(WindowManager, TaskListHoldsTheFrameOnlyAndABoxBelongsToItsWindow) {
   std::set<unsigned long> listed;
   std::vector<unsigned long> transientFor;
   std::string boxIcon;
+  std::string clientsWithoutTheBox;
+  int ticks = 0;
   QTimer watcher;
   QObject::connect(&watcher, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || seen)
       return;
     const auto clients = windowList("xprop -root _NET_CLIENT_LIST");
-    if (std::find(clients.begin(), clients.end(), box->winId()) == clients.end())
-      return; // not managed yet
+    if (std::find(clients.begin(), clients.end(), box->winId()) == clients.end()) {
+      // Not managed yet; a box the manager never takes is closed all the same, unseen.
+      if (++ticks > 100) {
+        clientsWithoutTheBox = output("xprop -root _NET_CLIENT_LIST") + "box " + id(box);
+        box->button(QMessageBox::Ok)->click();
+      }
+      return;
+    }
     seen = true;
     listed = taskList();
     transientFor = windowList("xprop -id " + id(box) + " WM_TRANSIENT_FOR");
@@ -507,7 +515,7 @@ TEST_F(WindowManager, TaskListHoldsTheFrameOnlyAndABoxBelongsToItsWindow) {
   EXPECT_TRUE(pumpUntil([&] { return seen && !QApplication::activeModalWidget(); }, kLimit));
   watcher.stop();
   forms::msgbox_seam::startRecording();
-  ASSERT_TRUE(seen) << "no box came";
+  ASSERT_TRUE(seen) << "no box came to the window manager: " << clientsWithoutTheBox;
   EXPECT_EQ(listed, std::set<unsigned long>{widget(frame)->winId()});
   EXPECT_EQ(transientFor, std::vector<unsigned long>{widget(main)->winId()});
   EXPECT_EQ(boxIcon, output("xprop -id " + id(widget(frame)) + " _NET_WM_ICON | md5sum"));
