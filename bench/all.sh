@@ -5,7 +5,8 @@
 # and keeps the raw results.
 #
 #   bench/all.sh [build dir]     (default build-rel, a Release build with the benchmarks, the
-#                                 program, the simulator and bench_bare_window built)
+#                                 program, the simulator, bench_bare_window and
+#                                 bench_start_watch built)
 #   BENCH_CORE   the core the benchmark programs are pinned to (default 6)
 #   BENCH_REPS   repetitions of each benchmark (default 9)
 #   BENCH_OUT    where the results are kept (default <build dir>/bench/all)
@@ -76,7 +77,8 @@ echo "## Idle (load $(load))"
 bench/idle.sh "$build"
 echo
 
-echo "## Start-up"
+echo "## Start-up: the frame mapped, the main window mapped, the program quiet, each ÷ the bare"
+echo "window's first map (goals: main window ≤ 1.5, quiet ≤ 2.0)"
 for screen in 1280x800 1920x1080 3840x2160; do
   BENCH_SCREEN=$screen START_RUNS=${START_RUNS:-11} bench/start.sh "$build"
 done

@@ -6,6 +6,7 @@
 #include "app/secondary_windows.h"
 #include "app/window_common.h"
 #include "platform/codepage/codepage.h"
+#include "platform/http/win_http_request.h"
 #include "platform/settings/settings.h"
 
 #include <cmath>
@@ -126,6 +127,9 @@ void FrmMain2::runDeferredUpdateCheck() {
   if (!updateCheckDeferred_ || !Loaded())
     return;
   updateCheckDeferred_ = false;
+  // The request's library loads on a thread while the windows paint, once they are on the
+  // screen: loading it holds the loader's lock, which the toolkit may want before the show.
+  win::preloadHttpLibrary();
   forms::DoEvents(); // the windows paint before the answer is awaited
   if (!checkUpdate())
     forms::End();

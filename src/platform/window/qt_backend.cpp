@@ -57,6 +57,9 @@ public:
   }
   int startTimer(unsigned ms, std::function<void()> onTimeout) override {
     auto* t = new QTimer(qApp);
+    // Never early, as the platform's window timers: a coarse timer may fire up to 5 % before
+    // its time, and a step waiting for its delay would then wait a whole period more.
+    t->setTimerType(Qt::PreciseTimer);
     t->setInterval(int(ms));
     QObject::connect(t, &QTimer::timeout, t, std::move(onTimeout));
     t->start();
@@ -140,6 +143,18 @@ void useQt() {
     app->setQuitOnLastWindowClosed(false);
   }
   detail::setBackend(std::make_unique<detail::QtBackend>());
+}
+
+void useOffscreenGui() {
+  if (QCoreApplication::instance())
+    return;
+  // The command line's platform wins over QT_QPA_PLATFORM, so no display is ever needed.
+  static int argc = 3;
+  static char name[] = "sms-offscreen", option[] = "-platform", platform[] = "offscreen";
+  static char* argv[] = {name, option, platform, nullptr};
+  // Never destroyed, like the program's own: pictures drawn until exit keep their fonts.
+  static QGuiApplication* const app = new QGuiApplication(argc, argv);
+  (void)app;
 }
 
 bool usingQt() {
