@@ -86,13 +86,11 @@ private:
 QWidget* boxOwner() {
   if (QWidget* active = QApplication::activeWindow())
     return active;
-  for (Form* f : Forms()) {
-    QWidget* w = f->hWnd() ? win::widgetOfWindow(f->hWnd()) : nullptr;
-    if (w && w->isVisible())
-      return w->window();
-    break;
-  }
-  return nullptr;
+  const std::vector<Form*> loaded = Forms();
+  QWidget* first = !loaded.empty() && loaded.front()->hWnd()
+                       ? win::widgetOfWindow(loaded.front()->hWnd())
+                       : nullptr;
+  return first && first->isVisible() ? first->window() : nullptr;
 }
 
 } // namespace
