@@ -195,7 +195,8 @@ void addStates(std::uint32_t window, std::initializer_list<const char*> names) {
 } // namespace
 
 namespace {
-std::optional<std::uint32_t> rootOf(std::uint32_t window) {
+// The pointer as the X server has it, asked on any window of the screen.
+std::optional<PointerReply> pointer(std::uint32_t window) {
   const auto x = connection();
   if (!x || !window)
     return std::nullopt;
@@ -203,7 +204,12 @@ std::optional<std::uint32_t> rootOf(std::uint32_t window) {
       x->f.queryPointerReply(x->c, x->f.queryPointer(x->c, window), nullptr)};
   if (!r.reply)
     return std::nullopt;
-  return r.reply->root;
+  return *r.reply;
+}
+
+std::optional<std::uint32_t> rootOf(std::uint32_t window) {
+  const std::optional<PointerReply> p = pointer(window);
+  return p ? std::optional<std::uint32_t>(p->root) : std::nullopt;
 }
 } // namespace
 
@@ -241,12 +247,8 @@ std::vector<std::uint32_t> clientStacking(std::uint32_t window) {
 }
 
 bool pointerButtonHeld(std::uint32_t window) {
-  const auto x = connection();
-  if (!x || !window)
-    return false;
-  const Freed<PointerReply> r{
-      x->f.queryPointerReply(x->c, x->f.queryPointer(x->c, window), nullptr)};
-  return r.reply && (r.reply->mask & kAnyButtonMask) != 0;
+  const std::optional<PointerReply> p = pointer(window);
+  return p && (p->mask & kAnyButtonMask) != 0;
 }
 
 } // namespace win::detail::x11
