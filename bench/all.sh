@@ -42,6 +42,8 @@ echo
 
 echo "## PNG load (load $(load))"
 echo "Inputs 0, 1, ...: $(sed -n '/kNames\[kSamples\]/,/};/p' bench/imaging_png.cpp | grep -o '"[^"]*"' | tr -d '"' | paste -sd' ')"
+echo "Goal through zlib: ≤ 0.8 x libpng on every input, the palette photo, the synthetic RGBA z6, the"
+echo "16-bit RGBA photo and the two screenshots (8-12) included."
 run bench_imaging_png png --benchmark_filter='PngLoad' --benchmark_min_time=0.05
 echo "The suite's reader through zlib, with the built-in decoder, and the program's own path (the"
 echo "GDI+ stand-in present), each ÷ libpng:"
