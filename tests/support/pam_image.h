@@ -3,6 +3,7 @@
 // suite's premultiplied pixel of a straight colour.
 #include <QImage>
 
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -32,6 +33,10 @@ inline QImage pamImage(const std::vector<std::uint8_t>& pam) {
     else if (key == "HEIGHT")
       header >> height;
   }
+  // A damaged reference gives no picture, so the comparison fails instead of reading past it.
+  const std::size_t pixels = std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0));
+  if (end == std::string::npos || width <= 0 || height <= 0 || pam.size() - end - 7 < pixels * 4)
+    return QImage();
   QImage image(width, height, QImage::Format_ARGB32);
   const std::uint8_t* p = pam.data() + end + 7;
   for (int y = 0; y < height; ++y)
