@@ -1,5 +1,6 @@
 // The software blend and the layer's AlphaBlend against QPainter's premultiplied SourceOver, on
-// a sprite cell, a mid-size picture and a full-HD frame, at full and half opacity.
+// a sprite cell, a mid-size picture and a full-HD frame, at full and half opacity, from four
+// kinds of source picture (below).
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -25,10 +26,23 @@ struct Size {
 constexpr Size kSizes[] = {{13, 13}, {256, 256}, {1920, 1080}};
 
 // Premultiplied sources: soft alpha (every alpha from 0 to 255 occurs), opaque (a photo-like
-// sprite), and mixed (an opaque disc with a soft edge on a transparent ground, as icons and
-// sprites are drawn).
-enum Source { kSoft = 0, kOpaque = 1, kMixed = 2 };
+// sprite), mixed (an opaque disc with a soft edge on a transparent ground, as icons and
+// sprites are drawn), and a sprite sheet (discs of 60 pixels every 64, their rims soft over 1 or
+// 2 pixels in turn): every row that crosses a disc changes between transparent, rim and opaque
+// pixels a few times in each 64.
+enum Source { kSoft = 0, kOpaque = 1, kMixed = 2, kSheet = 3 };
 int sourceKind = kSoft; // of the benchmark being set up
+
+// Alpha of the sheet's pixel (x, y).
+int sheetAlpha(int x, int y) {
+  constexpr int kTile = 64;
+  constexpr double kRadius = 30;
+  const int tx = x / kTile, ty = y / kTile;
+  const double rim = (tx + ty) % 2 ? 1.0 : 2.0;
+  const double dx = x % kTile + 0.5 - kTile / 2.0, dy = y % kTile + 0.5 - kTile / 2.0;
+  const double inside = kRadius - std::sqrt(dx * dx + dy * dy); // pixels inside the outer edge
+  return inside >= rim ? 255 : inside <= 0 ? 0 : int(inside / rim * 255);
+}
 
 void fillSource(uint8_t* bits, int w, int h) {
   for (int y = 0; y < h; ++y)
@@ -41,6 +55,8 @@ void fillSource(uint8_t* bits, int w, int h) {
         const double dx = x - w / 2.0, dy = y - h / 2.0, r = std::min(w, h) * 0.45;
         const double edge = r - std::sqrt(dx * dx + dy * dy); // pixels inside the rim
         a = edge >= 1 ? 255 : edge <= -1 ? 0 : int((edge + 1) * 127.5);
+      } else if (sourceKind == kSheet) {
+        a = sheetAlpha(x, y);
       }
       p[0] = uint8_t(a * ((x * 5) & 255) / 255);
       p[1] = uint8_t(a * ((y * 9) & 255) / 255);
@@ -74,7 +90,7 @@ uint8_t opacityOf(const benchmark::State& state) {
 }
 
 void setSize(benchmark::State& state, int w, int h) {
-  static const char* const kSources[] = {"soft", "opaque", "mixed"};
+  static const char* const kSources[] = {"soft", "opaque", "mixed", "sheet"};
   state.SetLabel(kSources[state.range(3)]);
   state.SetItemsProcessed(state.iterations() * int64_t(w) * h);
   state.counters["px"] = double(w) * h;
@@ -203,7 +219,7 @@ void BM_QPainter_DrawImage(benchmark::State& state) {
 void sizesAndOpacities(benchmark::internal::Benchmark* b) {
   for (const Size& s : kSizes)
     for (int o : {255, 127})
-      for (int source : {kSoft, kOpaque, kMixed})
+      for (int source : {kSoft, kOpaque, kMixed, kSheet})
         b->Args({s.w, s.h, o, source});
   b->ArgNames({"w", "h", "opacity", "source"});
 }
