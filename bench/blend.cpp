@@ -17,6 +17,7 @@
 #include "imaging/dib/render_engine.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_raii.h"
+#include "support/sprite_sheet.h"
 
 namespace {
 
@@ -27,22 +28,10 @@ constexpr Size kSizes[] = {{13, 13}, {256, 256}, {1920, 1080}};
 
 // Premultiplied sources: soft alpha (every alpha from 0 to 255 occurs), opaque (a photo-like
 // sprite), mixed (an opaque disc with a soft edge on a transparent ground, as icons and
-// sprites are drawn), and a sprite sheet (discs of 60 pixels every 64, their rims soft over 1 or
-// 2 pixels in turn): every row that crosses a disc changes between transparent, rim and opaque
-// pixels a few times in each 64.
+// sprites are drawn), and a sprite sheet (discs of 60 pixels every 64 with rims soft over 1 or 2
+// pixels, tests/support/sprite_sheet.h).
 enum Source { kSoft = 0, kOpaque = 1, kMixed = 2, kSheet = 3 };
 int sourceKind = kSoft; // of the benchmark being set up
-
-// Alpha of the sheet's pixel (x, y).
-int sheetAlpha(int x, int y) {
-  constexpr int kTile = 64;
-  constexpr double kRadius = 30;
-  const int tx = x / kTile, ty = y / kTile;
-  const double rim = (tx + ty) % 2 ? 1.0 : 2.0;
-  const double dx = x % kTile + 0.5 - kTile / 2.0, dy = y % kTile + 0.5 - kTile / 2.0;
-  const double inside = kRadius - std::sqrt(dx * dx + dy * dy); // pixels inside the outer edge
-  return inside >= rim ? 255 : inside <= 0 ? 0 : int(inside / rim * 255);
-}
 
 void fillSource(uint8_t* bits, int w, int h) {
   for (int y = 0; y < h; ++y)
@@ -56,7 +45,7 @@ void fillSource(uint8_t* bits, int w, int h) {
         const double edge = r - std::sqrt(dx * dx + dy * dy); // pixels inside the rim
         a = edge >= 1 ? 255 : edge <= -1 ? 0 : int((edge + 1) * 127.5);
       } else if (sourceKind == kSheet) {
-        a = sheetAlpha(x, y);
+        a = test_support::spriteSheetAlpha(x, y);
       }
       p[0] = uint8_t(a * ((x * 5) & 255) / 255);
       p[1] = uint8_t(a * ((y * 9) & 255) / 255);
