@@ -15,6 +15,7 @@ src 23x11 -define bmp:subtype=RGB555 BMP:bmp/rgb16.bmp
 src 23x11 -type truecolor BMP3:bmp/rgb24.bmp
 src 23x11 -alpha set -channel A -fx "(i+j)/(w+h)" +channel -define bmp3:alpha=true BMP3:bmp/argb32.bmp
 convert bmp/argb32.bmp bmp/argb32.pam
+convert bmp/rgb16.bmp -alpha set bmp/rgb16.pam
 
 # The run-length bitmap with broken codes: its first run overruns the row (40 pixels of 23), the
 # second row ends after one run, the third jumps 5 right and 1 up, and the picture ends after five

@@ -1,16 +1,20 @@
-// image-probe [--no-gdiplus] [--no-zlib] [--icon-size N] [--icon-depth N]
-//             [--png-text KEY=VALUE]... [--png-time[=TIME]] INPUT OUTPUT
+// image-probe [--no-gdiplus] [--no-zlib] [--no-metafile-renderer] [--icon-size N]
+//             [--icon-depth N] [--png-text KEY=VALUE]... [--png-time[=TIME]] INPUT OUTPUT
 // Loads INPUT through the whole loading chain of the image suite and writes the decoded picture
 // to OUTPUT (.pam, or .png through the suite's PNG writer, with the given text chunks and a tIME
 // chunk of TIME or of the current UTC time). Prints "WIDTHxHEIGHT type N" and exits 0, or prints
 // one line saying why (for a PNG file, also why the PNG reader refused it) and exits 1.
+// Metafiles are drawn in an offscreen GUI application, so no display is needed; a metafile that
+// cannot be drawn (--no-metafile-renderer takes the renderer module as missing) is not loaded.
 #include "imaging/codecs/png_reader.h"
 #include "imaging/codecs/png_writer.h"
 #include "imaging/dib/c32bpp_dib.h"
 #include "pam_writer.h"
 #include "platform/codepage/codepage.h"
+#include "platform/gdi/metafile.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/kernel/library.h"
+#include "platform/window/application.h"
 
 #include <charconv>
 #include <cstdio>
@@ -27,6 +31,7 @@ namespace {
 struct Options {
   bool noGdiplus = false;
   bool noZlib = false;
+  bool noMetafileRenderer = false;
   std::int32_t iconSize = 0;
   std::int32_t iconDepth = 32;
   imaging::PngChunkOptions chunks;
@@ -35,8 +40,8 @@ struct Options {
 };
 
 constexpr const char* kUsage =
-    "usage: image-probe [--no-gdiplus] [--no-zlib] [--icon-size N] [--icon-depth N] "
-    "[--png-text KEY=VALUE]... [--png-time[=TIME]] INPUT OUTPUT";
+    "usage: image-probe [--no-gdiplus] [--no-zlib] [--no-metafile-renderer] [--icon-size N] "
+    "[--icon-depth N] [--png-text KEY=VALUE]... [--png-time[=TIME]] INPUT OUTPUT";
 
 std::optional<std::int32_t> number(std::string_view text) {
   std::int32_t value = 0;
@@ -55,6 +60,8 @@ std::optional<Options> parse(int argc, char** argv) {
       o.noGdiplus = true;
     } else if (arg == "--no-zlib") {
       o.noZlib = true;
+    } else if (arg == "--no-metafile-renderer") {
+      o.noMetafileRenderer = true;
     } else if (arg == "--icon-size" || arg == "--icon-depth") {
       const auto value = i + 1 < argc ? number(argv[++i]) : std::nullopt;
       if (!value)
@@ -142,6 +149,9 @@ int run(const Options& o) {
     win::setGdiplusPresentForTests(false);
   if (o.noZlib)
     win::overrideLibraryMapForTests({{"zlib1.dll", {}}, {"zlib.dll", {}}});
+  if (o.noMetafileRenderer)
+    win::setMetafileRendererPresentForTests(false);
+  win::useOffscreenGui();
 
   imaging::c32bppDIB image;
   if (!image.LoadPicture_File(win::fromUtf8(o.input), o.iconSize, o.iconSize, false, o.iconDepth))

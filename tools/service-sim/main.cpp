@@ -1,4 +1,5 @@
 // sms-service-sim: a local HTTP simulator of the SMS service for tests and the demo run.
+#include "sim_listen.h"
 #include "sim_options.h"
 #include "sim_service.h"
 #include "sim_text.h"
@@ -66,15 +67,17 @@ int main(int argc, char** argv) {
   server.Get(".*", handler);
   server.Post(".*", handler);
 
+  // Alone on the port: a second simulator there ends with a reason instead of sharing it.
+  server.set_socket_options(sim::exclusiveSocketOptions);
   int port = options->port;
   if (port == 0) {
     port = server.bind_to_any_port(options->bind);
     if (port < 0) {
-      std::cerr << "sms-service-sim: cannot listen on " << options->bind << "\n";
+      std::cerr << "sms-service-sim: " << sim::listenFailure(options->bind, 0) << "\n";
       return 1;
     }
   } else if (!server.bind_to_port(options->bind, port)) {
-    std::cerr << "sms-service-sim: cannot listen on " << options->bind << ":" << port << "\n";
+    std::cerr << "sms-service-sim: " << sim::listenFailure(options->bind, port) << "\n";
     return 1;
   }
   const bool v6 = options->bind.find(':') != std::string::npos;

@@ -173,8 +173,15 @@ bool cBMPparser::convertPicture(const win::Picture& picture, c32bppDIB& cHost) {
   // A metafile draws only where it paints, writing alpha 0 there: the 255 fill marks the rest.
   if (metafile)
     std::memset(cHost.BitsPointer(), 255, std::size_t(cHost.scanWidth()) * std::size_t(height));
-  picture.Render(dc, 0, 0, width, height, 0, picture.Height(), picture.Width(), -picture.Height());
+  const bool drawn = picture.Render(dc, 0, 0, width, height, 0, picture.Height(), picture.Width(),
+                                    -picture.Height());
   cHost.LoadDIBinDC(false);
+  // A picture that could not draw itself (a metafile without its renderer) is no picture: an
+  // image of the untouched fill would pass for one that is all transparent.
+  if (!drawn) {
+    cHost.DestroyDIB();
+    return false;
+  }
   if (metafile) {
     cHost.SetAlpha(keepDrawnPixels(cHost));
   } else {

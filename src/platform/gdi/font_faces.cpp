@@ -28,6 +28,10 @@ constexpr char16_t kFallback[] = u"DejaVu Sans";
 // they keep to their labels, its small captions Tahoma, which is about as wide as it.
 constexpr char16_t kNarrowTitleFace[] = u"Liberation Sans Narrow";
 constexpr int kLargeTitlePixels = 16; // 12 pt and up
+// fonts-wine's faces show no bold: MS Sans Serif has one style, which the toolkit does not
+// embolden, and Tahoma's bold style draws the regular strokes set wider apart. Their bold text
+// takes this face's bold, about as wide as the bold design text.
+constexpr char16_t kBoldFace[] = u"Liberation Sans";
 
 const std::set<std::u16string>& availableFamilies() {
   static const std::set<std::u16string> families = [] {
@@ -69,8 +73,12 @@ void startFontConfigurationLoad() {
 
 } // namespace detail
 
-std::u16string mapFontFamily(std::u16string_view name, int pixelSize) {
+std::u16string mapFontFamily(std::u16string_view name, int pixelSize, bool bold) {
   const std::u16string lower = lowerAscii(name);
+  const bool wineFace = lower.empty() || lower == u"ms sans serif" || lower == u"tahoma" ||
+                        (lower == u"comic sans ms" && pixelSize < kLargeTitlePixels);
+  if (bold && wineFace)
+    return installedOr(kBoldFace, kFallback);
   if (lower.empty() || lower == u"ms sans serif")
     return installedOr(u"MS Sans Serif", installedOr(u"Tahoma", kFallback));
   if (lower == u"tahoma")

@@ -41,9 +41,13 @@ bool deleteOf(HGDIOBJ handle, std::uint32_t type) {
   return true;
 }
 
+bool rendererPresent = true;
+
 // The renderer module: beside the program, else where the build put it. Loaded once, on the
 // first metafile drawn, and kept for the life of the program.
 SmsRenderMetafile metafileRenderer() {
+  if (!rendererPresent)
+    return nullptr;
   static const SmsRenderMetafile render = []() -> SmsRenderMetafile {
     std::string beside;
     char self[4096];
@@ -107,7 +111,8 @@ bool drawMetafile(HDC dc, HGDIOBJ metafile, int x, int y, int cx, int cy, const 
   if (!object || !qGuiApp || cx <= 0 || cy <= 0 || part.width <= 0 || part.height <= 0)
     return false;
   const auto emf = readEmf(object->emf);
-  if (!emf)
+  const SmsRenderMetafile render = metafileRenderer();
+  if (!emf || !render)
     return false;
   DcPixels pixels(dc);
   const Surface& surface = pixels.surface();
@@ -119,9 +124,6 @@ bool drawMetafile(HDC dc, HGDIOBJ metafile, int x, int y, int cx, int cy, const 
   const int bottom = int(std::min<std::int64_t>(std::int64_t(y) + cy, surface.height));
   if (left >= right || top >= bottom)
     return true;
-  const SmsRenderMetafile render = metafileRenderer();
-  if (!render)
-    return false;
   // The converter draws in reference-device pixels, shifted by the header's bounds.
   const double pxPerHimetricX = double(emf->devicePixelsX) / (emf->deviceMillimetresX * 100.0);
   const double pxPerHimetricY = double(emf->devicePixelsY) / (emf->deviceMillimetresY * 100.0);
@@ -173,6 +175,10 @@ bool DeleteMetaFile(HMETAFILE metafile) {
 
 bool DeleteEnhMetaFile(HENHMETAFILE metafile) {
   return deleteOf(metafile, OBJ_ENHMETAFILE);
+}
+
+void setMetafileRendererPresentForTests(bool present) {
+  rendererPresent = present;
 }
 
 bool PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {

@@ -23,8 +23,11 @@ HMETAFILE SetMetaFileBitsEx(std::uint32_t size, const std::uint8_t* data);
 HENHMETAFILE SetEnhMetaFileBits(std::uint32_t size, const std::uint8_t* data);
 bool DeleteMetaFile(HMETAFILE metafile);
 bool DeleteEnhMetaFile(HENHMETAFILE metafile);
-// Draws the metafile's frame into the rectangle (right and bottom exclusive).
+// Draws the metafile's frame into the rectangle (right and bottom exclusive). False, with the
+// pixels untouched, when it cannot be drawn: no GUI application, or no renderer module.
 bool PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect);
+// A test switch: absent, the renderer module is taken as not found.
+void setMetafileRendererPresentForTests(bool present);
 
 namespace detail {
 

@@ -18,6 +18,9 @@ using namespace gdi_detail;
 
 namespace {
 
+// Weights from semibold up draw bold.
+constexpr int kBoldWeight = 600;
+
 struct FixedMetrics {
   int charWidth = 0;
   int lineHeight = 0;
@@ -36,7 +39,7 @@ bool haveFonts() {
 QFont qfontOf(const ResolvedFont& f) {
   QFont q(QString::fromStdU16String(f.family));
   q.setPixelSize(std::max(1, f.pixelSize));
-  q.setWeight(f.weight >= 600 ? QFont::Bold : QFont::Normal);
+  q.setWeight(f.weight >= kBoldWeight ? QFont::Bold : QFont::Normal);
   q.setItalic(f.italic);
   q.setUnderline(f.underline);
   q.setStrikeOut(f.strikeOut);
@@ -138,7 +141,9 @@ HFONT CreateFontIndirectA(const LOGFONTA* lf) {
   ResolvedFont f;
   const std::size_t n = strnlen(lf->lfFaceName, sizeof lf->lfFaceName);
   const std::u16string face = fromAnsi(std::string_view(lf->lfFaceName, n));
-  f.family = mapFontFamily(face, std::abs(lf->lfHeight));
+  f.weight = lf->lfWeight == 0 ? FW_NORMAL : lf->lfWeight;
+  const bool bold = f.weight >= kBoldWeight;
+  f.family = mapFontFamily(face, std::abs(lf->lfHeight), bold);
   if (lf->lfHeight < 0) {
     f.pixelSize = -lf->lfHeight;
   } else if (lf->lfHeight > 0) {
@@ -151,8 +156,7 @@ HFONT CreateFontIndirectA(const LOGFONTA* lf) {
   } else {
     f.pixelSize = pointsToPixels(8.25);
   }
-  f.family = mapFontFamily(face, f.pixelSize);
-  f.weight = lf->lfWeight == 0 ? FW_NORMAL : lf->lfWeight;
+  f.family = mapFontFamily(face, f.pixelSize, bold);
   f.italic = lf->lfItalic != 0;
   f.underline = lf->lfUnderline != 0;
   f.strikeOut = lf->lfStrikeOut != 0;
@@ -163,7 +167,7 @@ HFONT createDesignFont(std::u16string_view name, double points, bool bold, bool 
                        bool underline, bool strikeOut) {
   ResolvedFont f;
   f.pixelSize = std::max(1, pointsToPixels(points));
-  f.family = mapFontFamily(name, f.pixelSize);
+  f.family = mapFontFamily(name, f.pixelSize, bold);
   f.weight = bold ? FW_BOLD : FW_NORMAL;
   f.italic = italic;
   f.underline = underline;

@@ -46,8 +46,9 @@ HFONT createDesignFont(std::u16string_view name, double points, bool bold = fals
 
 // The installed family a design font draws with at a pixel size: "MS Sans Serif" (and an empty
 // name) and "Tahoma" the faces of fonts-wine, "Arial" Liberation Sans, "Comic Sans MS" Tahoma
-// and, from 16 px, Liberation Sans Narrow; DejaVu Sans for any of these that is not installed.
-std::u16string mapFontFamily(std::u16string_view designName, int pixelSize = 11);
+// and, from 16 px, Liberation Sans Narrow; bold text of the fonts-wine faces Liberation Sans, as
+// their own bold does not show; DejaVu Sans for any of these that is not installed.
+std::u16string mapFontFamily(std::u16string_view designName, int pixelSize = 11, bool bold = false);
 // Points to pixels at 96 dpi, rounded (8.25 pt = 11 px, 9.75 pt = 13 px).
 int pointsToPixels(double points);
 

@@ -2,6 +2,7 @@
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/kernel/files.h"
 #include "platform/ole/picture_data_check.h"
+#include "platform/qt/bitfield_bitmap.h"
 #include "platform/qt/gdiplus_objects.h"
 #include "platform/qt/gif_table.h"
 #include "platform/qt/image_format.h"
@@ -65,18 +66,20 @@ GpStatus decode(QIODevice* device, GpImage* image) {
   // Qt pads a cut-off bitmap with whatever memory held: such data are refused, as by the
   // picture loader.
   const QByteArray format = reader.format();
-  std::optional<QImage> runLength;
+  std::optional<QImage> byLayer; // bitmaps that Qt's reader gets wrong
   if (format == "bmp" || format == "ico") {
     const QByteArray all = device->peek(device->size() - device->pos());
     const std::string_view bytes(all.constData(), std::size_t(all.size()));
     if (format == "bmp" ? !bitmapDataComplete(bytes) : !iconDataComplete(bytes))
       return GenericError;
     if (format == "bmp")
-      runLength = detail::decodeRunLengthBitmap(bytes);
+      byLayer = detail::decodeRunLengthBitmap(bytes);
+    if (format == "bmp" && !byLayer)
+      byLayer = detail::decodeBitfieldBitmap(bytes);
   }
   QImage decoded;
-  if (runLength)
-    decoded = std::move(*runLength);
+  if (byLayer)
+    decoded = std::move(*byLayer);
   else if (!reader.read(&decoded))
     decoded = QImage();
   if (decoded.isNull())

@@ -8,6 +8,7 @@
 #include "platform/gdi/metafile_data.h"
 #include "platform/ole/image_picture.h"
 #include "platform/ole/picture_data_check.h"
+#include "platform/qt/bitfield_bitmap.h"
 #include "platform/qt/gif_table.h"
 #include "platform/qt/image_format.h"
 #include "platform/qt/run_length_bitmap.h"
@@ -196,6 +197,8 @@ PicturePtr OleLoadPicture(std::string_view bytes) {
   QImage image;
   if (const auto runLength = detail::decodeRunLengthBitmap(bytes))
     image = *runLength;
+  else if (const auto bitfields = detail::decodeBitfieldBitmap(bytes))
+    image = *bitfields;
   else if (!reader.read(&image))
     return nullptr;
   if (image.isNull())

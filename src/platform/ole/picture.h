@@ -39,7 +39,8 @@ public:
   std::int32_t Height() const { return height_; }
   // Draws the source part (HIMETRIC, y counted from the bottom as the platform does, so a whole
   // picture is 0, Height, Width, -Height) into the destination rectangle (pixels). A metafile
-  // leaves the pixels it does not cover as they were and gives those it covers alpha 0.
+  // leaves the pixels it does not cover as they were and gives those it covers alpha 0. False
+  // when nothing could be drawn (a metafile without a GUI application or its renderer module).
   bool Render(HDC dc, int x, int y, int cx, int cy, std::int32_t xSrc, std::int32_t ySrc,
               std::int32_t cxSrc, std::int32_t cySrc) const;
 

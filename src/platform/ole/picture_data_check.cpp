@@ -2,6 +2,7 @@
 
 #include "platform/ole/byte_reader.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace win {
@@ -74,13 +75,14 @@ bool bitmapDataComplete(std::string_view bytes) {
   // writes, so the picture would differ from load to load.
   if (headerSize >= 40 && bits <= 8 && r.u32(46) > (std::uint32_t(1) << bits))
     return false;
-  // The toolkit's reader takes the pixels from after the headers, the colour masks and the
-  // colour table whatever the offset says: pixels that would start inside them leave it reading
-  // past the data. Below the version 4 header the three masks follow the header. Run-length
-  // pixels are decoded by the layer, from the offset.
+  // The toolkit's reader takes the pixels from after the headers and the colour table whatever
+  // the offset says: pixels that would start inside them leave it reading past the data. The
+  // layer decodes run-length and bit-field pixels itself, from the offset, but pixels inside the
+  // header or the masks are no sound bitmap either. The masks lie after the 40-byte header
+  // (three, four with BI_ALPHABITFIELDS), inside the later headers.
   std::uint64_t pixelsFrom = 14 + std::uint64_t(headerSize);
-  if (compression == kBitfields && headerSize < 108)
-    pixelsFrom += 12;
+  if (compression == kBitfields || compression == kAlphaBitfields)
+    pixelsFrom = std::max<std::uint64_t>(pixelsFrom, 54 + (compression == kBitfields ? 12 : 16));
   if (bits <= 8 && compression == kRgb) {
     const std::uint32_t used = headerSize >= 40 ? r.u32(46) : 0;
     pixelsFrom += colourBytes * (used ? used : std::uint64_t(1) << bits);

@@ -10,6 +10,10 @@ struct ProgramEnd {};
 // backend, once; windows created before it stay headless.
 void useQt();
 bool usingQt();
+// Creates a GUI application on the offscreen platform, whatever the environment names, for a
+// program that draws pictures (metafiles need one) but shows no window; once, and only when no
+// application exists.
+void useOffscreenGui();
 // Runs the event loop until quitEventLoop(); returns its code.
 int runEventLoop();
 void quitEventLoop(int code);

@@ -142,6 +142,18 @@ void useQt() {
   detail::setBackend(std::make_unique<detail::QtBackend>());
 }
 
+void useOffscreenGui() {
+  if (QCoreApplication::instance())
+    return;
+  // The command line's platform wins over QT_QPA_PLATFORM, so no display is ever needed.
+  static int argc = 3;
+  static char name[] = "sms-offscreen", option[] = "-platform", platform[] = "offscreen";
+  static char* argv[] = {name, option, platform, nullptr};
+  // Never destroyed, like the program's own: pictures drawn until exit keep their fonts.
+  static QGuiApplication* const app = new QGuiApplication(argc, argv);
+  (void)app;
+}
+
 bool usingQt() {
   return dynamic_cast<detail::QtBackend*>(&detail::backend()) != nullptr;
 }

@@ -10,7 +10,7 @@ namespace win::detail {
 
 QFont qtFont(const FontSpec& font) {
   const int pixels = std::max(1, pointsToPixels(font.size));
-  QFont f(QString::fromStdU16String(mapFontFamily(font.name, pixels)));
+  QFont f(QString::fromStdU16String(mapFontFamily(font.name, pixels, font.bold)));
   f.setPixelSize(pixels);
   f.setBold(font.bold);
   f.setItalic(font.italic);

@@ -1,3 +1,4 @@
+#include "platform/codepage/codepage.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/gdi_raii.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -207,6 +209,49 @@ TEST_F(GdiDraw, DesignFontsMapToInstalledFamilies) {
   EXPECT_EQ(mapFontFamily(u"Comic Sans MS", 24), u"Liberation Sans Narrow");
   EXPECT_EQ(pointsToPixels(8.25), 11);
   EXPECT_EQ(pointsToPixels(9.75), 13);
+}
+
+// Ink of a text drawn black on white with a font, weighted by how dark each pixel is.
+long inkOf(HFONT font, std::u16string_view text) {
+  Canvas c(200, 40);
+  SelectionGuard sf(c.dc.get(), font);
+  SetTextColor(c.dc.get(), RGB(0, 0, 0));
+  SetBkMode(c.dc.get(), TRANSPARENT);
+  RECT r{2, 2, 200, 40};
+  DrawTextW(c.dc.get(), text, r, DT_SINGLELINE);
+  long ink = 0;
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x)
+      ink += 255 - (GetPixel(c.dc.get(), x, y) & 0xFF);
+  return ink;
+}
+
+// The controls draw their captions through the DC's fonts: a bold design font shows bold in
+// every design face, also in "MS Sans Serif", whose installed face has no bold style.
+TEST_F(GdiDraw, BoldFontsDrawWithMoreInkThanRegularOnes) {
+  const struct {
+    const char16_t* face;
+    double points;
+  } faces[] = {{u"MS Sans Serif", 8.25}, {u"", 8.25},           {u"Tahoma", 8.25}, {u"Arial", 9},
+               {u"Comic Sans MS", 8.25}, {u"Comic Sans MS", 18}};
+  const std::u16string text = u"Zemtra Номер 7900";
+  for (const auto& f : faces) {
+    SCOPED_TRACE(toUtf8(f.face) + " " + std::to_string(f.points));
+    UniqueGdiObject regular(createDesignFont(f.face, f.points));
+    UniqueGdiObject bold(createDesignFont(f.face, f.points, true));
+    const long regularInk = inkOf(regular.get(), text);
+    ASSERT_GT(regularInk, 0);
+    EXPECT_GT(inkOf(bold.get(), text), regularInk * 5 / 4) << "regular ink " << regularInk;
+  }
+  // A LOGFONT asks for bold by its weight.
+  LOGFONTA lf;
+  lf.lfHeight = -11;
+  std::strcpy(lf.lfFaceName, "MS Sans Serif");
+  UniqueGdiObject regular(CreateFontIndirectA(&lf));
+  lf.lfWeight = FW_BOLD;
+  UniqueGdiObject bold(CreateFontIndirectA(&lf));
+  const long regularInk = inkOf(regular.get(), text);
+  EXPECT_GT(inkOf(bold.get(), text), regularInk * 5 / 4) << "regular ink " << regularInk;
 }
 
 TEST_F(GdiDraw, DrawingObjectsAreReleased) {

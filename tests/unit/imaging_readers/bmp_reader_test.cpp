@@ -7,6 +7,7 @@
 #include "readers_support.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -76,8 +77,8 @@ Bytes runLength4() {
 class BmpReader : public WithoutGdiplus {};
 
 TEST_F(BmpReader, FilesMatchQtPixelForPixel) {
-  for (const char* file : {"bmp/pal1.bmp", "bmp/pal4.bmp", "bmp/pal8.bmp", "bmp/rle8.bmp",
-                           "bmp/rgb16.bmp", "bmp/rgb24.bmp"}) {
+  for (const char* file :
+       {"bmp/pal1.bmp", "bmp/pal4.bmp", "bmp/pal8.bmp", "bmp/rle8.bmp", "bmp/rgb24.bmp"}) {
     SCOPED_TRACE(file);
     const Bytes bmp = readData(file);
     const bool rle = std::string(file).find("rle") != std::string::npos;
@@ -183,6 +184,121 @@ TEST_F(BmpReader, ThirtyTwoBitRowsByHand) {
     EXPECT_EQ(dib.Alpha(), c.alpha);
     EXPECT_EQ(pixelAt(dib, 0, 0), c.topLeft);
     EXPECT_EQ(pixelAt(dib, dib.Width() - 1, dib.Height() - 1), c.bottomRight);
+  }
+}
+
+// Each channel of the image within 1 of the reference's, premultiplied by the suite's rule, the
+// alpha exact: for decoders that round where the suite's rule truncates, or the other way round.
+::testing::AssertionResult closeToReference(const c32bppDIB& dib, const QImage& reference) {
+  if (!dib.Handle() || dib.Width() != reference.width() || dib.Height() != reference.height())
+    return ::testing::AssertionFailure() << "no picture of the reference's size";
+  for (int y = 0; y < reference.height(); ++y)
+    for (int x = 0; x < reference.width(); ++x) {
+      const std::uint32_t want = premultiplied(reference.pixel(x, y)), got = pixelAt(dib, x, y);
+      bool close = want >> 24 == got >> 24;
+      for (int shift = 0; shift < 24; shift += 8)
+        close = close && std::abs(int(want >> shift & 255) - int(got >> shift & 255)) <= 1;
+      if (!close)
+        return ::testing::AssertionFailure()
+               << "pixel " << x << "," << y << " is " << std::hex << got << ", reference " << want;
+    }
+  return ::testing::AssertionSuccess();
+}
+
+// Bit-field bitmaps of 16 and 32 bits with any contiguous masks, each against the picture its
+// generator wrote beside it (make-bitfield-bitmaps.py): through the chain the bitmap picture is
+// opaque, as every bitmap picture is; the layer's picture keeps the alpha mask's straight alpha.
+TEST_F(BmpReader, BitfieldBitmapsMatchTheirPictures) {
+  for (const char* masks : {"11-11-10", "565", "555", "4444", "argb32", "2-10-10-10", "1555"}) {
+    const std::string name = std::string("bmp/bitfields-") + masks;
+    SCOPED_TRACE(name);
+    const Bytes bmp = readData(name + ".bmp");
+    const QImage reference = pamReference(name + ".pam");
+    ASSERT_FALSE(reference.isNull());
+    QImage opaque = reference;
+    for (int y = 0; y < opaque.height(); ++y)
+      for (int x = 0; x < opaque.width(); ++x)
+        opaque.setPixel(x, y, reference.pixel(x, y) | 0xFF000000u);
+
+    c32bppDIB dib;
+    ASSERT_TRUE(dib.LoadPicture_Stream(bmp));
+    EXPECT_EQ(dib.ImageType(), 1);
+    EXPECT_FALSE(dib.Alpha());
+    EXPECT_TRUE(matchesReference(dib, opaque));
+
+    const win::PicturePtr picture = win::OleLoadPicture(
+        std::string_view(reinterpret_cast<const char*>(bmp.data()), bmp.size()));
+    ASSERT_TRUE(picture);
+    win::BITMAP bm;
+    ASSERT_TRUE(win::GetObject(picture->Handle(), &bm));
+    ASSERT_EQ(bm.bmBitsPixel, 32);
+    ASSERT_EQ(bm.bmWidth, reference.width());
+    ASSERT_EQ(bm.bmHeight, reference.height());
+    int differing = 0;
+    for (int y = 0; y < reference.height(); ++y)
+      for (int x = 0; x < reference.width(); ++x) {
+        const auto* p = static_cast<const std::uint8_t*>(bm.bmBits) +
+                        std::size_t(reference.height() - 1 - y) * std::size_t(bm.bmWidthBytes) +
+                        std::size_t(x) * 4;
+        differing += qRgba(p[2], p[1], p[0], p[3]) != reference.pixel(x, y);
+      }
+    EXPECT_EQ(differing, 0);
+
+    // The GDI+ stand-in decodes them the same way (and premultiplies with rounding).
+    win::setGdiplusPresentForTests(true);
+    c32bppDIB viaGdiplus;
+    ASSERT_TRUE(imaging::cGDIPlus().LoadImageGDIplus(u"", bmp, viaGdiplus, 0));
+    EXPECT_TRUE(closeToReference(viaGdiplus, reference));
+    win::setGdiplusPresentForTests(false);
+  }
+  // ImageMagick's own 5-5-5 file (version 5 header), both row orders, against ImageMagick's
+  // decoding, which repeats a channel's top bits where the exact scale rounds: 1 apart at most,
+  // and 31 is white in both.
+  const Bytes rgb16 = readData("bmp/rgb16.bmp");
+  for (const Bytes& variant : {rgb16, topDown(rgb16)}) {
+    c32bppDIB dib;
+    ASSERT_TRUE(dib.LoadPicture_Stream(variant));
+    EXPECT_EQ(dib.ImageType(), 1);
+    EXPECT_TRUE(closeToReference(dib, pamReference("bmp/rgb16.pam")));
+  }
+}
+
+// Masks the decoder cannot take are refused, never guessed at.
+TEST_F(BmpReader, RefusesUnsoundBitfieldMasks) {
+  const Bytes wide = readData("bmp/bitfields-11-11-10.bmp"); // 40-byte header, masks at 54
+  const Bytes v5 = readData("bmp/bitfields-argb32.bmp");     // masks inside the header
+  const Bytes alpha = readData("bmp/bitfields-1555.bmp");    // BI_ALPHABITFIELDS, four masks
+  const auto edited = [](Bytes base, std::size_t at, std::uint32_t value) {
+    put32(base, at, value);
+    return base;
+  };
+  struct Case {
+    const char* name;
+    Bytes bmp;
+  };
+  const Case cases[] = {
+      {"mask with a gap", edited(wide, 54, 0xFF600000)},
+      {"masks overlapping", edited(wide, 58, 0x003FFC00)},
+      {"no red mask", edited(wide, 54, 0)},
+      {"alpha mask over green", edited(v5, 66, 0x0000FF80)},
+      {"alpha mask with a gap", edited(v5, 66, 0x81000000)},
+      {"16-bit mask past the pixel", edited(alpha, 54, 0x7C0000)},
+      {"24 bits",
+       [&] {
+         Bytes b = wide;
+         put16(b, 28, 24);
+         return b;
+       }()},
+      {"pixels inside the alpha mask", edited(alpha, 10, 66)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c32bppDIB dib;
+    EXPECT_FALSE(dib.LoadPicture_Stream(c.bmp));
+    EXPECT_EQ(dib.Handle(), 0u);
+    win::setGdiplusPresentForTests(true);
+    EXPECT_FALSE(imaging::cGDIPlus().LoadImageGDIplus(u"", c.bmp, dib, 0));
+    win::setGdiplusPresentForTests(false);
   }
 }
 

@@ -1,5 +1,6 @@
 // image-probe: the whole loading chain from a file to a PAM file, its one-line answers and its
 // refusals, run as the program itself.
+#include "metafile_cases.h"
 #include "readers_support.h"
 
 #include <QTemporaryDir>
@@ -102,6 +103,42 @@ TEST_F(ImageProbe, LoadsEveryFormatAndWritesPam) {
   const QImage written = pamImage(readFile(temp("t.pam")));
   EXPECT_EQ(written.pixel(0, 1), 0u);
   EXPECT_EQ(written.pixel(2, 3), qRgba(100, 180, 90, 255));
+}
+
+// Metafiles are drawn, in the tool's own offscreen GUI application: no display is needed, and
+// whatever platform the environment names is not used.
+TEST_F(ImageProbe, DrawsMetafilesWithoutADisplay) {
+  for (const MetafileCase& c : kMetafileCases) {
+    for (const char* options : {"", "--no-gdiplus "}) {
+      SCOPED_TRACE(std::string(options) + c.file);
+      const std::string out = temp("metafile.pam");
+      const ProbeRun run =
+          probe(options + quoted(dataPath(c.file)) + " " + quoted(out),
+                "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 60 ");
+      EXPECT_EQ(run.exitCode, 0);
+      EXPECT_EQ(run.output, "48x24 type " + std::to_string(c.type) + "\n");
+      const QImage written = pamImage(readFile(out));
+      EXPECT_TRUE(showsMetafileRectangle(
+          written.width(), written.height(), [&](int x, int y) { return written.pixel(x, y); },
+          c.colour));
+      std::remove(out.c_str());
+    }
+  }
+}
+
+// A metafile that cannot be drawn is a failed load, never an empty picture written out.
+TEST_F(ImageProbe, MetafileThatCannotBeDrawnIsRefused) {
+  for (const MetafileCase& c : kMetafileCases) {
+    for (const char* options : {"", "--no-gdiplus "}) {
+      SCOPED_TRACE(std::string(options) + c.file);
+      const std::string out = temp("undrawn.pam");
+      const ProbeRun run = probe(std::string(options) + "--no-metafile-renderer " +
+                                 quoted(dataPath(c.file)) + " " + quoted(out));
+      EXPECT_EQ(run.exitCode, 1);
+      EXPECT_EQ(run.output, "cannot load " + dataPath(c.file) + "\n");
+      EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
+    }
+  }
 }
 
 TEST_F(ImageProbe, RefusesWithOneLine) {

@@ -1,8 +1,8 @@
 // Metafile pictures: Windows metafiles (placeable and plain) and enhanced metafiles through the
-// loading chain, from files, byte arrays, handles and the clipboard. Each test picture is 48 x 24
-// pixels and fills the rectangle 12..35 x 6..17 with one colour; the renderer smooths edges, so
-// the rectangle's border pixels may go either way, while every other pixel is exact.
+// loading chain, from files, byte arrays, handles and the clipboard (pictures in
+// metafile_cases.h).
 #include "imaging/codecs/bmp_reader.h"
+#include "metafile_cases.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/metafile.h"
@@ -16,39 +16,13 @@ namespace {
 using namespace readers_test;
 using imaging::c32bppDIB;
 
-struct MetafileCase {
-  const char* file;
-  std::int32_t type;
-  std::uint32_t colour; // 0xRRGGBB
-};
+const auto& kCases = kMetafileCases;
 
-const MetafileCase kCases[] = {
-    {"metafile/placeable.wmf", 2, 0xFF0000},
-    {"metafile/plain.wmf", 2, 0x0000FF},
-    {"metafile/picture.emf", 4, 0x00FF00},
-};
-
-constexpr int kLeft = 12, kTop = 6, kRight = 36, kBottom = 18; // right and bottom exclusive
-
-// The drawn rectangle opaque in its colour, everything off it transparent, the border pixels
-// one or the other, and no pixel in between.
 ::testing::AssertionResult showsRectangle(const c32bppDIB& dib, const MetafileCase& c) {
-  if (dib.Width() != 48 || dib.Height() != 24)
-    return ::testing::AssertionFailure() << "size " << dib.Width() << "x" << dib.Height();
   if (dib.ImageType() != c.type || !dib.Alpha())
     return ::testing::AssertionFailure() << "type " << dib.ImageType() << ", alpha " << dib.Alpha();
-  const std::uint32_t drawn = 0xFF000000u | c.colour;
-  for (int y = 0; y < 24; ++y)
-    for (int x = 0; x < 48; ++x) {
-      const std::uint32_t got = pixelAt(dib, x, y);
-      const bool inside = x > kLeft && x < kRight - 1 && y > kTop && y < kBottom - 1;
-      const bool outside = x < kLeft - 1 || x > kRight || y < kTop - 1 || y > kBottom;
-      const bool ok = inside ? got == drawn : outside ? got == 0 : (got == 0 || got >> 24 == 255);
-      if (!ok)
-        return ::testing::AssertionFailure()
-               << "pixel " << x << "," << y << " is " << std::hex << got;
-    }
-  return ::testing::AssertionSuccess();
+  return showsMetafileRectangle(
+      dib.Width(), dib.Height(), [&](int x, int y) { return pixelAt(dib, x, y); }, c.colour);
 }
 
 std::u16string u16(const std::string& s) {
@@ -117,6 +91,49 @@ TEST(MetafilePicture, PartsAndSizesFollowTheFrame) {
   EXPECT_EQ(pixelAt(dib, 95, 47), 0xFFFFFFFFu);
   EXPECT_EQ(pixelAt(dib, 10, 24), 0x0000FF00u); // the right half's shape reaches 0..23
   EXPECT_EQ(pixelAt(dib, 40, 40), 0xFFFFFFFFu);
+}
+
+// A metafile that cannot be drawn (its renderer module missing) is no picture on any path: the
+// load fails and the image is left empty, never holding a transparent picture of nothing.
+TEST(MetafilePicture, WithoutTheRendererNothingLoads) {
+  win::setMetafileRendererPresentForTests(false);
+  for (const MetafileCase& c : kCases) {
+    SCOPED_TRACE(c.file);
+    const Bytes data = readData(c.file);
+    c32bppDIB dib;
+    ASSERT_TRUE(dib.LoadPicture_File(u16(dataPath("bmp/rgb24.bmp"))));
+    EXPECT_FALSE(dib.LoadPicture_File(u16(dataPath(c.file))));
+    EXPECT_EQ(dib.Handle(), 0u);
+    EXPECT_EQ(dib.ImageType(), -1);
+    EXPECT_FALSE(dib.LoadPicture_Stream(data));
+    EXPECT_EQ(dib.Handle(), 0u);
+    c32bppDIB converted;
+    EXPECT_FALSE(imaging::cBMPparser().LoadStream(data, converted, 0, std::int32_t(data.size())));
+    EXPECT_EQ(converted.Handle(), 0u);
+
+    // The picture object itself reports the failed drawing and leaves the pixels as they were.
+    const win::PicturePtr picture = win::OleLoadPicture(
+        std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    ASSERT_TRUE(picture);
+    EXPECT_FALSE(dib.LoadPicture_StdPicture(picture));
+    EXPECT_EQ(dib.Handle(), 0u);
+    ASSERT_TRUE(dib.InitializeDIB(48, 24));
+    std::memset(dib.BitsPointer(), 0x5A, std::size_t(dib.scanWidth()) * 24);
+    const win::HDC dc = dib.LoadDIBinDC(true);
+    EXPECT_FALSE(picture->Render(dc, 0, 0, 48, 24, 0, picture->Height(), picture->Width(),
+                                 -picture->Height()));
+    dib.LoadDIBinDC(false);
+    EXPECT_EQ(pixelAt(dib, 20, 10), 0x5A5A5A5Au);
+  }
+  const Bytes emf = readData("metafile/picture.emf");
+  c32bppDIB fromHandle;
+  EXPECT_FALSE(fromHandle.LoadPicture_ByHandle(
+      win::SetEnhMetaFileBits(std::uint32_t(emf.size()), emf.data())));
+  EXPECT_EQ(fromHandle.Handle(), 0u);
+  win::setMetafileRendererPresentForTests(true);
+  c32bppDIB again;
+  ASSERT_TRUE(again.LoadPicture_Stream(emf));
+  EXPECT_TRUE(showsRectangle(again, kCases[2]));
 }
 
 TEST(MetafilePicture, MalformedDataAreRefused) {
