@@ -91,6 +91,22 @@ int afterTransparentRun(int i) {
   }
 }
 
+// A random pixel made of a kind: -1 every byte 0, 0 soft (left as it is), 1 opaque, 2 colour
+// without alpha.
+void makeKind(std::uint8_t* px, int kind) {
+  switch (kind) {
+  case -1:
+    px[0] = px[1] = px[2] = px[3] = 0;
+    break;
+  case 1:
+    px[3] = 255;
+    break;
+  case 2:
+    px[3] = 0;
+    break;
+  }
+}
+
 Pixels sourceOf(Pattern pattern, int width, std::mt19937& random) {
   Pixels p(std::size_t(width) * 4);
   for (int i = 0; i < width; ++i) {
@@ -129,30 +145,11 @@ Pixels sourceOf(Pattern pattern, int width, std::mt19937& random) {
       break;
     }
     case Pattern::GroupKinds:
-      switch (std::uint32_t(i / 4) * 2654435761u >> 30) {
-      case 0:
-        px[0] = px[1] = px[2] = px[3] = 0;
-        break;
-      case 1:
-        px[3] = 0;
-        break;
-      case 2:
-        px[3] = 255;
-        break;
-      }
+      // Kinds -1 to 2 in no order, one for each block of four.
+      makeKind(px, int(std::uint32_t(i / 4) * 2654435761u >> 30) - 1);
       break;
     case Pattern::TransparentRuns:
-      switch (afterTransparentRun(i)) {
-      case -1:
-        px[0] = px[1] = px[2] = px[3] = 0;
-        break;
-      case 1:
-        px[3] = 255;
-        break;
-      case 2:
-        px[3] = 0;
-        break;
-      }
+      makeKind(px, afterTransparentRun(i));
       break;
     }
   }
