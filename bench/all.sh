@@ -5,7 +5,8 @@
 # and keeps the raw results.
 #
 #   bench/all.sh [build dir]     (default build-rel, a Release build with the benchmarks, the
-#                                 program, the simulator and bench_bare_window built)
+#                                 program, the simulator, bench_bare_window and
+#                                 bench_start_watch built)
 #   BENCH_CORE   the core the benchmark programs are pinned to (default 6)
 #   BENCH_REPS   repetitions of each benchmark (default 9)
 #   BENCH_OUT    where the results are kept (default <build dir>/bench/all)
@@ -41,6 +42,8 @@ echo
 
 echo "## PNG load (load $(load))"
 echo "Inputs 0, 1, ...: $(sed -n '/kNames\[kSamples\]/,/};/p' bench/imaging_png.cpp | grep -o '"[^"]*"' | tr -d '"' | paste -sd' ')"
+echo "Goal through zlib: ≤ 0.8 x libpng on every input, the palette photo, the synthetic RGBA z6, the"
+echo "16-bit RGBA photo and the two screenshots (8-12) included."
 run bench_imaging_png png --benchmark_filter='PngLoad' --benchmark_min_time=0.05
 echo "The suite's reader through zlib, with the built-in decoder, and the program's own path (the"
 echo "GDI+ stand-in present), each ÷ libpng:"
@@ -76,7 +79,8 @@ echo "## Idle (load $(load))"
 bench/idle.sh "$build"
 echo
 
-echo "## Start-up"
+echo "## Start-up: the frame mapped, the main window mapped, the program quiet, each ÷ the bare"
+echo "window's first map (goals: main window ≤ 1.5, quiet ≤ 2.0)"
 for screen in 1280x800 1920x1080 3840x2160; do
   BENCH_SCREEN=$screen START_RUNS=${START_RUNS:-11} bench/start.sh "$build"
 done

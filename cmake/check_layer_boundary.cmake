@@ -1,6 +1,6 @@
 # cmake -DSMS_SOURCE_ROOT=<src> -P check_layer_boundary.cmake: fails, naming each line, when a
-# folder above the platform layer includes a Qt, curl or dynamic-loader header.
-set(platform_only_header "^[ \t]*#[ \t]*include[ \t]*<(Q[A-Za-z0-9_]*|Qt[A-Za-z]*/[^>]*|curl/[^>]*|dlfcn\\.h)>")
+# folder above the platform layer includes a Qt, curl, dynamic-loader, libpng or giflib header.
+set(platform_only_header "^[ \t]*#[ \t]*include[ \t]*<(Q[A-Za-z0-9_]*|Qt[A-Za-z]*/[^>]*|curl/[^>]*|dlfcn\\.h|png\\.h|gif_lib\\.h)>")
 set(offences "")
 foreach(folder imaging controls app)
   file(GLOB_RECURSE units ${SMS_SOURCE_ROOT}/${folder}/*.h ${SMS_SOURCE_ROOT}/${folder}/*.cpp)
@@ -12,5 +12,5 @@ foreach(folder imaging controls app)
   endforeach()
 endforeach()
 if(offences)
-  message(FATAL_ERROR "Only src/platform may include Qt, curl or dlfcn.h:${offences}")
+  message(FATAL_ERROR "Only src/platform may include Qt, curl, dlfcn.h, png.h or gif_lib.h:${offences}")
 endif()

@@ -9,6 +9,7 @@
 #include "platform/gdi/text.h"
 #include "platform/settings/settings.h"
 #include "platform/shell/shell.h"
+#include "platform/text/shown_text.h"
 
 #include <algorithm>
 
@@ -51,7 +52,7 @@ frmAbout::frmAbout() : Form(u"frmAbout") {
 }
 
 void frmAbout::Form_Load() {
-  Label1.Caption(Label1.Caption() + win::settings().siteUrl);
+  Label1.Caption(win::ShownText(Label1.Caption() + win::settings().siteUrl));
   fitOnOneLine(Label1);
 }
 

@@ -10,6 +10,7 @@
 namespace app {
 
 using forms::MsgBox;
+using forms::vbCritical;
 using forms::vbInformation;
 
 frmsend_later::frmsend_later() : Form(u"frmsend_later") {
@@ -22,6 +23,7 @@ void frmsend_later::cmdReload_Click() {
     return;
   cmdReload.Enabled(false);
   List1.Clear();
+  unfitIds_.clear();
   showWaitingAnswer(ServiceRequest(u"send_later", u"", true));
   cmdReload.Enabled(true);
 }
@@ -32,7 +34,11 @@ void frmsend_later::showWaitingAnswer(const std::u16string& answer) {
     ReadListRecords(answer, [this](const ListRecord& record) {
       const auto lines = SendLaterLines(record, ResultCodeText(record.state));
       // The record's two text lines carry its message number; the separator carries 0.
-      const std::int32_t id = ItemValueFromNumber(LeadingNumber(record.id));
+      const double number = LeadingNumber(record.id);
+      const std::int32_t id = ItemValueFromNumber(number);
+      unfitIds_.resize(std::size_t(List1.ListCount()));
+      if (!ItemValueFits(number))
+        unfitIds_.insert(unfitIds_.end(), 2, record.id);
       List1.AddItem(lines[0]);
       List1.ItemData(List1.NewIndex(), id);
       List1.AddItem(lines[1]);
@@ -48,6 +54,14 @@ void frmsend_later::cmdUndoSMS_Click() {
   cmdUndoSMS.Enabled(false);
   const int selected = List1.ListIndex();
   if (selected < 0) {
+    cmdUndoSMS.Enabled(true);
+    return;
+  }
+  if (std::size_t(selected) < unfitIds_.size() && !unfitIds_[std::size_t(selected)].empty()) {
+    MsgBox(u"Номер сообщения «" + unfitIds_[std::size_t(selected)] +
+               u"» вне допустимого диапазона (от -2147483648 до 2147483647): отменить эту "
+               u"отправку нельзя. Запрос не отправлен.",
+           vbCritical, kErrorTitle);
     cmdUndoSMS.Enabled(true);
     return;
   }

@@ -4,6 +4,9 @@
 #include "platform/forms/form.h"
 #include "platform/forms/list_box.h"
 
+#include <string>
+#include <vector>
+
 namespace app {
 
 class frmsend_later : public forms::Form {
@@ -21,6 +24,10 @@ public:
 private:
   void cmdReload_Click();
   void cmdUndoSMS_Click();
+
+  // Per line of List1: the "<id>" text of a record whose number does not fit the line's 32-bit
+  // value, so that its cancel is refused instead of sent for another message; empty otherwise.
+  std::vector<std::u16string> unfitIds_;
 };
 
 [[maybe_unused]] static const bool kFrmsend_laterRegistered =

@@ -1,5 +1,7 @@
 #include "app/list_answer.h"
 
+#include "platform/text/shown_text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -9,11 +11,19 @@ namespace {
 
 using Positions = std::vector<std::size_t>;
 
-// Every position where the tag starts, overlapping ones included, in order.
-Positions findAll(std::u16string_view text, std::u16string_view tag) {
-  Positions out;
-  for (std::size_t p = text.find(tag); p != std::u16string_view::npos; p = text.find(tag, p + 1))
-    out.push_back(p);
+// For each tag (each begins with "<"), every position where it starts, overlapping ones
+// included, in order: one pass over the text for all of them, as an answer may be 64 MB.
+std::vector<Positions> findAll(std::u16string_view text,
+                               const std::vector<std::u16string_view>& tags) {
+  std::vector<Positions> out(tags.size());
+  for (std::size_t p = 0; p < text.size(); ++p) {
+    if (text[p] != u'<')
+      continue;
+    const std::u16string_view rest = text.substr(p);
+    for (std::size_t k = 0; k < tags.size(); ++k)
+      if (rest.starts_with(tags[k]))
+        out[k].push_back(p);
+  }
   return out;
 }
 
@@ -59,7 +69,21 @@ ListAnswer ReadListAnswer(std::u16string_view answer, double col) {
   constexpr std::size_t kUnset = std::numeric_limits<std::size_t>::max();
   std::vector<std::size_t> itemAt(static_cast<std::size_t>(count), kUnset);
   std::vector<std::size_t> itemOpenLen(static_cast<std::size_t>(count), 0);
-  for (std::size_t p : findAll(answer, kItemOpen)) {
+  FieldTags fields[] = {
+      {u"<sender>", u"</sender>", {}, {}}, {u"<receiver>", u"</receiver>", {}, {}},
+      {u"<date>", u"</date>", {}, {}},     {u"<message>", u"</message>", {}, {}},
+      {u"<state>", u"</state>", {}, {}},   {u"<id>", u"</id>", {}, {}}};
+  std::vector<std::u16string_view> tags = {kItemOpen, kItemClose};
+  for (const auto& f : fields)
+    tags.insert(tags.end(), {f.open, f.close});
+  std::vector<Positions> found = findAll(answer, tags);
+  for (std::size_t k = 0; k < std::size(fields); ++k) {
+    fields[k].opens = std::move(found[2 + 2 * k]);
+    fields[k].closes = std::move(found[3 + 2 * k]);
+  }
+  const Positions itemCloses = std::move(found[1]);
+
+  for (std::size_t p : found[0]) {
     std::size_t d = p + kItemOpen.size();
     long value = 0;
     std::size_t digits = 0;
@@ -77,16 +101,6 @@ ListAnswer ReadListAnswer(std::u16string_view answer, double col) {
     itemAt[static_cast<std::size_t>(value)] = p;
     itemOpenLen[static_cast<std::size_t>(value)] = d + 1 - p;
   }
-  const Positions itemCloses = findAll(answer, kItemClose);
-
-  FieldTags fields[] = {
-      {u"<sender>", u"</sender>", {}, {}}, {u"<receiver>", u"</receiver>", {}, {}},
-      {u"<date>", u"</date>", {}, {}},     {u"<message>", u"</message>", {}, {}},
-      {u"<state>", u"</state>", {}, {}},   {u"<id>", u"</id>", {}, {}}};
-  for (auto& f : fields) {
-    f.opens = findAll(answer, f.open);
-    f.closes = findAll(answer, f.close);
-  }
 
   result.records.resize(static_cast<std::size_t>(count));
   for (std::size_t i = 0; i < result.records.size(); ++i) {
@@ -103,7 +117,9 @@ ListAnswer ReadListAnswer(std::u16string_view answer, double col) {
     for (std::size_t k = 0; k < std::size(fields); ++k) {
       const Span v = lookup(fields[k].opens, fields[k].open.size(), fields[k].closes,
                             fields[k].close.size(), record.begin, record.end);
-      out[k]->assign(answer.substr(v.begin, v.end - v.begin));
+      // A field is read only as far as a list line can show it, so a record of megabytes takes
+      // no more memory than a short one; one character more tells that it was longer.
+      out[k]->assign(answer.substr(v.begin, std::min(v.end - v.begin, kFieldMaxLength)));
     }
   }
   return result;
@@ -120,20 +136,36 @@ std::int32_t ItemValueFromNumber(double value) {
   return static_cast<std::int32_t>(r);
 }
 
+bool ItemValueFits(double value) {
+  const double r = std::nearbyint(value);
+  return r >= std::numeric_limits<std::int32_t>::min() &&
+         r <= std::numeric_limits<std::int32_t>::max();
+}
+
 std::u16string ListSeparatorLine() {
   return std::u16string(182, u'-');
 }
 
+namespace {
+
+std::u16string listLine(std::u16string_view line) {
+  // Line breaks of a message stay in its line, as the list shows them; the line is never
+  // wrapped, so a long run does it no harm.
+  constexpr std::size_t kAny = std::numeric_limits<std::size_t>::max();
+  return win::ShownText(line, win::kShownTextMaxLength, kAny, kAny);
+}
+
+} // namespace
+
 std::vector<std::u16string> HistoryLines(const ListRecord& r) {
-  return {u"Отправитель:" + r.sender + u" Получатель:" + r.receiver,
-          u"Дата:" + r.date + u" Сообщение:" + r.message, ListSeparatorLine()};
+  return {listLine(u"Отправитель:" + r.sender + u" Получатель:" + r.receiver),
+          listLine(u"Дата:" + r.date + u" Сообщение:" + r.message), ListSeparatorLine()};
 }
 
 std::vector<std::u16string> SendLaterLines(const ListRecord& r, std::u16string_view statusText) {
-  std::vector<std::u16string> lines = HistoryLines(r);
-  lines[0] += u" Статус:";
-  lines[0] += statusText;
-  return lines;
+  return {listLine(u"Отправитель:" + r.sender + u" Получатель:" + r.receiver + u" Статус:" +
+                   std::u16string(statusText)),
+          listLine(u"Дата:" + r.date + u" Сообщение:" + r.message), ListSeparatorLine()};
 }
 
 } // namespace app

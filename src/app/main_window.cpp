@@ -1,11 +1,13 @@
 #include "app/main_window.h"
 
+#include "app/files/own_files.h"
 #include "app/files/text_lines_file.h"
 #include "app/frame/frm_size.h"
 #include "app/main_window_rules.h"
 #include "app/secondary_windows.h"
 #include "app/window_common.h"
 #include "platform/codepage/codepage.h"
+#include "platform/http/win_http_request.h"
 #include "platform/settings/settings.h"
 
 #include <cmath>
@@ -38,6 +40,18 @@ void showWindow(std::u16string_view name) {
   forms::End();
 }
 
+// The box for a variable whose value the program cannot use, worded as the service address's.
+std::u16string settingProblemText(const win::SettingProblem& p) {
+  const std::u16string variable = win::fromUtf8(p.variable);
+  if (p.kind == win::SettingProblem::SiteUrl)
+    return u"Адрес сайта в переменной окружения " + variable + u" задан неверно: «" + p.value +
+           u"».\r\nНужен полный адрес, который начинается с http:// или https://, например "
+           u"http://127.0.0.1:8470/site/. Программа будет закрыта.";
+  return u"Время ожидания в переменной окружения " + variable + u" задано неверно: «" + p.value +
+         u"».\r\nНужно целое число миллисекунд от " + numberText(win::kMinTimeoutMs) + u" до " +
+         numberText(double(win::kMaxTimeoutMs)) + u", только цифры. Программа будет закрыта.";
+}
+
 } // namespace
 
 void endIfStartRefused() {
@@ -55,6 +69,8 @@ void endIfStartRefused() {
                     u"кончается знаком «/», например http://127.0.0.1:8470/. Программа будет "
                     u"закрыта.",
                 kErrorTitle);
+  if (const auto& problems = win::settings().problems; !problems.empty())
+    refuseStart(settingProblemText(problems.front()), kErrorTitle);
 }
 
 FrmMain2::FrmMain2() : forms::Form(u"FrmMain2") {
@@ -125,6 +141,9 @@ void FrmMain2::runDeferredUpdateCheck() {
   if (!updateCheckDeferred_ || !Loaded())
     return;
   updateCheckDeferred_ = false;
+  // The request's library loads on a thread while the windows paint, once they are on the
+  // screen: loading it holds the loader's lock, which the toolkit may want before the show.
+  win::preloadHttpLibrary();
   forms::DoEvents(); // the windows paint before the answer is awaited
   if (!checkUpdate())
     forms::End();
@@ -264,8 +283,15 @@ void FrmMain2::cmdSave_Click() {
       return;
     }
   }
-  const std::filesystem::path file =
-      std::filesystem::path(win::toUtf8(forms::App.Path())) / (win::toUtf8(sender) + ".txt");
+  const std::filesystem::path folder = win::toUtf8(forms::App.Path());
+  // The name must not be one of the files the program keeps there: they would be lost.
+  if (const auto own = OwnFileAt(folder, win::toUtf8(sender) + ".txt")) {
+    MsgBox(u"Файл «" + own->name + u"» программа использует сама (" + own->role +
+               u"): сообщение в него сохранить нельзя. Файл не сохранён.",
+           vbCritical, kErrorTitle);
+    return;
+  }
+  const std::filesystem::path file = folder / (win::toUtf8(sender) + ".txt");
   const FileStatus status = WriteAnsiLines(file, lines);
   if (!status.ok) {
     MsgBox(u"Не удалось сохранить файл «" + sender + u".txt»: " + status.reason, vbCritical,

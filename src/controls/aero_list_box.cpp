@@ -828,12 +828,19 @@ void AeroListBox::useClock(std::function<std::uint32_t()> clock) {
   clock_ = std::move(clock);
 }
 
+std::uint32_t AeroListBox::heldScrollClock() const {
+  return clock_ ? clock_() : win::GetTickCount();
+}
+
 void AeroListBox::startHeldScroll(HeldButtonScroll::Edge edge, int y) {
-  const std::uint32_t now = clock_ ? clock_() : win::GetTickCount();
-  held_.start(edge, y, surfaceHeight(), now);
+  held_.start(edge, y, surfaceHeight(), heldScrollClock());
   heldScrollStep();
+}
+
+// The timer fires when the next step falls due, so the step comes when its delay has passed.
+void AeroListBox::armHeldScroll() {
   if (held_.edge() != HeldButtonScroll::Edge::None && hWnd())
-    win::SetTimer(hWnd(), kHeldScrollTimer, kHeldScrollTickMs);
+    win::SetTimer(hWnd(), kHeldScrollTimer, held_.untilDue(heldScrollClock()));
 }
 
 void AeroListBox::stopHeldScroll() {
@@ -844,14 +851,17 @@ void AeroListBox::stopHeldScroll() {
     win::KillTimer(hWnd(), kHeldScrollTimer);
 }
 
-// One tick: ends the scroll once the button is up or the cursor came back, else steps when due.
+// One tick: ends the scroll once the button is up or the cursor came back, else steps when due
+// and waits for the next step.
 void AeroListBox::heldScrollStep() {
   if (!buttonDown_ || !held_.holds(moveY_, surfaceHeight())) {
     stopHeldScroll();
     return;
   }
-  if (!held_.due(clock_ ? clock_() : win::GetTickCount()))
+  if (!held_.due(heldScrollClock())) {
+    armHeldScroll();
     return;
+  }
   if (held_.edge() == HeldButtonScroll::Edge::Above) {
     if (listIndex_ > 0) {
       if (stored_.SelectMode == 1)
@@ -863,6 +873,7 @@ void AeroListBox::heldScrollStep() {
       store_.at(listIndex_ + 1).selected = dragState_;
     ListIndex(listIndex_ + 1);
   }
+  armHeldScroll(); // unless the step's events ended the scroll
 }
 
 // ---- focus, bar, wheel ----

@@ -29,7 +29,6 @@ public:
                        kMouseMoveId = -606, kMouseUpId = -607, kScrollId = 2, kTopIndexChangeId = 3;
   // The timer of the held-button scroll, on the list box's own window.
   static constexpr std::uintptr_t kHeldScrollTimer = 1;
-  static constexpr unsigned kHeldScrollTickMs = 10;
   static constexpr win::COLORREF kBorderColor = win::RGB(165, 172, 178);
   // The stored values. The initialisers are what a missing stored key reads as and what is left
   // out of the store as equal to its default; a new list takes them too, with its container's
@@ -221,6 +220,8 @@ private:
   // Input.
   void keyDown(std::int16_t& keyCode, std::int16_t& shift);
   void heldScrollStep();
+  void armHeldScroll();
+  std::uint32_t heldScrollClock() const;
   void startHeldScroll(list_box::HeldButtonScroll::Edge edge, int y);
   void stopHeldScroll();
   void Bar_Change();

@@ -87,3 +87,45 @@ image = bytearray(d[at:at + 10])
 image[9] |= 0x80 | (packed & 7)
 open('gif/offset-own-table.gif', 'wb').write(d[:at] + image + table + d[at + 10:])
 EOF2
+
+# GIFs the platform's decoding once got wrong. Interlaced pictures 3 and 4 rows high, each row its
+# own colour (red, lime, blue, yellow), so that a fault in the row order shows: written by the
+# Python step below (ImageMagick 6 writes such small interlaced pictures with rows lost), then
+# decoded by ImageMagick into the PAM references. Small two-colour pictures, red with the top left
+# pixel blue. A 54-byte GIF87a of one black pixel (LZW code size 8 over a 4-entry table, a comment
+# after the image), written from its bytes.
+python3 - <<'EOF3'
+def interlaced(height):
+    rows = [[i] * 8 for i in range(height)]
+    order = [y for start, step in ((0, 8), (4, 8), (2, 4), (1, 2)) for y in range(start, height, step)]
+    # Literal codes only, the table cleared every two codes so that every code is 3 bits.
+    codes = []
+    for y in order:
+        for i in range(0, 8, 2):
+            codes += [4] + rows[y][i:i + 2]
+    codes.append(5)
+    data, acc, bits = bytearray(), 0, 0
+    for c in codes:
+        acc |= c << bits
+        bits += 3
+        while bits >= 8:
+            data.append(acc & 0xFF)
+            acc >>= 8
+            bits -= 8
+    if bits:
+        data.append(acc)
+    table = bytes([255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0])
+    head = b'GIF89a' + bytes([8, 0, height, 0, 0x81, 0, 0]) + table
+    image = bytes([0x2C, 0, 0, 0, 0, 8, 0, height, 0, 0x40, 2, len(data)]) + data + b'\0'
+    open('gif/interlaced-8x%d.gif' % height, 'wb').write(head + image + b';')
+for height in (3, 4):
+    interlaced(height)
+EOF3
+for h in 3 4; do
+  convert gif/interlaced-8x$h.gif -alpha on gif/interlaced-8x$h.pam
+done
+for size in 1x1 2x2 3x3 4x4 5x5 8x8 16x16 7x3; do
+  convert -size $size xc:red -fill blue -draw 'point 0,0' gif/two-colour-$size.gif
+done
+printf '%s' 474946383761010001008100000000000000000000000000002c0000000001000100000804000104040021fe07636f6d6d656e74003b |
+  xxd -r -p >gif/tiny87-comment.gif

@@ -51,6 +51,21 @@ inline std::pair<Input, Input> splitAt(Input in, std::uint8_t separator) {
   return {in, {}};
 }
 
+// Whether any IHDR in the data (a PNG's, or one inside other data, as icons hold them) declares
+// more than pixelLimit pixels. Every occurrence counts, as a later header replaces an earlier one.
+inline bool declaresHugePng(Input in, std::int64_t pixelLimit) {
+  // Sides up to 2^32 - 1 each: their product fits 64 unsigned bits.
+  auto be32 = [&](std::size_t at) {
+    return std::uint64_t(in[at]) << 24 | std::uint64_t(in[at + 1]) << 16 |
+           std::uint64_t(in[at + 2]) << 8 | std::uint64_t(in[at + 3]);
+  };
+  for (std::size_t i = 0; i + 12 <= in.size(); ++i)
+    if (in[i] == 'I' && in[i + 1] == 'H' && in[i + 2] == 'D' && in[i + 3] == 'R' &&
+        be32(i + 4) * be32(i + 8) > std::uint64_t(pixelLimit))
+      return true;
+  return false;
+}
+
 inline std::string bytesOf(Input in) {
   return std::string(reinterpret_cast<const char*>(in.data()), in.size());
 }

@@ -34,7 +34,8 @@ std::u16string NotRegularReason();
 
 // Writes the lines, each ended by CR LF, to a new file beside the target, puts it in the target's
 // place once it is on the disk, so a failed write or a crash leaves the old file as it was. A
-// symbolic link is written through to its target. The lines must fit the code page (see
+// symbolic link is written through to its target; the file keeps its mode and owner, and one the
+// user may not write stays as it is (the reason says so). The lines must fit the code page (see
 // NotInCodePageReason).
 FileStatus WriteAnsiLines(const std::filesystem::path& file,
                           const std::vector<std::u16string>& lines);

@@ -35,11 +35,25 @@ bool HeldButtonScroll::holds(int y, int height) const {
 bool HeldButtonScroll::due(std::uint32_t now) {
   if (edge_ == Edge::None)
     return false;
-  if (!first_ && std::uint32_t(now - last_) <= delay_)
+  const std::uint32_t elapsed = now - last_;
+  if (!first_ && elapsed <= delay_)
     return false;
+  // A step that comes late (the event loop was busy) keeps the pace: the next one is due a delay
+  // after this one fell due. One later than a whole period more starts afresh instead of
+  // catching up with a burst of steps.
+  if (first_ || elapsed > 2 * (delay_ + 1))
+    last_ = now;
+  else
+    last_ += delay_ + 1;
   first_ = false;
-  last_ = now;
   return true;
+}
+
+std::uint32_t HeldButtonScroll::untilDue(std::uint32_t now) const {
+  if (edge_ == Edge::None || first_)
+    return 0;
+  const std::uint32_t elapsed = now - last_;
+  return elapsed > delay_ ? 0 : delay_ + 1 - elapsed;
 }
 
 } // namespace controls::list_box

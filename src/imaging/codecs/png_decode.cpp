@@ -14,19 +14,62 @@
 namespace imaging {
 namespace {
 
-// DEFLATE turns n bytes into at most about 1032 n; more expected output than that cannot come
-// from the data, so it is refused before anything that size is allocated.
-constexpr std::int64_t kMaxInflateRatio = 1032;
+// Samples of Depth bits, high bits first, into the pixels of their values; Checked stops at a
+// value from usable up, which has no palette entry.
+template <int Depth, bool Checked>
+bool expandSamples(const std::uint8_t* row, std::uint8_t* px, std::ptrdiff_t next,
+                   std::int32_t columns, const std::uint32_t* colours, std::uint32_t usable) {
+  constexpr int kPerByte = 8 / Depth;
+  constexpr std::uint32_t kMask = (1u << Depth) - 1;
+  auto put = [&](std::uint32_t sample) {
+    if (Checked && sample >= usable)
+      return false;
+    std::memcpy(px, &colours[sample], 4);
+    px += next;
+    return true;
+  };
+  std::int32_t k = 0;
+  for (; k + kPerByte <= columns; k += kPerByte) {
+    const std::uint32_t b = *row++;
+    for (int i = kPerByte - 1; i >= 0; --i)
+      if (!put((b >> (i * Depth)) & kMask))
+        return false;
+  }
+  if (k < columns) {
+    const std::uint32_t b = *row;
+    for (int i = kPerByte - 1; k < columns; --i, ++k)
+      if (!put((b >> (i * Depth)) & kMask))
+        return false;
+  }
+  return true;
+}
+
+template <bool Checked>
+bool expandSamplesOfDepth(int depth, const std::uint8_t* row, std::uint8_t* px, std::ptrdiff_t next,
+                          std::int32_t columns, const std::uint32_t* colours,
+                          std::uint32_t usable) {
+  switch (depth) {
+  case 1:
+    return expandSamples<1, Checked>(row, px, next, columns, colours, usable);
+  case 2:
+    return expandSamples<2, Checked>(row, px, next, columns, colours, usable);
+  case 4:
+    return expandSamples<4, Checked>(row, px, next, columns, colours, usable);
+  default:
+    return expandSamples<8, Checked>(row, px, next, columns, colours, usable);
+  }
+}
 
 } // namespace
 
 PngResult cPNGparser::DecodeImageData() {
   if (!state_.haveHeader || state_.rawSize <= 0)
     return PngResult::noHeader;
+  // However short the stream, the rows it lacks are zero: the picture size limit bounds what
+  // that costs, and the inflated data never exist whole.
   const std::int64_t needed = CalcRawSize(false);
-  if (needed <= 0 || needed > kMaxInflateRatio * (std::int64_t(state_.idatBytes) + 2))
-    return PngResult::dataTooShort;
   PrepareDefaultPalette();
+  buildSampleColours();
   c32bppDIB& host = *state_.host;
   // Rows go into the picture as they are inflated, so the whole inflated data never exist at
   // once; a failure later on empties the host again.
@@ -101,7 +144,22 @@ public:
       std::uint8_t* r = window() + done_ * stride;
       const std::int32_t j = row_ + std::int32_t(done_);
       const std::uint8_t* prior = j == 0 ? nullptr : (done_ == 0 ? above() : r - stride) + 1;
-      if (const PngResult result = reader_.decodeRow(pass, j, r, prior);
+      bool unfiltered = nextUnfiltered_;
+      nextUnfiltered_ = false;
+      // Average and Paeth undo a row as one chain from pixel to pixel; two rows of the same of
+      // them, the second in this window, are undone together, the second waiting for its bytes.
+      const std::uint8_t filter = r[0];
+      if (!unfiltered && prior && (filter == kFilterAverage || filter == kFilterPaeth) &&
+          done_ + 1 < rowsInWindow_ && (filled_ <= (done_ + 1) * stride || r[stride] == filter)) {
+        if ((done_ + 2) * stride > filled_)
+          break;
+        std::int32_t bpp = 0, step = 0;
+        reader_.GetPixelGeometry(bpp, step);
+        (filter == kFilterAverage ? unfilterAverageTwoRows : unfilterPaethTwoRows)(
+            r + 1, r + stride + 1, prior, pass.rowBytes, step);
+        unfiltered = nextUnfiltered_ = true;
+      }
+      if (const PngResult result = reader_.decodeRow(pass, j, r, prior, unfiltered);
           result != PngResult::decoded)
         return result;
     }
@@ -140,6 +198,7 @@ private:
   std::size_t stride() const { return std::size_t(passes_[passIndex_].rowBytes) + 1; }
   void startWindow() {
     filled_ = done_ = 0;
+    nextUnfiltered_ = false;
     rowsInWindow_ = allRows() ? 0
                               : std::min<std::size_t>(windowRows_,
                                                       std::size_t(passes_[passIndex_].rows - row_));
@@ -153,6 +212,7 @@ private:
   std::size_t passIndex_ = 0;
   std::int32_t row_ = 0; // of the current pass, at the window's first row
   std::size_t filled_ = 0, done_ = 0, rowsInWindow_ = 0;
+  bool nextUnfiltered_ = false; // the next row's filter was undone with this one's
 };
 
 // zlib's stream interface, fed chunk by chunk, writing a window of rows at a time. It decides as
@@ -264,11 +324,12 @@ bool cPNGparser::unfilterRow(std::uint8_t filter, std::uint8_t* row, const std::
 }
 
 PngResult cPNGparser::decodeRow(const PassRows& pass, std::int32_t j, std::uint8_t* row,
-                                const std::uint8_t* prior) {
+                                const std::uint8_t* prior, bool unfiltered) {
   std::int32_t bpp = 0, step = 0;
   GetPixelGeometry(bpp, step);
   // An unknown filter leaves the row of a plain image as it is, and fails an interlaced one.
-  if (!unfilterRow(row[0], row + 1, prior, pass.rowBytes, step) && state_.interlace != 0)
+  if (!unfiltered && !unfilterRow(row[0], row + 1, prior, pass.rowBytes, step) &&
+      state_.interlace != 0)
     return PngResult::unknownFilter;
   const Pass& p = kPasses[std::size_t(pass.pass)];
   const std::int32_t columns = passColumns(pass.pass);
@@ -323,36 +384,36 @@ bool cPNGparser::ConvertTrueColor8(const std::uint8_t* row, const Pass& p, std::
   return true;
 }
 
+void cPNGparser::buildSampleColours() {
+  state_.usableSamples = 0;
+  if ((state_.colorType != kColourGrey && state_.colorType != kColourPalette) || state_.depth > 8)
+    return;
+  const std::int32_t values = 1 << state_.depth;
+  const std::int32_t entries = std::int32_t(state_.palette.size() / 3);
+  state_.usableSamples = std::min(values, entries);
+  for (std::int32_t s = 0; s < state_.usableSamples; ++s) {
+    const std::uint8_t* entry = &state_.palette[std::size_t(s) * 3];
+    std::uint8_t px[4] = {0, 0, 0, 0}; // a grey level equal to the key stays transparent
+    if (state_.colorType == kColourPalette) {
+      const int alpha = state_.transKey != -1 ? trnsByte(std::size_t(s)) : -1;
+      storePremultiplied(px, entry[0], entry[1], entry[2], std::uint32_t(alpha < 0 ? 255 : alpha));
+    } else if (state_.transKey != s) {
+      storePremultiplied(px, entry[0], entry[0], entry[0], 255);
+    }
+    std::memcpy(&state_.sampleColours[std::size_t(s)], px, 4);
+  }
+}
+
 bool cPNGparser::ConvertPaletteGray(const std::uint8_t* row, const Pass& p, std::int32_t columns,
                                     std::int32_t y) {
-  const std::int32_t depth = state_.depth;
-  const std::uint32_t sampleMask = (1u << depth) - 1;
   std::uint8_t* px = dibPixel(p.startCol, y);
   const std::ptrdiff_t next = std::ptrdiff_t(p.colStep) * 4;
-  for (std::int32_t k = 0; k < columns; ++k, px += next) {
-    const std::int64_t bit = std::int64_t(k) * depth;
-    const std::uint32_t sample =
-        (std::uint32_t(row[bit >> 3]) >> (8 - depth - int(bit & 7))) & sampleMask;
-    const std::size_t entry = std::size_t(sample) * 3;
-    if (entry + 2 >= state_.palette.size())
-      return false; // an index beyond the palette
-    if (state_.colorType == kColourPalette) {
-      int alpha = 255;
-      if (state_.transKey != -1) {
-        alpha = trnsByte(sample);
-        if (alpha < 0)
-          alpha = 255;
-      }
-      storePremultiplied(px, state_.palette[entry], state_.palette[entry + 1],
-                         state_.palette[entry + 2], std::uint32_t(alpha));
-    } else if (state_.transKey != -1 && std::int32_t(sample) == state_.transKey) {
-      storePremultiplied(px, 0, 0, 0, 0);
-    } else {
-      const std::uint8_t grey = state_.palette[entry];
-      storePremultiplied(px, grey, grey, grey, 255);
-    }
-  }
-  return true;
+  const std::uint32_t* colours = state_.sampleColours.data();
+  // Only a palette shorter than the sample values can meet an index beyond it.
+  const auto usable = std::uint32_t(state_.usableSamples);
+  if (usable < (1u << state_.depth))
+    return expandSamplesOfDepth<true>(state_.depth, row, px, next, columns, colours, usable);
+  return expandSamplesOfDepth<false>(state_.depth, row, px, next, columns, colours, usable);
 }
 
 bool cPNGparser::ConvertDeep16(const std::uint8_t* row, const Pass& p, std::int32_t columns,

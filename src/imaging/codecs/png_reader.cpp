@@ -51,8 +51,6 @@ const char* describe(PngResult result) {
     return "no image data";
   case PngResult::noHeader:
     return "no header";
-  case PngResult::dataTooShort:
-    return "the image data end before the last row";
   case PngResult::decompressionFailed:
     return "the image data do not decompress";
   case PngResult::unknownFilter:

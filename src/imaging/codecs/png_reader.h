@@ -41,7 +41,6 @@ enum class PngResult {
   badPalette,
   noImageData,
   noHeader,
-  dataTooShort,
   decompressionFailed,
   unknownFilter,
   paletteIndexOutOfRange,
@@ -103,6 +102,10 @@ private:
     // The IDAT chunks' data, in order, viewed where they lie in the data being read.
     std::vector<std::span<const std::uint8_t>> idat;
     std::size_t idatBytes = 0;
+    // Palette and grey images below 16 bits: the premultiplied pixel of each sample value, and
+    // how many values have a palette entry.
+    std::array<std::uint32_t, 256> sampleColours{};
+    std::int32_t usableSamples = 0;
     c32bppDIB* host = nullptr;
     PngResult result = PngResult::notPng;
   };
@@ -122,12 +125,14 @@ private:
   std::int32_t passRows(int pass) const;
   PngResult DecodeImageData();
   void PrepareDefaultPalette();
+  void buildSampleColours();
   std::vector<PassRows> nonEmptyPasses() const;
   PngResult inflateWithZlib(const std::vector<PassRows>& passes, std::int64_t needed);
   PngResult inflateBuiltIn(const std::vector<PassRows>& passes, std::int64_t needed);
-  // Undoes the filter of row j of a pass (filter byte first) and converts it into the host.
+  // Undoes the filter of row j of a pass (filter byte first; unless already unfiltered) and
+  // converts it into the host.
   PngResult decodeRow(const PassRows& pass, std::int32_t j, std::uint8_t* row,
-                      const std::uint8_t* prior);
+                      const std::uint8_t* prior, bool unfiltered);
   bool unfilterRow(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* prior,
                    std::int64_t rowBytes, std::int32_t step);
   bool ConvertTrueColor8(const std::uint8_t* row, const Pass& p, std::int32_t columns,

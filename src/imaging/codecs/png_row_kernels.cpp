@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #include <tmmintrin.h>
 #endif
 
@@ -126,6 +127,27 @@ void averageLanes(std::uint8_t* row, const std::uint8_t* prior, std::int64_t n) 
   });
 }
 
+// Two rows with Average, the second under the first, undone side by side: pixel i of the second
+// needs pixel i of the first, just restored, and its own left pixel, so the two chains run
+// together, a pixel apart, instead of one after the other. The first row's restored pixel is
+// already inverted, which is the second row's ~b.
+template <int Step>
+void averageLanesTwoRows(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* prior,
+                         std::int64_t n) {
+  const __m128i ones = _mm_set1_epi8(-1);
+  __m128i notA1 = ones, notA2 = ones;
+  forPixels<Step>(n, [&](std::int64_t i, auto wide) {
+    constexpr bool kWide = decltype(wide)::value;
+    const __m128i notB1 = _mm_xor_si128(bytesAt<Step>(prior + i, kWide), ones);
+    const __m128i x1 = bytesAt<Step>(first + i, kWide);
+    const __m128i x2 = bytesAt<Step>(second + i, kWide);
+    notA1 = _mm_sub_epi8(_mm_avg_epu8(notA1, notB1), x1);
+    notA2 = _mm_sub_epi8(_mm_avg_epu8(notA2, notA1), x2);
+    storeBytes<Step>(first + i, _mm_xor_si128(notA1, ones));
+    storeBytes<Step>(second + i, _mm_xor_si128(notA2, ones));
+  });
+}
+
 template <int Step> void paethLanes(std::uint8_t* row, const std::uint8_t* prior, std::int64_t n) {
   const __m128i low = _mm_set1_epi16(0xFF);
   __m128i a = _mm_setzero_si128(), c = _mm_setzero_si128();
@@ -143,6 +165,34 @@ template <int Step> void paethLanes(std::uint8_t* row, const std::uint8_t* prior
     a = _mm_and_si128(_mm_add_epi16(x, nearest), low);
     storePixel<Step>(row + i, a);
     c = b;
+  });
+}
+
+// Paeth over two rows in the same way: the second row's b and c are the first row's restored
+// pixels, this one and the one before.
+template <int Step>
+void paethLanesTwoRows(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* prior,
+                       std::int64_t n) {
+  const __m128i low = _mm_set1_epi16(0xFF);
+  auto predict = [](__m128i a, __m128i b, __m128i c) {
+    const __m128i pa = absolute(_mm_sub_epi16(b, c));
+    const __m128i pb = absolute(_mm_sub_epi16(a, c));
+    const __m128i pc = absolute(_mm_sub_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, c)));
+    const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+    return select(_mm_cmpeq_epi16(pa, smallest), a, select(_mm_cmpeq_epi16(pb, smallest), b, c));
+  };
+  __m128i a1 = _mm_setzero_si128(), c1 = a1, a2 = a1;
+  forPixels<Step>(n, [&](std::int64_t i, auto wide) {
+    constexpr bool kWide = decltype(wide)::value;
+    const __m128i b1 = pixelAt<Step, kWide>(prior + i);
+    const __m128i x1 = pixelAt<Step, kWide>(first + i);
+    const __m128i x2 = pixelAt<Step, kWide>(second + i);
+    const __m128i c2 = a1; // the first row's pixel to the left, restored
+    a1 = _mm_and_si128(_mm_add_epi16(x1, predict(a1, b1, c1)), low);
+    a2 = _mm_and_si128(_mm_add_epi16(x2, predict(a2, a1, c2)), low);
+    storePixel<Step>(first + i, a1);
+    storePixel<Step>(second + i, a2);
+    c1 = b1;
   });
 }
 
@@ -270,8 +320,108 @@ void unfilterPaeth(std::uint8_t* row, const std::uint8_t* prior, std::int64_t n,
   unfilterScalar(row, prior, 0, n, step, PaethPredictor);
 }
 
+namespace {
+
+// Two rows of one filter side by side where the pixel size has a lane form, else one after the
+// other.
+template <int Filter>
+void unfilterTwoRows(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* prior,
+                     std::int64_t n, int step) {
+#if defined(__SSE2__)
+  auto lanes = [&](auto size) {
+    constexpr int kStep = decltype(size)::value;
+    if constexpr (Filter == kFilterAverage)
+      averageLanesTwoRows<kStep>(first, second, prior, n);
+    else
+      paethLanesTwoRows<kStep>(first, second, prior, n);
+  };
+  switch (step) {
+  case 3:
+    return lanes(std::integral_constant<int, 3>{});
+  case 4:
+    return lanes(std::integral_constant<int, 4>{});
+  case 6:
+    return lanes(std::integral_constant<int, 6>{});
+  case 8:
+    return lanes(std::integral_constant<int, 8>{});
+  }
+#endif
+  const auto one = Filter == kFilterAverage ? unfilterAverage : unfilterPaeth;
+  one(first, prior, n, step);
+  one(second, first, n, step);
+}
+
+} // namespace
+
+void unfilterAverageTwoRows(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* prior,
+                            std::int64_t n, int step) {
+  unfilterTwoRows<kFilterAverage>(first, second, prior, n, step);
+}
+
+void unfilterPaethTwoRows(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* prior,
+                          std::int64_t n, int step) {
+  unfilterTwoRows<kFilterPaeth>(first, second, prior, n, step);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+
+// Eight pixels at a time: opaque ones by one byte shuffle, the others premultiplied in 16-bit
+// lanes with the same exact quotient as premultiplyLanes. Chosen at run time.
+// Two pixels in each 128-bit half, as 16-bit lanes red, green, blue, alpha, premultiplied in
+// place with the exact quotient of premultiplyLanes.
+__attribute__((target("avx2"))) inline __m256i premultiplyLanesAvx2(__m256i lanes) {
+  // Per pixel (r, g, b, a) in four lanes: (a, a, a, a).
+  const __m256i spreadAlpha =
+      _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7, 6,
+                       7, 14, 15, 14, 15, 14, 15, 14, 15);
+  const __m256i alphaLanes = _mm256_set1_epi64x(std::int64_t(0xFFFF000000000000ull));
+  const __m256i alpha = _mm256_shuffle_epi8(lanes, spreadAlpha);
+  __m256i x = _mm256_mullo_epi16(lanes, alpha);
+  x = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+  return _mm256_blendv_epi8(x, lanes, alphaLanes);
+}
+
+// Eight pixels at a time: opaque ones only reordered, the others premultiplied first, then red
+// and blue swapped by one byte shuffle. Chosen at run time.
+__attribute__((target("avx2"))) std::int32_t
+premultiplyRgba8Avx2(const std::uint8_t* rgba, std::uint8_t* out, std::int32_t count) {
+  const __m256i colours = _mm256_set1_epi32(0x00FFFFFF);
+  const __m256i swapRedBlue =
+      _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7,
+                       10, 9, 8, 11, 14, 13, 12, 15);
+  const __m256i zero = _mm256_setzero_si256();
+  std::int32_t k = 0;
+  for (; k + 8 <= count; k += 8, rgba += 32, out += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rgba));
+    __m256i bgra;
+    if (_mm256_movemask_epi8(
+            _mm256_cmpeq_epi32(_mm256_or_si256(v, colours), _mm256_set1_epi32(-1))) == -1) {
+      bgra = v;
+    } else {
+      // Unpacking works within each 128-bit half, and packing puts the halves back in order.
+      bgra = _mm256_packus_epi16(premultiplyLanesAvx2(_mm256_unpacklo_epi8(v, zero)),
+                                 premultiplyLanesAvx2(_mm256_unpackhi_epi8(v, zero)));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_shuffle_epi8(bgra, swapRedBlue));
+  }
+  return k;
+}
+
+} // namespace
+#endif
+
 void premultiplyRgba8(const std::uint8_t* rgba, std::uint8_t* out, std::int32_t count) {
   std::int32_t k = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) {
+    k = premultiplyRgba8Avx2(rgba, out, count);
+    rgba += k * 4;
+    out += k * 4;
+  }
+#endif
 #if defined(__SSE2__)
   const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
   const __m128i redBlue = _mm_set1_epi32(0x00FF00FF);

@@ -12,6 +12,12 @@ void unfilterSub(std::uint8_t* row, std::int64_t n, int step);
 void unfilterUp(std::uint8_t* row, const std::uint8_t* prior, std::int64_t n);
 void unfilterAverage(std::uint8_t* row, const std::uint8_t* prior, std::int64_t n, int step);
 void unfilterPaeth(std::uint8_t* row, const std::uint8_t* prior, std::int64_t n, int step);
+// Average or Paeth over two rows at once: first under prior (not null), second under first. The
+// same bytes as one row after the other, in about the time of one.
+void unfilterAverageTwoRows(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* prior,
+                            std::int64_t n, int step);
+void unfilterPaethTwoRows(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* prior,
+                          std::int64_t n, int step);
 
 // One pixel premultiplied: each colour c becomes c x alpha \ 255 (so alpha 0 gives all zero).
 inline void storePremultiplied(std::uint8_t* px, std::uint32_t r, std::uint32_t g, std::uint32_t b,

@@ -123,24 +123,30 @@ bool isValidUtf8(std::string_view bytes) {
 }
 
 std::u16string fromUtf8(std::string_view bytes) {
-  std::u16string out;
-  out.reserve(bytes.size());
+  // Never more units than bytes: written in place, as answers may be tens of megabytes.
+  std::u16string out(bytes.size(), u'\0');
+  char16_t* o = out.data();
   size_t i = 0;
   while (i < bytes.size()) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      *o++ = char16_t(bytes[i++]);
+      continue;
+    }
     char32_t cp;
     if (!decodeUtf8(bytes, i, cp)) {
-      out.push_back(u'\uFFFD');
+      *o++ = u'\uFFFD';
       ++i;
       continue;
     }
     if (cp >= 0x10000) {
       cp -= 0x10000;
-      out.push_back(char16_t(0xD800 + (cp >> 10)));
-      out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
+      *o++ = char16_t(0xD800 + (cp >> 10));
+      *o++ = char16_t(0xDC00 + (cp & 0x3FF));
     } else {
-      out.push_back(char16_t(cp));
+      *o++ = char16_t(cp);
     }
   }
+  out.resize(size_t(o - out.data()));
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -27,6 +28,7 @@ struct AppState {
   int lockFd = -1;
   int lockError = 0; // errno when the lock file could not be had
   int otherCopyFd = -1;
+  std::optional<bool> folderWritable; // tests: instead of asking the system
 };
 
 AppState& state() {
@@ -40,18 +42,47 @@ std::string executablePath() {
   return n > 0 ? std::string(buf, size_t(n)) : std::string();
 }
 
-std::string defaultLockFile() {
+constexpr char kLockFileName[] = "sms-client.lock";
+
+std::string lockFile() {
+  if (state().lockFile)
+    return *state().lockFile;
+  // In the folder whose files it guards: not in a per-login runtime folder, which two logins of
+  // one user do not share, nor under a fixed name in a shared folder, which another user could
+  // take first.
+  return win::toUtf8(App.Path()) + "/" + kLockFileName;
+}
+
+bool folderWritable(const std::string& folder) {
+  if (state().folderWritable)
+    return *state().folderWritable;
+  return ::access(folder.c_str(), W_OK) == 0;
+}
+
+// A folder the user cannot write has no room for the lock, and no file in it that a copy could
+// overwrite: its copies still see each other through a lock in the user's own runtime folder (no
+// other user's to take), named by the folder's identity. Empty when the folder is writable or
+// there is no runtime folder.
+std::string readOnlyFolderLockFile() {
+  if (state().lockFile)
+    return {};
+  const std::string folder = win::toUtf8(App.Path());
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && *runtime)
-    return std::string(runtime) + "/sms-client.lock";
-  return "/tmp/sms-client-" + std::to_string(::getuid()) + ".lock";
+  struct stat st {};
+  if (folderWritable(folder) || !runtime || !*runtime || ::stat(folder.c_str(), &st) != 0)
+    return {};
+  return std::string(runtime) + "/sms-client-" + std::to_string(st.st_dev) + "-" +
+         std::to_string(st.st_ino) + ".lock";
 }
 
 // An exclusive lock on the file through a new open file description; -1 when another one holds
-// it (or the file cannot be had).
+// it (or the file cannot be had). A lock file another user's copy made is only read: a lock needs
+// no more.
 int takeLock(const std::string& path, bool& busy, int* error = nullptr) {
   busy = false;
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0 && errno == EACCES)
+    fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     if (error)
       *error = errno;
@@ -84,6 +115,10 @@ std::u16string AppObject::Path() const {
                                                   : exe.substr(0, std::max<size_t>(slash, 1)));
 }
 
+std::u16string AppObject::InstanceLockFile() const {
+  return win::fromUtf8(lockFile());
+}
+
 std::u16string AppObject::Title() const {
   return state().title;
 }
@@ -96,7 +131,8 @@ bool AppObject::PrevInstance() const {
   if (!s.prevInstance) {
     bool busy = false;
     s.lockError = 0;
-    s.lockFd = takeLock(s.lockFile.value_or(defaultLockFile()), busy, &s.lockError);
+    const std::string elsewhere = readOnlyFolderLockFile();
+    s.lockFd = takeLock(elsewhere.empty() ? lockFile() : elsewhere, busy, &s.lockError);
     // A lock file that cannot be made at all says nothing about other copies: the caller asks
     // InstanceLockProblem.
     s.prevInstance = busy;
@@ -108,7 +144,8 @@ std::u16string AppObject::InstanceLockProblem() const {
   const AppState& s = state();
   if (!s.prevInstance || *s.prevInstance || s.lockFd >= 0)
     return {};
-  return u"Файл блокировки «" + win::fromUtf8(s.lockFile.value_or(defaultLockFile())) +
+  const std::string elsewhere = readOnlyFolderLockFile();
+  return u"Файл блокировки «" + win::fromUtf8(elsewhere.empty() ? lockFile() : elsewhere) +
          u"» не удалось создать: " + win::systemErrorText(s.lockError ? s.lockError : EIO);
 }
 
@@ -138,6 +175,11 @@ bool holdLockAsOtherCopy(const std::string& path) {
   return state().otherCopyFd >= 0;
 }
 
+void setFolderWritable(std::optional<bool> writable) {
+  state().folderWritable = writable;
+  state().prevInstance.reset();
+}
+
 void releaseOtherCopy() {
   closeFd(state().otherCopyFd);
 }
@@ -148,6 +190,7 @@ void reset() {
   state().path.reset();
   state().lockFile.reset();
   state().prevInstance.reset();
+  state().folderWritable.reset();
 }
 
 } // namespace app_seam

@@ -1,4 +1,5 @@
 #include "platform/forms/msgbox.h"
+#include "platform/text/shown_text.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -74,8 +75,10 @@ std::u16string appTitle() {
   return u"Анонимная отправка СМС";
 }
 
-MsgBoxResult MsgBox(const std::u16string& prompt, int style,
+MsgBoxResult MsgBox(const std::u16string& text, int style,
                     const std::optional<std::u16string>& title) {
+  // A box shows what a person reads in one: texts from outside may be megabytes long.
+  const std::u16string prompt = win::ShownText(text);
   const std::u16string shownTitle = title ? *title : appTitle();
   Seam& s = seam();
   if (s.recording) {

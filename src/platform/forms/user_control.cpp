@@ -89,6 +89,10 @@ void UserControl::destroyWindow() {
 bool UserControl::onAccessKey(char16_t keyLower) {
   if (accessKeys_.find(keyLower) == std::u16string::npos)
     return false;
+  // The key brings the focus to the control first, so its focus handling runs as for any other
+  // arrival, then the control is told of the key.
+  if (canGetFocus_ && win::GetFocus() != hWnd())
+    win::SetFocus(hWnd());
   UserControl_AccessKeyPress(int(keyLower));
   return true;
 }

@@ -97,6 +97,8 @@ GpStatus GdipSaveImageToFile(GpImage h, std::u16string_view file, const CLSID* c
     return InvalidParameter;
   if (!running())
     return GdiplusNotInitialized;
+  if (!image->decode())
+    return GenericError;
   QImageWriter writer(QString::fromStdString(localPath(file)), e->qtFormat);
   if (!writer.write(forEncoder(*image, *e)))
     return writer.error() == QImageWriter::DeviceError ? AccessDenied : GenericError;
@@ -110,6 +112,8 @@ GpStatus GdipSaveImageToStream(GpImage h, MemoryStream* stream, const CLSID* cls
     return InvalidParameter;
   if (!running())
     return GdiplusNotInitialized;
+  if (!image->decode())
+    return GenericError;
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);

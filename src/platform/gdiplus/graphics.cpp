@@ -103,25 +103,36 @@ bool whole(REAL v) {
 // source rectangle's rows blended onto the surface one by one: the same pixels QPainter gives,
 // without its set-up and its transformed row fetches (a bottom-up surface is one to it). The
 // picture is premultiplied row by row as it is read.
-bool drawAligned(const ImageObject& image, const Surface& surface, REAL dstx, REAL dsty, REAL srcx,
-                 REAL srcy, REAL srcw, REAL srch) {
-  const QImage& pixels = image.image;
-  const QImage::Format format = pixels.format();
-  if (!image.decoded || image.flipX || image.flipY ||
-      (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_RGB32 &&
-       format != QImage::Format_ARGB32))
-    return false;
+enum class Aligned { drawn, damaged, notAligned };
+
+Aligned drawAligned(ImageObject& image, const Surface& surface, REAL dstx, REAL dsty, REAL srcx,
+                    REAL srcy, REAL srcw, REAL srch) {
+  if (!image.decoded || image.flipX || image.flipY)
+    return Aligned::notAligned;
+  // PNG data drawn for the first time are decoded row by row onto the surface; from the second
+  // draw on they are decoded once into the image and drawn from there.
+  const bool streamed = image.png && !image.pngStreamed && !image.pngDamaged;
+  if (!streamed && !image.decode())
+    return Aligned::damaged;
+  const QImage::Format format =
+      streamed ? (image.png->header().alpha() ? QImage::Format_ARGB32 : QImage::Format_RGB32)
+               : image.image.format();
+  if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_RGB32 &&
+      format != QImage::Format_ARGB32)
+    return Aligned::notAligned;
   // The drawn part: the source rectangle within the picture, placed, within the surface.
   const std::int64_t ox = std::int64_t(dstx) - std::int64_t(srcx);
   const std::int64_t oy = std::int64_t(dsty) - std::int64_t(srcy);
   const std::int64_t left = std::max({std::int64_t(srcx), std::int64_t(0), -ox});
   const std::int64_t top = std::max({std::int64_t(srcy), std::int64_t(0), -oy});
   const std::int64_t right = std::min(
-      {std::int64_t(srcx) + std::int64_t(srcw), std::int64_t(pixels.width()), surface.width - ox});
-  const std::int64_t bottom = std::min({std::int64_t(srcy) + std::int64_t(srch),
-                                        std::int64_t(pixels.height()), surface.height - oy});
-  for (std::int64_t y = top; y < bottom; ++y) {
-    const auto* in = reinterpret_cast<const std::uint32_t*>(pixels.constScanLine(int(y))) + left;
+      {std::int64_t(srcx) + std::int64_t(srcw), std::int64_t(image.width()), surface.width - ox});
+  const std::int64_t bottom = std::min(
+      {std::int64_t(srcy) + std::int64_t(srch), std::int64_t(image.height()), surface.height - oy});
+  const auto drawRow = [&](std::int64_t y, const std::uint32_t* row) {
+    if (y < top || y >= bottom || left >= right)
+      return;
+    const std::uint32_t* in = row + left;
     std::uint32_t* out = surface.pixels(int(y + oy)) + (left + ox);
     const std::int64_t n = right - left;
     if (format == QImage::Format_RGB32) {
@@ -129,8 +140,23 @@ bool drawAligned(const ImageObject& image, const Surface& surface, REAL dstx, RE
     } else {
       (format == QImage::Format_ARGB32 ? blendRow<true> : blendRow<false>)(out, in, n);
     }
+  };
+  if (streamed) {
+    image.pngStreamed = true;
+    // Opaque rows drawn whole are what libpng makes of them (its filler is alpha 255): decoded
+    // straight into the surface.
+    const bool whole = format == QImage::Format_RGB32 && left == 0 && right == image.width();
+    const auto place = [&](int y) -> std::uint32_t* {
+      return y >= top && y < bottom ? surface.pixels(int(y + oy)) + ox : nullptr;
+    };
+    if (image.png->rows(drawRow, whole ? detail::PngDecode::RowPlace(place) : nullptr))
+      return Aligned::drawn;
+    image.pngDamaged = true;
+    return Aligned::damaged;
   }
-  return true;
+  for (std::int64_t y = top; y < bottom; ++y)
+    drawRow(y, reinterpret_cast<const std::uint32_t*>(image.image.constScanLine(int(y))));
+  return Aligned::drawn;
 }
 
 } // namespace
@@ -209,10 +235,17 @@ GpStatus GdipDrawImageRectRect(GpGraphics gh, GpImage ih, REAL dstx, REAL dsty, 
                        g->interpolation == InterpolationModeNearestNeighbor && dstw == srcw &&
                        dsth == srch && whole(dstx) && whole(dsty) && whole(srcx) && whole(srcy) &&
                        whole(srcw) && whole(srch);
-  if (aligned && drawAligned(*image, surface, dstx, dsty, srcx, srcy, srcw, srch)) {
-    gdi_detail::surfaceChanged(g->dc);
-    return Ok;
+  if (aligned) {
+    const Aligned drawn = drawAligned(*image, surface, dstx, dsty, srcx, srcy, srcw, srch);
+    if (drawn != Aligned::notAligned)
+      gdi_detail::surfaceChanged(g->dc);
+    if (drawn == Aligned::damaged)
+      return GenericError;
+    if (drawn == Aligned::drawn)
+      return Ok;
   }
+  if (!image->decode())
+    return GenericError;
   QImage seen = image->oriented();
   const QRectF source(srcx, srcy, srcw, srch);
   if (attrs && attrs->enabled)
@@ -251,8 +284,8 @@ GpStatus GdipDrawImageRectI(GpGraphics g, GpImage image, int x, int y, int w, in
   auto object = images().find(image);
   if (!object)
     return InvalidParameter;
-  return GdipDrawImageRectRectI(g, image, x, y, w, h, 0, 0, object->image.width(),
-                                object->image.height(), UnitPixel);
+  return GdipDrawImageRectRectI(g, image, x, y, w, h, 0, 0, object->width(), object->height(),
+                                UnitPixel);
 }
 
 } // namespace win

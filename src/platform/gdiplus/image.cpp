@@ -4,14 +4,16 @@
 #include "platform/ole/picture_data_check.h"
 #include "platform/qt/bitfield_bitmap.h"
 #include "platform/qt/gdiplus_objects.h"
-#include "platform/qt/gif_table.h"
+#include "platform/qt/gif_decoder.h"
 #include "platform/qt/image_format.h"
+#include "platform/qt/png_decoder.h"
 #include "platform/qt/run_length_bitmap.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -41,23 +43,80 @@ GpImage adoptDecoded(QImage decoded) {
   return images().insert(std::move(object));
 }
 
+GpImage adoptPng(std::unique_ptr<detail::PngDecode> png) {
+  auto object = std::make_shared<ImageObject>();
+  const detail::PngHeader& header = png->header();
+  const bool indexed = header.colourType == 3 || (header.colourType == 0 && header.bitDepth <= 8);
+  object->format = header.alpha()                    ? PixelFormat32bppARGB
+                   : indexed && header.bitDepth == 1 ? PixelFormat1bppIndexed
+                   : indexed                         ? PixelFormat8bppIndexed
+                                                     : PixelFormat32bppRGB;
+  object->png = std::move(png);
+  object->decoded = true;
+  return images().insert(std::move(object));
+}
+
 } // namespace gdiplus_detail
 
 using namespace gdiplus_detail;
 namespace {
 
-GpStatus decode(QIODevice* device, GpImage* image) {
-  // GIF data whose first image has its own colour table go to Qt rewritten (see gif_table.h).
-  QByteArray gif;
-  QBuffer gifDevice(&gif);
-  if (device->peek(4) == "GIF8") {
-    const QByteArray all = device->peek(device->size() - device->pos());
-    if (auto rewritten = detail::gifWithFirstTableGlobal(
-            std::string_view(all.constData(), std::size_t(all.size())))) {
-      gif = std::move(*rewritten);
-      gifDevice.open(QIODevice::ReadOnly);
-      device = &gifDevice;
+bool isPng(const QByteArray& head) {
+  return detail::imageFormatOf(std::string_view(head.constData(), std::size_t(head.size()))) ==
+         "png";
+}
+
+// PNG data are only checked here; libpng decodes them when they are first needed.
+GpStatus loadPng(std::shared_ptr<const detail::PngSource> png, GpImage* image) {
+  if (!png)
+    return AccessDenied;
+  auto decode = detail::PngDecode::open(std::move(png));
+  if (!decode)
+    return GenericError;
+  *image = adoptPng(std::move(decode));
+  return *image ? Ok : OutOfMemory;
+}
+
+// The first image of GIF data as straight colour (transparent pixels 0), or colour without alpha.
+QImage decodeGif(std::string_view bytes) {
+  QImage image;
+  std::array<QRgb, 256> colours{};
+  const auto canvas = [&](const detail::GifFrame& frame) {
+    for (int i = 0; i < frame.colourCount; ++i) {
+      const detail::GifRgb c = frame.colours[std::size_t(i)];
+      colours[std::size_t(i)] = qRgb(c.red, c.green, c.blue);
     }
+    for (int i = frame.colourCount; i < 256; ++i)
+      colours[std::size_t(i)] = qRgb(0, 0, 0);
+    if (frame.transparent >= 0)
+      colours[std::size_t(frame.transparent)] = 0;
+    image = QImage(frame.width, frame.height,
+                   frame.transparent >= 0 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (image.isNull())
+      return false;
+    image.fill(colours[std::size_t(frame.background)]);
+    return true;
+  };
+  const auto row = [&](int y, int left, const std::uint8_t* indexes, int count) {
+    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y)) + left;
+    for (int x = 0; x < count; ++x)
+      out[x] = colours[indexes[x]];
+  };
+  if (!detail::decodeGif(bytes, canvas, row))
+    return QImage();
+  return image;
+}
+
+GpStatus decode(QIODevice* device, GpImage* image) {
+  const QByteArray signature = device->peek(6);
+  if (detail::imageFormatOf(
+          std::string_view(signature.constData(), std::size_t(signature.size()))) == "gif") {
+    const QByteArray all = device->peek(device->size() - device->pos());
+    QImage decoded = decodeGif(std::string_view(all.constData(), std::size_t(all.size())));
+    if (decoded.isNull())
+      return GenericError;
+    *image = adoptDecoded(std::move(decoded));
+    return *image ? Ok : OutOfMemory;
   }
   QImageReader reader(device);
   const QByteArray head = device->peek(8);
@@ -104,6 +163,8 @@ GpStatus GdipLoadImageFromFile(std::u16string_view file, GpImage* image) {
   QFile f(QString::fromStdString(localPath(file)));
   if (!f.open(QIODevice::ReadOnly))
     return f.exists() ? AccessDenied : FileNotFound;
+  if (isPng(f.peek(8)))
+    return loadPng(detail::PngSource::fromFile(localPath(file)), image);
   return decode(&f, image);
 }
 
@@ -113,6 +174,8 @@ GpStatus GdipLoadImageFromStream(const MemoryStream* stream, GpImage* image) {
   *image = 0;
   if (!running())
     return GdiplusNotInitialized;
+  if (detail::imageFormatOf(stream->view()) == "png")
+    return loadPng(detail::PngSource::fromBytes(stream->bytes()), image);
   QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(stream->bytes().data()),
                                              qsizetype(stream->size()));
   QBuffer buffer(&bytes);
@@ -159,7 +222,7 @@ GpStatus GdipGetImageBounds(GpImage image, RectF* bounds, int* unit) {
   auto object = imageOf(image);
   if (!object || !bounds || !unit)
     return InvalidParameter;
-  *bounds = RectF{0, 0, REAL(object->image.width()), REAL(object->image.height())};
+  *bounds = RectF{0, 0, REAL(object->width()), REAL(object->height())};
   *unit = UnitPixel;
   return Ok;
 }
@@ -168,7 +231,7 @@ GpStatus GdipGetImageWidth(GpImage image, std::uint32_t* width) {
   auto object = imageOf(image);
   if (!object || !width)
     return InvalidParameter;
-  *width = std::uint32_t(object->image.width());
+  *width = std::uint32_t(object->width());
   return Ok;
 }
 
@@ -176,7 +239,7 @@ GpStatus GdipGetImageHeight(GpImage image, std::uint32_t* height) {
   auto object = imageOf(image);
   if (!object || !height)
     return InvalidParameter;
-  *height = std::uint32_t(object->image.height());
+  *height = std::uint32_t(object->height());
   return Ok;
 }
 

@@ -3,7 +3,11 @@
 
 #include "platform/codepage/codepage.h"
 
+#include <QByteArray>
+#include <QStringDecoder>
+
 #include <algorithm>
+#include <optional>
 
 namespace win {
 namespace {
@@ -28,6 +32,19 @@ std::u16string utf8(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
     bytes.remove_prefix(3);
   return fromUtf8(bytes);
+}
+
+// Any other label the toolkit's converter knows (with ICU: koi8-r, ibm866, utf-16, ...); none
+// when it does not know it. A UTF-16 answer without a byte-order mark is taken as big-endian.
+std::optional<std::u16string> byConverter(std::string_view bytes, const std::string& charset) {
+  if (charset.empty() || charset.find('\0') != std::string::npos)
+    return std::nullopt;
+  const bool bom = bytes.substr(0, 2) == "\xFE\xFF" || bytes.substr(0, 2) == "\xFF\xFE";
+  QStringDecoder decoder(charset == "utf-16" && !bom ? "utf-16be" : charset.c_str());
+  if (!decoder.isValid())
+    return std::nullopt;
+  const QString text = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+  return text.toStdU16String();
 }
 
 } // namespace
@@ -59,6 +76,8 @@ std::u16string decodeBody(std::string_view body, std::string_view contentType) {
     return fromAnsi(body);
   if (cs == "iso-8859-1" || cs == "latin1" || cs == "us-ascii" || cs == "ascii")
     return latin1(body);
+  if (auto text = byConverter(body, cs))
+    return std::move(*text);
   // No charset, or one we do not know: guess from the bytes.
   if (isValidUtf8(body))
     return utf8(body);

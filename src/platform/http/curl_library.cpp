@@ -2,6 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <mutex>
+#include <thread>
+
 namespace win::detail {
 namespace {
 
@@ -37,6 +40,20 @@ const CurlLibrary* curlLibrary() {
   static CurlLibrary library;
   static const bool loaded = load(library);
   return loaded ? &library : nullptr;
+}
+
+void startLoadingCurlLibrary() {
+  // Joined when the program ends, so that its end never unloads what the thread still loads.
+  struct Loader {
+    std::thread thread;
+    ~Loader() {
+      if (thread.joinable())
+        thread.join();
+    }
+  };
+  static Loader loader;
+  static std::once_flag started;
+  std::call_once(started, [] { loader.thread = std::thread([] { curlLibrary(); }); });
 }
 
 } // namespace win::detail

@@ -19,5 +19,7 @@ struct CurlLibrary {
 // The library, loaded and initialised on the first call; nullptr when it cannot be loaded, on
 // this and every later call.
 const CurlLibrary* curlLibrary();
+// Starts that load on a thread of its own; a request made meanwhile waits for it to end.
+void startLoadingCurlLibrary();
 
 } // namespace win::detail

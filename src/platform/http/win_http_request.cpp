@@ -112,6 +112,10 @@ struct WinHttpRequest::Exchange {
   CURL* curl = nullptr;
 };
 
+void preloadHttpLibrary() {
+  detail::startLoadingCurlLibrary();
+}
+
 WinHttpRequest::WinHttpRequest() : x_(std::make_unique<Exchange>()) {}
 WinHttpRequest::~WinHttpRequest() = default;
 

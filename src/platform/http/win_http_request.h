@@ -11,6 +11,10 @@
 
 namespace win {
 
+// Loads the HTTP library on a thread of its own, ahead of the first request, which then does not
+// wait for it (or waits only for the rest of that load). Calling it again does nothing.
+void preloadHttpLibrary();
+
 class WinHttpRequest {
 public:
   // Option numbers as the request object has them.

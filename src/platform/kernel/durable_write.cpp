@@ -37,6 +37,29 @@ bool resolveLinks(const std::string& path, std::string& target, int& error) {
   return true;
 }
 
+// Whether the user may change the file, as the system decides it (permissions, access lists, a
+// read-only mount). The superuser passes every such test, so for it a file that no one may write
+// by its mode (0444) is read-only too: a read-only file is never replaced by a new one.
+// 0 when it may, else the reason's errno.
+int writeRefusal(const std::string& path, const struct stat& st) {
+  if (::access(path.c_str(), W_OK) != 0)
+    return errno;
+  if (::geteuid() == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    return EACCES;
+  return 0;
+}
+
+// The new file takes the old one's owner and group where the user may give them, then its mode
+// (after the owner, which would clear set-id bits).
+void takeOwnerAndMode(int fd, const struct stat& st) {
+  mode_t mode = st.st_mode & 07777;
+  // A group the user may not give the file would be the user's own group instead: what the old
+  // group could do then goes to no other group.
+  if (::fchown(fd, st.st_uid, st.st_gid) != 0 && ::fchown(fd, uid_t(-1), st.st_gid) != 0)
+    mode &= ~mode_t(S_IRWXG | S_ISGID);
+  ::fchmod(fd, mode);
+}
+
 bool writeAll(int fd, std::string_view bytes, int& error) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -59,16 +82,26 @@ DurableWrite replaceFileDurably(const std::string& path, std::string_view bytes)
   if (!resolveLinks(path, target, error))
     return failure(error);
   struct stat st {};
-  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+  const bool existed = ::stat(target.c_str(), &st) == 0;
+  if (existed && !S_ISREG(st.st_mode))
     return {false, true, S_ISDIR(st.st_mode) ? EISDIR : 0};
+  if (existed) {
+    if (const int refused = writeRefusal(target, st))
+      return failure(refused);
+  }
 
   const std::string temp = target + ".new";
   // A leftover of an earlier failed write goes; O_EXCL and O_NOFOLLOW then make sure the bytes go
   // to a new file of ours, never through a link or into a FIFO put there.
   ::unlink(temp.c_str());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  // Over an old file the new one is made private first, so the bytes are never readable by more
+  // users than the old file's mode allowed.
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        existed ? 0600 : 0666);
   if (fd < 0)
     return failure(errno);
+  if (existed)
+    takeOwnerAndMode(fd, st);
   bool ok = writeAll(fd, bytes, error);
   if (ok && syncDescriptor(fd) != 0) {
     error = errno ? errno : EIO;

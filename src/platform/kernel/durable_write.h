@@ -14,7 +14,9 @@ struct DurableWrite {
   int error = 0;           // errno of the step that failed
 };
 
-// A symbolic link is written through: its target gets the new content and the link stays. On
+// A symbolic link is written through: its target gets the new content and the link stays. The new
+// file keeps the old one's mode, and its owner and group where the user may give them. A file the
+// user may not write (for the superuser: one without any write bit) is refused with EACCES. On
 // failure the file as it was is untouched and nothing is left beside it.
 DurableWrite replaceFileDurably(const std::string& path, std::string_view bytes);
 

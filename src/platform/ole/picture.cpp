@@ -9,7 +9,7 @@
 #include "platform/ole/image_picture.h"
 #include "platform/ole/picture_data_check.h"
 #include "platform/qt/bitfield_bitmap.h"
-#include "platform/qt/gif_table.h"
+#include "platform/qt/gif_decoder.h"
 #include "platform/qt/image_format.h"
 #include "platform/qt/run_length_bitmap.h"
 
@@ -172,20 +172,59 @@ PicturePtr metafilePicture(std::string_view bytes) {
   return OleCreatePictureIndirect(desc, true);
 }
 
+// The first image of GIF data decoded straight into an 8-bit section with the image's colour
+// table: the pixels are the palette indexes, as the GIF reader expects.
+PicturePtr gifPicture(std::string_view bytes) {
+  UniqueBitmap bitmap;
+  std::uint8_t* bits = nullptr;
+  BITMAP bm;
+  int rows = 0;
+  const auto canvas = [&](const detail::GifFrame& frame) {
+    BITMAPINFO info;
+    info.bmiHeader.biWidth = frame.width;
+    info.bmiHeader.biHeight = frame.height;
+    info.bmiHeader.biBitCount = 8;
+    info.bmiHeader.biClrUsed = std::uint32_t(frame.colourCount);
+    for (int i = 0; i < frame.colourCount; ++i) {
+      const detail::GifRgb c = frame.colours[std::size_t(i)];
+      info.bmiColors[std::size_t(i)] = RGBQUAD{c.blue, c.green, c.red, 0};
+    }
+    void* pixels = nullptr;
+    bitmap.reset(CreateDIBSection(0, &info, DIB_RGB_COLORS, &pixels));
+    if (!bitmap || !GetObject(bitmap.get(), &bm))
+      return false;
+    bits = static_cast<std::uint8_t*>(pixels);
+    rows = frame.height;
+    std::memset(bits, frame.background, std::size_t(bm.bmWidthBytes) * std::size_t(frame.height));
+    return true;
+  };
+  const auto row = [&](int y, int left, const std::uint8_t* indexes, int count) {
+    std::memcpy(bits + std::size_t(rows - 1 - y) * std::size_t(bm.bmWidthBytes) + std::size_t(left),
+                indexes, std::size_t(count));
+  };
+  if (!detail::decodeGif(bytes, canvas, row))
+    return nullptr;
+  PICTDESC desc;
+  desc.picType = PICTYPE_BITMAP;
+  desc.handle = bitmap.release();
+  return OleCreatePictureIndirect(desc, true);
+}
+
 } // namespace
 
 PicturePtr OleLoadPicture(std::string_view bytes) {
   if (detail::looksLikeEmf(bytes) || detail::looksLikeWmf(bytes))
     return metafilePicture(bytes);
-  QByteArray data = detail::gifWithFirstTableGlobal(bytes).value_or(
-      QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
+  if (detail::imageFormatOf(bytes) == "gif")
+    return gifPicture(bytes);
+  QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
   detail::setFormatFromData(reader, bytes);
   reader.setAutoTransform(false);
   const QByteArray format = reader.format();
-  if (format != "bmp" && format != "jpeg" && format != "gif" && format != "ico")
+  if (format != "bmp" && format != "jpeg" && format != "ico")
     return nullptr;
   if ((format == "bmp" && !bitmapDataComplete(bytes)) ||
       (format == "ico" && !iconDataComplete(bytes)))

@@ -3,6 +3,7 @@
 #include "platform/gdi/gdi_types.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/kernel/handle_table.h"
+#include "platform/qt/png_decoder.h"
 
 #include <QImage>
 #include <QTransform>
@@ -19,8 +20,37 @@ struct ImageObject {
   bool flipY = false;
   // Premultiplied by Qt, and so never colour without alpha.
   bool decoded = false;
-  // The image premultiplied (converted in place, where its layout allows, on first use).
+  // PNG data whose pixels are not decoded yet: `image` stays null until something needs them. The
+  // first draw at the picture's own size decodes them straight onto its target instead, so a
+  // picture loaded to be drawn once is never held twice.
+  std::unique_ptr<detail::PngDecode> png;
+  bool pngDamaged = false; // a decode found the data damaged
+  bool pngStreamed = false;
+
+  int width() const { return png ? png->header().width : image.width(); }
+  int height() const { return png ? png->header().height : image.height(); }
+  // The pixels in `image`, decoded now if they are not yet; false when the data are damaged.
+  bool decode() {
+    if (!png)
+      return true;
+    if (pngDamaged)
+      return false;
+    const detail::PngHeader& header = png->header();
+    QImage pixels(header.width, header.height,
+                  header.alpha() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (pixels.isNull() || !png->into(pixels)) {
+      pngDamaged = true;
+      return false;
+    }
+    image = std::move(pixels);
+    png.reset();
+    return true;
+  }
+  // The image premultiplied (converted in place, where its layout allows, on first use); null
+  // when its data cannot be decoded.
   const QImage& premultiplied() {
+    if (!decode())
+      image = QImage();
     if (image.format() != QImage::Format_ARGB32_Premultiplied)
       image.convertTo(QImage::Format_ARGB32_Premultiplied);
     return image;
@@ -52,5 +82,7 @@ bool running();
 
 // A new image handle for a decoded picture; its reported pixel format follows the source's.
 GpImage adoptDecoded(QImage decoded);
+// A new image handle for PNG data, decoded when first needed.
+GpImage adoptPng(std::unique_ptr<detail::PngDecode> png);
 
 } // namespace win::gdiplus_detail

@@ -57,6 +57,9 @@ public:
   }
   int startTimer(unsigned ms, std::function<void()> onTimeout) override {
     auto* t = new QTimer(qApp);
+    // Never early, as the platform's window timers: a coarse timer may fire up to 5 % before
+    // its time, and a step waiting for its delay would then wait a whole period more.
+    t->setTimerType(Qt::PreciseTimer);
     t->setInterval(int(ms));
     QObject::connect(t, &QTimer::timeout, t, std::move(onTimeout));
     t->start();

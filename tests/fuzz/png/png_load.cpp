@@ -11,8 +11,14 @@
 
 namespace {
 
+// A header may declare tens of millions of pixels that a stream of a few bytes leaves zero, and
+// each such input takes seconds under the sanitizers. The reader's code for a large picture is
+// the code for a small one, so the fuzzer spends its time on smaller ones.
+constexpr std::int64_t kFuzzPixelLimit = std::int64_t(1) << 22;
+
 void loadPng(fuzzing::Input data) {
-  if (data.size() > std::size_t(std::numeric_limits<std::int32_t>::max()))
+  if (data.size() > std::size_t(std::numeric_limits<std::int32_t>::max()) ||
+      fuzzing::declaresHugePng(data, kFuzzPixelLimit))
     return;
   win::setGdiplusPresentForTests(false);
   imaging::c32bppDIB dib;

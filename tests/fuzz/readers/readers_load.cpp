@@ -2,12 +2,14 @@
 // absent so that the readers and the layer's picture loader do the decoding.
 #include "fuzz_target.h"
 #include "heap_fill.h"
+#include "stand_in_draw.h"
 
 #include "imaging/codecs/bmp_reader.h"
 #include "imaging/codecs/gif_reader.h"
 #include "imaging/codecs/ico_reader.h"
 #include "imaging/dib/c32bpp_dib.h"
 #include "platform/gdiplus/gdiplus.h"
+#include "platform/ole/picture.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -109,6 +111,8 @@ SMS_FUZZ_TARGET(gif) {
 }
 
 SMS_FUZZ_TARGET(ico) {
+  if (fuzzing::declaresHugePng(data, kFuzzPixelLimit)) // the PNG entries of an icon
+    return;
   withoutGdiplus(data, [&](imaging::c32bppDIB& dib, std::int32_t size) {
     imaging::cICOparser().LoadStream(data, 32, 32, &dib, 0, size, 32);
   });
@@ -153,4 +157,65 @@ SMS_FUZZ_TARGET(bmp) {
       else if (bitmapData || gifData)
         SMS_FUZZ_CHECK(*first == Picture(dib));
     });
+}
+
+// GIF data whole through the platform's own decoding (giflib): the picture loader's palette
+// section and the GDI+ stand-in's picture, each decoded twice over differently filled heaps, give
+// the same pixels both times, and the two agree on whether there is a picture and its size.
+SMS_FUZZ_TARGET(gif_platform) {
+  if (data.size() < 6 ||
+      (std::memcmp(data.data(), "GIF87a", 6) != 0 && std::memcmp(data.data(), "GIF89a", 6) != 0) ||
+      declaresHugeGif(data))
+    return;
+  const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
+  struct Section {
+    bool made = false;
+    std::int32_t width = 0, height = 0;
+    std::vector<std::uint8_t> bits;
+    bool operator==(const Section&) const = default;
+  };
+  std::optional<Section> picture;
+  for (const unsigned char fill : {0x00, 0x80}) {
+    Section section;
+    fuzzing::HeapFill::with(fill, [&] {
+      if (const win::PicturePtr loaded = win::OleLoadPicture(bytes)) {
+        win::BITMAP bm;
+        SMS_FUZZ_CHECK(win::GetObject(loaded->Handle(), &bm) && bm.bmBits && bm.bmBitsPixel == 8);
+        section = {true, bm.bmWidth, bm.bmHeight,
+                   std::vector<std::uint8_t>(static_cast<const std::uint8_t*>(bm.bmBits),
+                                             static_cast<const std::uint8_t*>(bm.bmBits) +
+                                                 std::size_t(bm.bmWidthBytes) *
+                                                     std::size_t(std::abs(bm.bmHeight)))};
+      }
+    });
+    if (!picture)
+      picture = section;
+    else
+      SMS_FUZZ_CHECK(*picture == section);
+  }
+  // The stand-in decodes GIF data when it loads them; the section it draws on is made apart.
+  win::GdiplusSession session;
+  SMS_FUZZ_CHECK(session);
+  const win::MemoryStream stream(std::vector<std::uint8_t>(data.begin(), data.end()));
+  std::optional<std::pair<win::GpStatus, std::vector<std::uint32_t>>> drawn;
+  for (const unsigned char fill : {0x00, 0x80}) {
+    win::GdipImagePtr image;
+    win::GpStatus loaded = win::GenericError;
+    fuzzing::HeapFill::with(fill,
+                            [&] { loaded = win::GdipLoadImageFromStream(&stream, image.out()); });
+    SMS_FUZZ_CHECK((loaded == win::Ok) == picture->made);
+    if (loaded != win::Ok)
+      return;
+    std::uint32_t width = 0, height = 0;
+    SMS_FUZZ_CHECK(win::GdipGetImageWidth(image.get(), &width) == win::Ok &&
+                   win::GdipGetImageHeight(image.get(), &height) == win::Ok);
+    SMS_FUZZ_CHECK(std::int32_t(width) == picture->width &&
+                   std::int32_t(height) == std::abs(picture->height));
+    const auto pixels = fuzzing::drawnByStandIn(image.get(), int(width), int(height));
+    SMS_FUZZ_CHECK(pixels.first == win::Ok);
+    if (!drawn)
+      drawn = pixels;
+    else
+      SMS_FUZZ_CHECK(*drawn == pixels);
+  }
 }

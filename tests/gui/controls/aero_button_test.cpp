@@ -76,6 +76,29 @@ TEST_F(ControlsTest, ButtonAccessKeyClicksAndDisabledButtonDoesNot) {
   EXPECT_EQ(form().cmdGo.currentState(), 0);
 }
 
+// The access key takes the focus from the box it was typed in, then clicks: the focus ring shows
+// on the button, and a toggle's key toggles it once.
+TEST_F(ControlsTest, ButtonAccessKeyMovesTheFocusThenClicks) {
+  const struct {
+    char key;
+    controls::AeroButton& button;
+    std::u16string log;
+  } cases[] = {
+      {'N', form().cmdGo, u"C"}, {'T', form().cmdToggle, u"T1"}, {'T', form().cmdToggle, u"T0"}};
+  for (const auto& c : cases) {
+    const win::HWND edit = form().txtName.editWindow();
+    win::SetFocus(edit);
+    win::processEvents();
+    ASSERT_EQ(win::GetFocus(), edit);
+    form().log.clear();
+    win::input::pressKey(edit, c.key, false, false, true);
+    win::processEvents();
+    EXPECT_EQ(win::GetFocus(), c.button.hWnd()) << c.key;
+    EXPECT_EQ(form().log, c.log) << c.key;
+    EXPECT_EQ(c.button.currentState(), 0) << "drawn normal, with the focus ring";
+  }
+}
+
 // A button draws nothing while hidden; shown again, it shows what changed meanwhile.
 TEST_F(ControlsTest, ButtonShownAgainDrawsWhatChangedWhileHidden) {
   const win::HWND h = form().cmdGo.hWnd();

@@ -38,7 +38,7 @@ const char* kDesign = R"(Begin Form OptForm
       Top = 400
       Width = 1500
       Height = 255
-      Caption = "Beta"
+      Caption = "&Beta"
     End
     Begin AeroOptionButton optC
       Left = 60
@@ -69,6 +69,12 @@ const char* kDesign = R"(Begin Form OptForm
     Width = 1500
     Height = 255
     Caption = "&Later"
+  End
+  Begin TextBox txt
+    Left = 2000
+    Top = 2700
+    Width = 1500
+    Height = 285
   End
 End
 )";
@@ -308,6 +314,58 @@ TEST_F(OptionCheck, CaptionLayoutAndAccessKey) {
   win::input::pressKey(form().hWnd(), 'L', false, false, true);
   forms::DoEvents();
   EXPECT_EQ(chk.Value(), 1);
+}
+
+// An access key pressed in another control moves the focus to its control first, so a focus
+// arrival by access key applies the option group's rule, and then presses the control.
+TEST_F(OptionCheck, AccessKeysMoveTheFocusThenPress) {
+  OptForm& f = form();
+  const win::HWND text = f.control<forms::TextBox>(u"txt").hWnd();
+  struct Case {
+    char key;
+    forms::Control& target;
+    std::u16string log;
+  };
+  const Case cases[] = {
+      {'B', f.optB, u"optB;"}, // the focus selects and raises Click; the press adds no event
+      {'A', f.optA, u"optA;"},
+      {'L', f.chk, u"chk1;"}, // the focus only redraws; the press toggles and raises Click
+      {'L', f.chk, u"chk0;"},
+  };
+  for (const Case& c : cases) {
+    win::SetFocus(text);
+    forms::DoEvents();
+    ASSERT_EQ(win::GetFocus(), text);
+    f.log.clear();
+    win::input::pressKey(text, c.key, false, false, true);
+    forms::DoEvents();
+    EXPECT_EQ(win::GetFocus(), c.target.hWnd()) << c.key;
+    EXPECT_EQ(f.log, c.log) << c.key;
+    if (&c.target == &f.optB) {
+      EXPECT_TRUE(f.optB.Value());
+      EXPECT_FALSE(f.optA.Value()) << "the group keeps one option selected";
+      EXPECT_TRUE(f.optB.hasFocus());
+    } else if (&c.target == &f.optA) {
+      EXPECT_TRUE(f.optA.Value());
+      EXPECT_FALSE(f.optB.Value());
+    }
+  }
+  EXPECT_TRUE(f.chk.hasFocus());
+  // The key of the control that has the focus already presses it and nothing more.
+  f.log.clear();
+  win::input::pressKey(f.chk.hWnd(), 'L', false, false, true);
+  forms::DoEvents();
+  EXPECT_EQ(f.log, u"chk1;");
+  // A disabled control neither takes the focus nor reacts.
+  f.optB.Enabled(false);
+  win::SetFocus(text);
+  forms::DoEvents();
+  f.log.clear();
+  win::input::pressKey(text, 'B', false, false, true);
+  forms::DoEvents();
+  EXPECT_EQ(win::GetFocus(), text);
+  EXPECT_EQ(f.log, u"");
+  EXPECT_TRUE(f.optA.Value());
 }
 
 TEST(MarkAccessKey, FirstSingleAmpersandRule) {

@@ -4,8 +4,11 @@
 #include "scroll_list_fixture.h"
 
 #include <QBuffer>
+#include <QEventLoop>
 #include <QImage>
+#include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -456,6 +459,74 @@ TEST_F(ListBoxTest, HoldingTheButtonAboveTheListStepsOnTimerTicks) {
   pump(40);
   EXPECT_EQ(list().ListIndex(), 14);
   list().useClock(nullptr);
+}
+
+// The times of `count` calls of the hook `arm` installs, with the event loop waiting for the
+// window timers in between (no polling, which would delay them), or until 5 s have passed.
+std::vector<double> timesOf(int count, const std::function<void(std::function<void()>)>& arm) {
+  std::vector<double> times;
+  QEventLoop loop;
+  const auto start = std::chrono::steady_clock::now();
+  arm([&] {
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
+    if (int(times.size()) == count)
+      loop.quit();
+  });
+  QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+  loop.exec();
+  arm(nullptr);
+  return times;
+}
+
+double medianInterval(const std::vector<double>& times) {
+  std::vector<double> gaps;
+  for (std::size_t i = 1; i < times.size(); ++i)
+    gaps.push_back(times[i] - times[i - 1]);
+  if (gaps.empty())
+    return 0;
+  std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+  return gaps[gaps.size() / 2];
+}
+
+// Held 30 pixels above the list, the list steps each time its 40 ms delay has passed (41 ms on
+// the millisecond count), measured against the bar's 50 ms repeat on the same window timers in
+// the same run: a step waits for its delay only, not for a polling tick after it. Medians, as
+// the machine may hold a timer up now and then.
+TEST_F(ListBoxTest, HeldButtonStepsAtItsDelayAgainstTheBarsRepeat) {
+  constexpr int kSteps = 21;
+  auto& bar = form().vsb;
+  bar.useTimers(nullptr); // the window's own timers
+  bar.Max(1000);
+  bar.ChangeDelay(0);
+  press(bar.hWnd(), 8, 90); // the lower arrow
+  const std::vector<double> barTimes = timesOf(
+      kSteps, [&](std::function<void()> f) { bar.Change = f ? f : std::function<void()>([] {}); });
+  release(bar.hWnd(), 8, 90);
+  ASSERT_EQ(int(barTimes.size()), kSteps);
+
+  fill(100);
+  list().TopIndex(60);
+  const win::HWND h = list().hWnd();
+  press(h, 50, rowY(2));
+  ASSERT_EQ(list().ListIndex(), 62);
+  std::vector<double> listTimes;
+  listTimes = timesOf(kSteps, [&](std::function<void()> f) {
+    list().ListIndexChange = f ? f : std::function<void()>([] {});
+    if (f)
+      drag(h, 50, -30); // the first step comes at once
+  });
+  release(h, 50, -30);
+  ASSERT_EQ(int(listTimes.size()), kSteps);
+
+  const double barPeriod = medianInterval(barTimes), listPeriod = medianInterval(listTimes);
+  ASSERT_GT(barPeriod, 0);
+  const double ratio = listPeriod / barPeriod;
+  RecordProperty("bar_ms", std::to_string(barPeriod));
+  RecordProperty("list_ms", std::to_string(listPeriod));
+  EXPECT_GT(ratio, 0.76) << listPeriod << " ms against " << barPeriod << " ms";
+  EXPECT_LT(ratio, 0.9) << listPeriod << " ms against " << barPeriod << " ms";
 }
 
 TEST_F(ListBoxTest, HoverSelectionFollowsThePointer) {

@@ -261,8 +261,6 @@ TEST_P(PngReader, DamagedDataIsRefused) {
       // Sides near 2^31: the size check itself must not overflow.
       {"2^31-1 x 2^31-1", png({ihdr(0x7FFFFFFF, 0x7FFFFFFF, 8, 6), chunk("IDAT", z), iend()})},
       {"2^31-1 x 2", png({ihdr(0x7FFFFFFF, 2, 16, 6), chunk("IDAT", z), iend()})},
-      {"far more pixels than the data hold",
-       png({ihdr(8191, 8192, 8, 6), chunk("IDAT", z), iend()})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

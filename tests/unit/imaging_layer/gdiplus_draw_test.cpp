@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -65,6 +66,15 @@ void fillBackground(std::uint32_t* p, std::size_t n) {
   }
 }
 
+// A 32-bpp section, rows bottom-up or top-down.
+UniqueBitmap section32(int width, int height, bool bottomUp, void** bits) {
+  BITMAPINFO info;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = bottomUp ? height : -height;
+  info.bmiHeader.biBitCount = 32;
+  return UniqueBitmap(CreateDIBSection(0, &info, DIB_RGB_COLORS, bits));
+}
+
 struct Placement {
   int dx, dy, sx, sy, w, h;
 };
@@ -106,12 +116,8 @@ TEST(GdiplusStandIn, WholePixelDrawsMatchQPainter) {
     for (bool bottomUp : {true, false}) {
       for (const Placement& p : placements) {
         const int tw = w + 5, th = h + 3;
-        BITMAPINFO info;
-        info.bmiHeader.biWidth = tw;
-        info.bmiHeader.biHeight = bottomUp ? th : -th;
-        info.bmiHeader.biBitCount = 32;
         void* bits = nullptr;
-        UniqueBitmap bitmap(CreateDIBSection(0, &info, DIB_RGB_COLORS, &bits));
+        UniqueBitmap bitmap = section32(tw, th, bottomUp, &bits);
         ASSERT_TRUE(bitmap);
         auto* pixels = static_cast<std::uint32_t*>(bits);
         const std::size_t n = std::size_t(tw) * std::size_t(th);
@@ -138,6 +144,47 @@ TEST(GdiplusStandIn, WholePixelDrawsMatchQPainter) {
       }
     }
   }
+}
+
+// PNG data cut anywhere are refused when loaded; data whose image data are damaged load (only
+// their chunks and header are read then) and fail every use that needs their pixels, the first
+// draw straight onto its target included, without a crash.
+TEST(GdiplusStandIn, CutAndDamagedPngDataFailClearly) {
+  GdiplusSession session;
+  ASSERT_TRUE(session);
+  const std::vector<std::uint8_t> png = pngOf(opaque());
+  for (std::size_t n = 0; n < png.size(); n += n < 64 ? 1 : 7) {
+    const MemoryStream stream(std::vector<std::uint8_t>(png.begin(), png.begin() + long(n)));
+    GdipImagePtr image;
+    EXPECT_NE(GdipLoadImageFromStream(&stream, image.out()), Ok) << "cut at " << n;
+    EXPECT_FALSE(image) << "cut at " << n;
+  }
+  // A byte of the image data changed (its chunk's check value no longer matches).
+  std::vector<std::uint8_t> damaged = png;
+  const auto idat =
+      std::search(damaged.begin(), damaged.end(), std::begin("IDAT"), std::begin("IDAT") + 4);
+  ASSERT_NE(idat, damaged.end());
+  idat[20] ^= 0x55;
+  const MemoryStream stream(damaged);
+  GdipImagePtr image;
+  ASSERT_EQ(GdipLoadImageFromStream(&stream, image.out()), Ok);
+  void* bits = nullptr;
+  UniqueBitmap bitmap = section32(97, 61, true, &bits);
+  UniqueDC dc(CreateCompatibleDC(0));
+  SelectionGuard select(dc.get(), bitmap.get());
+  GdipGraphicsPtr g;
+  ASSERT_EQ(GdipCreateFromHDC(dc.get(), g.out()), Ok);
+  EXPECT_EQ(GdipDrawImageRectI(g.get(), image.get(), 0, 0, 97, 61), GenericError); // streamed
+  EXPECT_EQ(GdipDrawImageRectI(g.get(), image.get(), 0, 0, 97, 61), GenericError);
+  EXPECT_EQ(GdipDrawImageRectI(g.get(), image.get(), 0, 0, 50, 30), GenericError); // scaled
+  MemoryStream saved;
+  std::uint32_t count = 0, size = 0;
+  ASSERT_EQ(GdipGetImageEncodersSize(&count, &size), Ok);
+  std::vector<ImageCodecInfo> encoders(count);
+  ASSERT_EQ(GdipGetImageEncoders(count, size, encoders.data()), Ok);
+  EXPECT_EQ(GdipSaveImageToStream(image.get(), &saved, &encoders.back().Clsid, nullptr),
+            GenericError);
+  EXPECT_EQ(saved.size(), 0u);
 }
 
 } // namespace

@@ -52,6 +52,36 @@ TEST(PngKernels, EveryFilterUndoesTheWritersFilter) {
   }
 }
 
+TEST(PngKernels, TwoRowsAtOnceUndoBothWritersFilters) {
+  std::mt19937 rng(12);
+  for (int type : {imaging::kFilterAverage, imaging::kFilterPaeth}) {
+    for (int step : {1, 2, 3, 4, 6, 8}) {
+      for (int pixels : {1, 2, 3, 5, 8, 17, 33, 100}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "filter " << type << " step " << step << " pixels " << pixels);
+        const std::size_t n = std::size_t(pixels) * std::size_t(step);
+        // Noise, and runs of equal bytes where the Paeth ties decide.
+        Bytes above(n), first(n), second(n);
+        for (std::size_t i = 0; i < n; ++i) {
+          above[i] = std::uint8_t(i % 5 < 2 ? 200 : rng());
+          first[i] = std::uint8_t(i % 7 < 3 ? 200 : rng());
+          second[i] = std::uint8_t(i % 3 < 1 ? 200 : rng());
+        }
+        // Both rows in one buffer with their filter bytes, as the reader holds them.
+        Bytes rows(2 * (n + 1), std::uint8_t(type));
+        imaging::filterRow(type, first.data(), above.data(), n, step, &rows[1]);
+        imaging::filterRow(type, second.data(), first.data(), n, step, &rows[n + 2]);
+        (type == imaging::kFilterAverage ? imaging::unfilterAverageTwoRows
+                                         : imaging::unfilterPaethTwoRows)(
+            &rows[1], &rows[n + 2], above.data(), std::int64_t(n), step);
+        EXPECT_EQ(Bytes(rows.begin() + 1, rows.begin() + 1 + std::ptrdiff_t(n)), first);
+        EXPECT_EQ(Bytes(rows.begin() + 2 + std::ptrdiff_t(n), rows.end()), second);
+        EXPECT_EQ(rows[n + 1], type); // the second row's filter byte stays
+      }
+    }
+  }
+}
+
 TEST(PngKernels, PremultiplyingMatchesThePixelRule) {
   // Every colour at every alpha, as 8-bit and 16-bit samples, in rows whose lengths leave tails.
   Bytes rgba8, rgba16;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -154,6 +155,35 @@ TEST_P(PngResults, ShortStreamDecodesWithTheMissingBytesZero) {
       EXPECT_EQ(v, c.pixels[std::size_t(i)]) << "pixel " << i;
     }
   }
+}
+
+// However far the stream falls short of the rows: a 200 x 200 RGB picture whose complete stream
+// of about a hundred bytes holds only its first 10 rows decodes, the other rows zero.
+TEST_P(PngResults, ShortStreamOfAFewRowsOfALargePictureDecodes) {
+  constexpr int kSide = 200, kGiven = 10;
+  std::vector<Bytes> given;
+  for (int y = 0; y < kGiven; ++y)
+    for (Bytes& row = given.emplace_back(); row.size() < kSide * 3;)
+      row.insert(row.end(), {std::uint8_t(10 + y * 20), 50, 200});
+  const Bytes z = zlibOf(rows(given));
+  ASSERT_LT(z.size(), 120u);
+  const Bytes data = png({ihdr(kSide, kSide, 8, 2), chunk("IDAT", z), iend()});
+  c32bppDIB dib;
+  cPNGparser parser;
+  EXPECT_TRUE(parser.LoadStream(data, dib, 0, int(data.size())));
+  EXPECT_EQ(parser.result(), PngResult::decoded) << imaging::describe(parser.result());
+  ASSERT_NE(dib.Handle(), 0u);
+  ASSERT_EQ(dib.Width(), kSide);
+  ASSERT_EQ(dib.Height(), kSide);
+  int wrong = 0;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const std::uint8_t* p = dib.BitsPointer() + (std::size_t(kSide - 1 - y) * kSide + x) * 4;
+      const Bytes want =
+          y < kGiven ? Bytes{200, 50, std::uint8_t(10 + y * 20), 255} : Bytes{0, 0, 0, 255};
+      wrong += !std::equal(want.begin(), want.end(), p);
+    }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(PngResultTexts, EveryResultHasItsOwnText) {

@@ -29,15 +29,17 @@ Picture load(const Bytes& data, bool zlib) {
   return p;
 }
 
-// Rows of RGBA pixels with every filter type in turn (the bytes are noise, so that each filter's
-// undoing shows), as many as the interlacing asks for.
+// Rows of RGBA pixels with every filter type in turn, then runs of Average and Paeth rows, which
+// the reader undoes two at a time (the bytes are noise, so that each filter's undoing shows), as
+// many as the interlacing asks for.
 Bytes filteredData(int w, int h, bool interlaced, std::mt19937& rng) {
+  static const std::uint8_t filters[] = {0, 1, 2, 3, 4, 3, 3, 4, 4, 3, 4, 4, 4, 3, 3, 3};
   static const int pass[7][4] = {{0, 0, 8, 8}, {0, 4, 8, 8}, {4, 0, 8, 4}, {0, 2, 4, 4},
                                  {2, 0, 4, 2}, {0, 1, 2, 2}, {1, 0, 2, 1}};
   Bytes raw;
   auto addRows = [&](int cols, int rows) {
     for (int r = 0; r < rows; ++r) {
-      raw.push_back(std::uint8_t(r % 5));
+      raw.push_back(filters[std::size_t(r) % std::size(filters)]);
       for (int i = 0; i < cols * 4; ++i)
         raw.push_back(std::uint8_t(rng() % 7 + (i % 4 == 3 ? 120 : 0)));
     }

@@ -11,6 +11,7 @@
 #include <QImageReader>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -176,6 +177,53 @@ TEST_P(PngSuite, FilesLoadFromDiskAsFromMemory) {
     ASSERT_EQ(fromFile.Height(), fromMemory.Height());
     EXPECT_EQ(0, std::memcmp(fromFile.BitsPointer(), fromMemory.BitsPointer(),
                              std::size_t(fromFile.scanWidth()) * fromFile.Height()));
+  }
+}
+
+// The program's default path (the GDI+ stand-in present, which decodes PNG itself) against the
+// suite's own reader (the stand-in absent) on every valid file: the same size and alpha everywhere,
+// the same pixels wherever alpha is 0 or 255, and within one step of rounding elsewhere (the
+// stand-in premultiplies as the toolkit's painter does). 16-bit samples are taken by their high
+// byte on both paths, and a 16-bit transparent colour is matched on all its bits.
+TEST(PngSuiteDefaultPath, EveryValidFileMatchesTheSuitesOwnReader) {
+  ASSERT_TRUE(testDataPresent("pngsuite"));
+  const auto files = suiteFiles(false);
+  for (const char* named : {"tbbn2c16.png", "tbgn2c16.png"})
+    ASSERT_NE(std::find(files.begin(), files.end(), QString(named)), files.end()) << named;
+  for (const QString& name : files) {
+    SCOPED_TRACE(name.toStdString());
+    const QByteArray bytes = readFile(suiteFolder() + "/" + name);
+    const imaging::ByteArray data(bytes.begin(), bytes.end());
+    imaging::c32bppDIB suite, standIn;
+    win::setGdiplusPresentForTests(false);
+    ASSERT_TRUE(suite.LoadPicture_Stream(data));
+    win::setGdiplusPresentForTests(true);
+    ASSERT_TRUE(standIn.LoadPicture_Stream(data));
+    ASSERT_NE(standIn.Handle(), 0u);
+    ASSERT_EQ(standIn.Width(), suite.Width());
+    ASSERT_EQ(standIn.Height(), suite.Height());
+    EXPECT_EQ(standIn.Alpha(), suite.Alpha());
+    int wrong = 0;
+    const std::size_t bytesPerRow = std::size_t(suite.Width()) * 4;
+    for (int row = 0; row < suite.Height() && wrong < 5; ++row) {
+      const std::uint8_t* want = suite.BitsPointer() + std::size_t(row) * suite.scanWidth();
+      const std::uint8_t* got = standIn.BitsPointer() + std::size_t(row) * standIn.scanWidth();
+      for (std::size_t i = 0; i < bytesPerRow && wrong < 5; i += 4) {
+        const bool binaryAlpha = want[i + 3] == 0 || want[i + 3] == 255;
+        bool same = got[i + 3] == want[i + 3];
+        for (int c = 0; c < 3; ++c)
+          same = same && (binaryAlpha ? got[i + c] == want[i + c]
+                                      : std::abs(int(got[i + c]) - int(want[i + c])) <= 1);
+        if (!same) {
+          ++wrong;
+          ADD_FAILURE() << "pixel " << i / 4 << "," << suite.Height() - 1 - row
+                        << " (BGRA): " << int(got[i]) << " " << int(got[i + 1]) << " "
+                        << int(got[i + 2]) << " " << int(got[i + 3]) << " != " << int(want[i])
+                        << " " << int(want[i + 1]) << " " << int(want[i + 2]) << " "
+                        << int(want[i + 3]);
+        }
+      }
+    }
   }
 }
 

@@ -159,6 +159,40 @@ TEST(HeldButtonScrollTest, StepsAtOnceThenEachTimeTheDelayHasPassed) {
   EXPECT_EQ(stepTimes(-30, 0xFFFFFFF0u, 130), (std::vector<std::uint32_t>{0, 41, 82, 123}));
 }
 
+// The timer is armed for the first millisecond count at which `due` holds, so no step waits
+// longer than its delay.
+TEST(HeldButtonScrollTest, UntilDueIsTheWaitForTheNextStep) {
+  for (const std::uint32_t start : {1000u, 0xFFFFFFF0u}) {
+    HeldButtonScroll held;
+    held.start(HeldButtonScroll::Edge::Above, -30, 212, start);
+    EXPECT_EQ(held.untilDue(start), 0u); // the first step comes at once
+    ASSERT_TRUE(held.due(start));
+    for (const std::uint32_t t : {0u, 1u, 15u, 40u})
+      EXPECT_EQ(held.untilDue(start + t), 41 - t) << t;
+    EXPECT_FALSE(held.due(start + 40)); // a millisecond before that, no step yet
+    EXPECT_EQ(held.untilDue(start + 41), 0u);
+    EXPECT_EQ(held.untilDue(start + 90), 0u);
+    EXPECT_TRUE(held.due(start + 41));
+    EXPECT_EQ(held.untilDue(start + 41), 41u);
+  }
+  HeldButtonScroll idle;
+  EXPECT_EQ(idle.untilDue(5), 0u);
+}
+
+// A step the event loop let through late does not put the following ones off; one later than a
+// whole period more is not caught up with.
+TEST(HeldButtonScrollTest, ALateStepKeepsThePace) {
+  HeldButtonScroll held;
+  held.start(HeldButtonScroll::Edge::Above, -30, 212, 1000);
+  ASSERT_TRUE(held.due(1000));
+  ASSERT_TRUE(held.due(1046)); // due at 1041, came 5 ms late
+  EXPECT_EQ(held.untilDue(1046), 36u);
+  EXPECT_FALSE(held.due(1081));
+  ASSERT_TRUE(held.due(1082));
+  ASSERT_TRUE(held.due(1300)); // far too late: the next comes a delay after this one
+  EXPECT_EQ(held.untilDue(1300), 41u);
+}
+
 TEST(HeldButtonScrollTest, HoldsOnlyBeyondItsOwnEdge) {
   HeldButtonScroll held;
   held.start(HeldButtonScroll::Edge::Above, -3, 212, 0);
