@@ -284,8 +284,11 @@ template <int N> inline Vec<N> opaqueWithAlphaOf(Vec<N> s, Vec<N> d) {
 
 // Large pictures wait on memory. Asked for 24 cache lines ahead of the pair at hand, the lines
 // are there when the pair is taken; the processor's own prefetch alone leaves the loads of a
-// sprite sheet's rows waiting (perf at full HD: more than half the samples on the two loads). A
-// prefetch past the end of a picture is harmless: it never faults.
+// sprite sheet's rows waiting (perf at full HD: more than half the samples on the two loads). In
+// the cache the requests only cost (about a tenth on a 256x256 sheet), so runs shorter than a
+// core's second-level cache (512 KB here) go without. A prefetch past the end of a picture is
+// harmless: it never faults.
+constexpr int kPrefetchFrom = 1 << 17; // pixels
 constexpr std::ptrdiff_t kPrefetchAhead = 24 * 64;
 inline void prefetchAhead(const std::uint8_t* p) {
   _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(p) + kPrefetchAhead),
@@ -365,12 +368,15 @@ int blendGroups(const std::uint8_t* src, std::uint8_t* dst, int count, std::uint
 
   const std::ptrdiff_t end = std::ptrdiff_t(count / (N / 4)) * N;
   std::ptrdiff_t at = 0;
+  const bool ahead = count >= kPrefetchFrom;
   for (; at + 2 * N <= end; at += 2 * N) {
-    prefetchAhead(src + at);
+    if (ahead)
+      prefetchAhead(src + at);
     const Vec<N> s1 = load<N>(src + at), s2 = load<N>(src + at + N);
     if (untouched(s1 | s2))
       continue;
-    prefetchAhead(dst + at); // not for a run left alone: its lines are never needed
+    if (ahead)
+      prefetchAhead(dst + at); // not for a run left alone: its lines are never needed
     if constexpr (kFull) {
       if (allOpaque(s1 & s2)) {
         putOpaque(at, s1);

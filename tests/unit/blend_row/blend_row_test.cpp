@@ -173,6 +173,12 @@ TEST(BlendRow, SimdMatchesScalarOnPatternsWidthsAndTails) {
           b = std::uint8_t(random());
         expectSameAsScalar(sourceOf(pattern, width + shift, random), dst, width, shift);
       }
+  // A run long enough for the lines to be asked for ahead, as a whole large picture's are.
+  constexpr int kLong = 140000;
+  Pixels dst(std::size_t(kLong) * 4);
+  for (std::uint8_t& b : dst)
+    b = std::uint8_t(random());
+  expectSameAsScalar(sourceOf(Pattern::GroupKinds, kLong, random), dst, kLong);
 }
 
 // Every pair of source alpha and destination byte, with colour bytes at and beyond the alpha,
