@@ -13,6 +13,7 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <utility>
 
 namespace app {
 namespace {
@@ -167,9 +168,18 @@ bool FrmMain2::checkUpdate() {
   return win::shell::isWebLink(link) && !OpenWebLink(link);
 }
 
+void FrmMain2::Form_QueryUnload(int&, int UnloadMode) {
+  closedByUser_ = UnloadMode == forms::vbFormControlMenu;
+}
+
 void FrmMain2::Form_Unload(int&) {
   icon_end();
   setServiceSource(nullptr);
+  // Closed through the window manager (Alt+F4): an empty frame would be left with nothing in
+  // it, so the program ends as through the frame's close button, the frame unloading next.
+  if (std::exchange(closedByUser_, false))
+    if (FrmSize* frame = forms::existingInstance<FrmSize>(); frame && frame->Loaded())
+      frame->Unload();
 }
 
 void FrmMain2::icon_end() {

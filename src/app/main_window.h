@@ -75,6 +75,7 @@ public:
 
 protected:
   void Form_Load() override;
+  void Form_QueryUnload(int& Cancel, int UnloadMode) override;
   void Form_Unload(int& Cancel) override;
 
 private:
@@ -100,6 +101,7 @@ private:
 
   win::shell::NOTIFYICONDATA nid_;
   bool updateCheckDeferred_ = false;
+  bool closedByUser_ = false; // this unload comes from the window manager's close
 };
 
 } // namespace app

@@ -171,17 +171,54 @@ void FrmSize::hookMouse() {
       mouseHooks_.push_back(mouseHook(
           entry.first->hWnd(),
           [this, button](int b, int, int, int) { captionButtonDown(button, b); },
-          [this, button](int b, int, int, int) { captionButtonMove(button, b); }, {}));
+          [this, button, label = entry.first](int b, int, int x, int y) {
+            captionButtonMove(button, b, label->hWnd(), x, y);
+          },
+          {}));
   }
 }
 
 void FrmSize::followMoves(win::HWND hwnd) {
   moveHooks_.push_back(win::addMessageHook(
       hwnd, {.before = {},
-             .after = [this](win::LRESULT&, win::HWND, win::UINT msg, win::WPARAM, win::LPARAM) {
-               if (msg == win::WM_MOVE && !tMove.Enabled())
+             .after = [this](win::LRESULT&, win::HWND h, win::UINT msg, win::WPARAM, win::LPARAM) {
+               if (msg != win::WM_MOVE)
+                 return;
+               // The user drags the main window through the window manager: the frame comes
+               // along, at every step the manager reports, as the program is moved as one.
+               if (h != hWnd() && win::movedByUser(h)) {
+                 followMainWindow();
+                 return;
+               }
+               if (!tMove.Enabled())
                  tMove.Enabled(true);
+               // The frame moved: the main window goes with it at once, not a tick later.
+               if (h == hWnd())
+                 placeMainWindow();
              }}));
+}
+
+void FrmSize::followMainWindow() {
+  FrmMain2* main = forms::existingInstance<FrmMain2>();
+  if (!main || !main->Loaded() || state() == FrameState::Minimised)
+    return;
+  Move(main->Left() - 265, main->Top() - 635);
+}
+
+bool FrmSize::placeMainWindow() {
+  // Only a loaded main window is moved: moving it must not load it again.
+  FrmMain2* main = forms::existingInstance<FrmMain2>();
+  if (!main || !main->Loaded())
+    return false;
+  const int left = Left() + 265;
+  const int top = Top() + 635;
+  // Nothing moved since the last look: the main window is in place, and moving it would
+  // repaint it.
+  const win::RECT now = win::GetWindowRect(main->hWnd());
+  if (now.left == forms::twipsToPixels(left) && now.top == forms::twipsToPixels(top))
+    return false;
+  main->Move(left, top);
+  return true;
 }
 
 void FrmSize::Form_Resize() {
@@ -255,10 +292,17 @@ void FrmSize::captionButtonDown(CaptionButton button, int Button) {
   push();
 }
 
-void FrmSize::captionButtonMove(CaptionButton button, int Button) {
+void FrmSize::captionButtonMove(CaptionButton button, int Button, win::HWND label, int x, int y) {
   if (!bitmaps_.ready())
     return;
-  draw(captionHover(button, clientWidth(), state(), Button == vbLeftButton));
+  // Held down and slid off the button, nothing is pressed or hovered any more: a release there
+  // does not click it.
+  const win::RECT r = win::GetClientRect(label);
+  if (x < 0 || y < 0 || x >= r.right || y >= r.bottom) {
+    draw(captionNormalStrip(clientWidth(), state() == FrameState::Maximised));
+  } else {
+    draw(captionHover(button, clientWidth(), state(), Button == vbLeftButton));
+  }
   push();
 }
 
@@ -273,22 +317,9 @@ void FrmSize::LblClose_Click() {
 }
 
 void FrmSize::tMove_Timer() {
-  // Only a loaded main window is moved: moving it must not load it again.
-  FrmMain2* main = forms::existingInstance<FrmMain2>();
-  if (!main || !main->Loaded()) {
+  // The timer rests once the main window is in place, until the next move.
+  if (!placeMainWindow())
     tMove.Enabled(false);
-    return;
-  }
-  const int left = Left() + 265;
-  const int top = Top() + 635;
-  // Nothing moved since the last tick: the main window is in place, and moving it would repaint
-  // it. The timer rests until the next move.
-  const win::RECT now = win::GetWindowRect(main->hWnd());
-  if (now.left == forms::twipsToPixels(left) && now.top == forms::twipsToPixels(top)) {
-    tMove.Enabled(false);
-    return;
-  }
-  main->Move(left, top);
 }
 
 void FrmSize::Form_Unload(int&) {

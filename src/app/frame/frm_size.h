@@ -63,8 +63,13 @@ private:
   void push();
   void hookMouse();
   // The follow timer runs only while something moved: a move of the frame, or of the main window
-  // away from its place, arms it, and a tick that finds the main window in place stops it.
+  // away from its place, arms it, and a tick that finds the main window in place stops it. A
+  // move of the frame places the main window at once as well.
   void followMoves(win::HWND hwnd);
+  // Puts the main window at its place in the frame; false when it was there already.
+  bool placeMainWindow();
+  // Moves the frame to where the main window, moved by the user, has its place.
+  void followMainWindow();
 
   void Form_MouseMove(int Button, int Shift, int X, int Y);
   void Form_MouseUp(int Button, int Shift, int X, int Y);
@@ -73,7 +78,7 @@ private:
   // LblMin, LblSize and LblClose: the caption button under the mouse shows its pressed or hover
   // cell.
   void captionButtonDown(CaptionButton button, int Button);
-  void captionButtonMove(CaptionButton button, int Button);
+  void captionButtonMove(CaptionButton button, int Button, win::HWND label, int x, int y);
   void LblMin_Click();
   void LblClose_Click();
   void tMove_Timer();

@@ -17,9 +17,14 @@ void Label::createWindow(HWND container, const DesignBlock& design) {
       [this](HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) -> win::LRESULT {
         if (m == win::WM_LBUTTONDOWN)
           pressed_ = true;
+        // A click is a press and a release over the label: slid off before the release,
+        // the press comes to nothing.
         if (m == win::WM_LBUTTONUP && pressed_) {
           pressed_ = false;
-          raiseEvent(Click);
+          const win::RECT r = win::GetClientRect(h);
+          const int x = win::GET_X_LPARAM(l), y = win::GET_Y_LPARAM(l);
+          if (x >= 0 && y >= 0 && x < r.right && y < r.bottom)
+            raiseEvent(Click);
         }
         if (m == win::WM_LBUTTONDBLCLK)
           raiseEvent(DblClick);

@@ -1,6 +1,10 @@
 #include "platform/forms/msgbox.h"
 #include "platform/text/shown_text.h"
 
+#include "platform/forms/form.h"
+#include "platform/qt/x11_requests.h"
+#include "platform/window/qt_widget.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
@@ -10,6 +14,7 @@
 #include <QPointer>
 #include <QSpacerItem>
 #include <QString>
+#include <QWindow>
 
 namespace forms {
 namespace {
@@ -54,19 +59,40 @@ void widenForTitle(QMessageBox& box, const QString& title) {
 // was active its focused control back: the window manager would pick some window of its own.
 class FocusReturn {
 public:
-  FocusReturn() : window_(QApplication::activeWindow()), control_(QApplication::focusWidget()) {}
+  FocusReturn()
+      : window_(QApplication::activeWindow()), control_(QApplication::focusWidget()),
+        noControl_(!control_) {}
   ~FocusReturn() {
     if (!window_ || !window_->isVisible())
       return;
     window_->activateWindow();
     if (control_ && control_->window() == window_ && control_->isEnabled() && control_->isVisible())
       control_->setFocus(Qt::ActiveWindowFocusReason);
+    // No control had the focus (the button that raised the box holds it back while disabled):
+    // the toolkit, activating the window again as the box it owns goes, gave it to the first
+    // control, and the button would not get it back.
+    else if (noControl_ && window_->focusWidget())
+      window_->focusWidget()->clearFocus();
   }
 
 private:
   QPointer<QWidget> window_;
   QPointer<QWidget> control_;
+  bool noControl_;
 };
+
+// The window a box belongs to: the program's window that is active, else its first window (the
+// one it started with) while that is shown. The window manager keeps the box above it, and
+// lists the box as part of the program rather than as a program of its own.
+QWidget* boxOwner() {
+  if (QWidget* active = QApplication::activeWindow())
+    return active;
+  const std::vector<Form*> loaded = Forms();
+  QWidget* first = !loaded.empty() && loaded.front()->hWnd()
+                       ? win::widgetOfWindow(loaded.front()->hWnd())
+                       : nullptr;
+  return first && first->isVisible() ? first->window() : nullptr;
+}
 
 } // namespace
 
@@ -137,6 +163,15 @@ MsgBoxResult MsgBox(const std::u16string& text, int style,
     if (QAbstractButton* b = box.button(which))
       b->setText(QString::fromUtf16(caption));
   widenForTitle(box, box.windowTitle());
+  // Transient for its window, not its child: the window may go while the box is open (the
+  // program ends), and the box is not the window's to delete. No taskbar or pager entry of its
+  // own, as a box of the original platform has none.
+  box.winId();
+  if (QWidget* owner = boxOwner()) {
+    box.windowHandle()->setTransientParent(owner->windowHandle());
+    box.setWindowIcon(owner->windowIcon());
+  }
+  win::detail::x11::skipTaskbar(std::uint32_t(box.winId()));
   switch (box.exec()) {
   case QMessageBox::Yes:
     return vbYes;

@@ -15,17 +15,24 @@ ImagePixels decodeImagePixels(std::string_view bytes) {
   ImagePixels out;
   if (bytes.empty())
     return out;
-  QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  QBuffer buffer(&data);
-  QImageReader reader(&buffer);
-  detail::setFormatFromData(reader, bytes);
-  // Pictures of the designs are small; refuse anything absurd before decoding it.
-  const QSize size = reader.size();
-  if (size.isValid() && (qint64(size.width()) * size.height() > 16 * 1024 * 1024))
-    return out;
-  out.isBitmap = reader.format() == "bmp";
-  QImage image = reader.read();
-  if (image.isNull())
+  // Pictures of the designs are small; refuse anything absurd (before decoding it, where the
+  // reader knows the size first).
+  constexpr qint64 kMaxPixels = 16 * 1024 * 1024;
+  QImage image;
+  if (detail::imageFormatOf(bytes) == "gif") {
+    image = detail::decodeImage(bytes);
+  } else {
+    QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer);
+    detail::setFormatFromData(reader, bytes);
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPixels)
+      return out;
+    out.isBitmap = reader.format() == "bmp";
+    image = reader.read();
+  }
+  if (image.isNull() || qint64(image.width()) * image.height() > kMaxPixels)
     return out;
   image.convertTo(QImage::Format_ARGB32_Premultiplied);
   out.width = image.width();

@@ -1,5 +1,5 @@
 #pragma once
-// Image bytes (BMP, PNG, ICO, GIF, JPEG as the toolkit reads them) as 32-bpp pixels, for
+// Image bytes (BMP, PNG, ICO, JPEG as the toolkit reads them, GIF by giflib) as 32-bpp pixels, for
 // controls that blend pictures themselves. Malformed data give no pixels, never a crash.
 #include <cstdint>
 #include <string_view>

@@ -77,42 +77,13 @@ GpStatus loadPng(std::shared_ptr<const detail::PngSource> png, GpImage* image) {
   return *image ? Ok : OutOfMemory;
 }
 
-// The first image of GIF data as straight colour (transparent pixels 0), or colour without alpha.
-QImage decodeGif(std::string_view bytes) {
-  QImage image;
-  std::array<QRgb, 256> colours{};
-  const auto canvas = [&](const detail::GifFrame& frame) {
-    for (int i = 0; i < frame.colourCount; ++i) {
-      const detail::GifRgb c = frame.colours[std::size_t(i)];
-      colours[std::size_t(i)] = qRgb(c.red, c.green, c.blue);
-    }
-    for (int i = frame.colourCount; i < 256; ++i)
-      colours[std::size_t(i)] = qRgb(0, 0, 0);
-    if (frame.transparent >= 0)
-      colours[std::size_t(frame.transparent)] = 0;
-    image = QImage(frame.width, frame.height,
-                   frame.transparent >= 0 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (image.isNull())
-      return false;
-    image.fill(colours[std::size_t(frame.background)]);
-    return true;
-  };
-  const auto row = [&](int y, int left, const std::uint8_t* indexes, int count) {
-    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y)) + left;
-    for (int x = 0; x < count; ++x)
-      out[x] = colours[indexes[x]];
-  };
-  if (!detail::decodeGif(bytes, canvas, row))
-    return QImage();
-  return image;
-}
-
 GpStatus decode(QIODevice* device, GpImage* image) {
   const QByteArray signature = device->peek(6);
   if (detail::imageFormatOf(
           std::string_view(signature.constData(), std::size_t(signature.size()))) == "gif") {
     const QByteArray all = device->peek(device->size() - device->pos());
-    QImage decoded = decodeGif(std::string_view(all.constData(), std::size_t(all.size())));
+    QImage decoded =
+        detail::decodeGifImage(std::string_view(all.constData(), std::size_t(all.size())));
     if (decoded.isNull())
       return GenericError;
     *image = adoptDecoded(std::move(decoded));

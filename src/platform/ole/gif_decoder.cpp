@@ -108,4 +108,33 @@ bool decodeGif(
   return true;
 }
 
+QImage decodeGifImage(std::string_view bytes) {
+  QImage image;
+  std::array<QRgb, 256> colours{};
+  const auto canvas = [&](const GifFrame& frame) {
+    for (int i = 0; i < frame.colourCount; ++i) {
+      const GifRgb c = frame.colours[std::size_t(i)];
+      colours[std::size_t(i)] = qRgb(c.red, c.green, c.blue);
+    }
+    for (int i = frame.colourCount; i < 256; ++i)
+      colours[std::size_t(i)] = qRgb(0, 0, 0);
+    if (frame.transparent >= 0)
+      colours[std::size_t(frame.transparent)] = 0;
+    image = QImage(frame.width, frame.height,
+                   frame.transparent >= 0 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (image.isNull())
+      return false;
+    image.fill(colours[std::size_t(frame.background)]);
+    return true;
+  };
+  const auto row = [&](int y, int left, const std::uint8_t* indexes, int count) {
+    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y)) + left;
+    for (int x = 0; x < count; ++x)
+      out[x] = colours[indexes[x]];
+  };
+  if (!decodeGif(bytes, canvas, row))
+    return QImage();
+  return image;
+}
+
 } // namespace win::detail

@@ -1,9 +1,11 @@
 #pragma once
-// GIF decoding for the platform's picture loader and the GDI+ stand-in, by giflib (layer-internal).
+// GIF decoding for every path of the layer that reads GIF data, by giflib (layer-internal).
 // The first image only, on a canvas of the logical screen (grown to hold the image where it
 // reaches past it); the canvas around the image, and whatever an image cut short leaves, is the
 // background: the transparent index when the image has one, else the screen's background entry
 // of the image's colour table.
+#include <QImage>
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -32,5 +34,9 @@ struct GifFrame {
 bool decodeGif(
     std::string_view bytes, const std::function<bool(const GifFrame&)>& canvas,
     const std::function<void(int y, int left, const std::uint8_t* indexes, int count)>& row);
+
+// The first image as straight colour (transparent pixels 0) when it has a transparent index, else
+// as colour without alpha; null where decodeGif fails.
+QImage decodeGifImage(std::string_view bytes);
 
 } // namespace win::detail

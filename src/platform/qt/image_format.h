@@ -2,6 +2,8 @@
 // Image data handed to Qt's readers with the format its signature names (layer-internal). Left to
 // guess, a reader asks every installed image plugin first, loading each with its libraries, and
 // only then its own PNG and BMP handlers; told the format, it loads the one handler it needs.
+#include "platform/qt/gif_decoder.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
@@ -38,8 +40,11 @@ inline void setFormatFromData(QImageReader& reader, std::string_view data) {
   }
 }
 
-// The data decoded by the format their signature names.
+// The data decoded by the format their signature names; GIF by the layer's own decoder, as Qt's
+// reader gives small interlaced pictures with their rows out of order.
 inline QImage decodeImage(std::string_view data) {
+  if (imageFormatOf(data) == "gif")
+    return decodeGifImage(data);
   const QByteArray bytes = QByteArray::fromRawData(data.data(), qsizetype(data.size()));
   QBuffer buffer;
   buffer.setData(bytes);

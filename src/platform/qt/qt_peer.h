@@ -30,6 +30,7 @@ public:
   bool hasFocus() const override { return widget_->hasFocus(); }
   void update() override { widget_->update(); }
   void raise() override;
+  void stackUnder(Peer& above) override;
   void setCursor(HCURSOR cursor) override;
   void showMinimized() override { widget_->showMinimized(); }
   void setOwner(Peer* owner) override;

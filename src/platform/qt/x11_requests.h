@@ -23,9 +23,19 @@ void replaceProperty32(std::uint32_t window, std::uint32_t property, std::uint32
 // has brought it back; hidden and shown again, it would be mapped minimised. The hint goes back
 // to "start normal" (before the window is mapped: requests keep their order).
 void startNormal(std::uint32_t window);
-// An owned window has no taskbar entry of its own. Being transient for its owner says so only
-// while the owner is mapped; a window manager that maps it first (back from the tray) would
-// list it, so the state says it too, before each map (the manager drops it on a withdraw).
+// An owned window (and a message box) has no taskbar or pager entry of its own. Being transient for
+// its owner says so only while the owner is mapped; a window manager that maps it first (back from
+// the tray) would list it, so the state says it too, before each map (the manager drops it on a
+// withdraw).
 void skipTaskbar(std::uint32_t window);
+// The same asked of the window manager for a window just mapped: a manager that was still
+// withdrawing it (hidden and shown again at once) may have dropped the state set before the map.
+void askSkipTaskbar(std::uint32_t window);
+// The managed windows from the bottom up, as the window manager stacks them (empty when it does
+// not say); `window` is any window on the screen.
+std::vector<std::uint32_t> clientStacking(std::uint32_t window);
+// Whether a mouse button is down, as the X server has it: also while the window manager holds
+// the pointer (moving a window), when the toolkit hears nothing of the buttons.
+bool pointerButtonHeld(std::uint32_t window);
 
 } // namespace win::detail::x11

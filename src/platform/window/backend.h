@@ -27,6 +27,9 @@ public:
   virtual bool hasFocus() const = 0;
   virtual void update() = 0;
   virtual void raise() = 0;
+  // Stacks a shown top-level window right under `above` (also shown), unless it lies there
+  // already; neither is activated.
+  virtual void stackUnder(Peer& above) {}
   virtual void setCursor(HCURSOR cursor) = 0;
   virtual void showMinimized() {}
   virtual void setOwner(Peer* owner) {}
@@ -101,7 +104,7 @@ RECT recordedRect(HWND hwnd);
 void noteVisible(HWND hwnd, bool visible);
 void noteDestroyedByToolkit(HWND hwnd);
 // The toolkit minimised or restored a top-level window (its owned windows follow it), or
-// activated one (its owned windows are raised above it again).
+// activated one (its owners come up under it and its owned windows above it).
 void noteWindowState(HWND hwnd);
 void noteActivated(HWND hwnd);
 // The message chain for a message behind which a toolkit event stands. Returns the result and

@@ -188,7 +188,10 @@ class ManualMove final : public QObject {
 public:
   ManualMove(HWND hwnd, POINT grab) : QObject(qApp), hwnd_(hwnd), grab_(grab) {
     qApp->installEventFilter(this);
+    ++running_;
   }
+  ~ManualMove() override { --running_; }
+  static bool running() { return running_ > 0; }
 
 protected:
   bool eventFilter(QObject*, QEvent* e) override {
@@ -213,6 +216,7 @@ private:
     deleteLater();
     return true;
   }
+  inline static int running_ = 0;
   HWND hwnd_;
   POINT grab_; // the cursor's place within the window
 };
@@ -322,7 +326,10 @@ LRESULT nonClientButtonDown(HWND hwnd, WPARAM hitTest, LPARAM) {
   QWidget* w = qtWidget(hwnd);
   if (!w)
     return 0;
-  if (QWindow* handle = w->windowHandle(); handle && handle->startSystemMove())
+  // On X11 the window follows the mouse by the program's own moves: a window manager that moves
+  // it itself may tell the program nothing until the button goes up, and a window that must
+  // stay with it (an owned one laid over it) would lag behind the whole drag.
+  if (QWindow* handle = w->windowHandle(); handle && !x11::connected() && handle->startSystemMove())
     return 0;
   POINT cursor = GetCursorPos();
   if (const auto& press = PressTracker::instance().lastPress)
@@ -333,5 +340,14 @@ LRESULT nonClientButtonDown(HWND hwnd, WPARAM hitTest, LPARAM) {
 }
 
 } // namespace detail
+
+bool movedByUser(HWND hwnd) {
+  if (!detail::currentToolkitEvent(hwnd, WM_MOVE) || ManualMove::running())
+    return false;
+  QWidget* w = detail::qtWidget(hwnd);
+  QWindow* handle = w ? w->windowHandle() : nullptr;
+  return handle && handle->handle() &&
+         detail::x11::pointerButtonHeld(std::uint32_t(handle->winId()));
+}
 
 } // namespace win

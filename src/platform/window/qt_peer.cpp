@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -35,14 +36,18 @@ void QtPeer::setVisible(bool visible) {
   } else {
     if (visible && !widget_->isVisible() && widget_->windowType() == Qt::Tool)
       widget_->createWinId(); // an owned window's state is set before its first map as well
+    bool owned = false;
     if (visible && !widget_->isVisible() && widget_->windowHandle() &&
         widget_->windowHandle()->handle()) {
       const auto window = std::uint32_t(widget_->windowHandle()->winId());
       x11::startNormal(window);
-      if (widget_->windowType() == Qt::Tool) // an owned window
+      owned = widget_->windowType() == Qt::Tool; // an owned window
+      if (owned)
         x11::skipTaskbar(window);
     }
     widget_->setVisible(visible);
+    if (owned)
+      x11::askSkipTaskbar(std::uint32_t(widget_->windowHandle()->winId()));
   }
   if (visible) {
     QPointer<QWidget> focus = std::exchange(hiddenFocus_, nullptr);
@@ -89,6 +94,22 @@ void QtPeer::raise() {
   if (widget_->isWindow() && widget_->isVisible())
     widget_->raise();
   widget_->activateWindow();
+}
+
+void QtPeer::stackUnder(Peer& above) {
+  auto* a = dynamic_cast<QtPeer*>(&above);
+  if (!a || !widget_->isWindow() || !widget_->isVisible() || !a->widget_->isVisible())
+    return;
+  // Where the window manager keeps them together itself, restacking is left alone: a manager
+  // may take a raised window for one to focus.
+  const std::vector<std::uint32_t> order =
+      x11::clientStacking(std::uint32_t(widget_->windowHandle()->winId()));
+  const auto mine = std::find(order.begin(), order.end(), widget_->windowHandle()->winId());
+  const auto theirs = std::find(order.begin(), order.end(), a->widget_->windowHandle()->winId());
+  if (mine != order.end() && theirs != order.end() && mine + 1 == theirs)
+    return;
+  widget_->raise();
+  a->widget_->raise();
 }
 
 void QtPeer::setCursor(HCURSOR cursor) {

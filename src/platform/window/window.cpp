@@ -672,8 +672,11 @@ void followOwner(HWND owner) {
 // toolkit for the user's resizing as well; a minimum above the maximum gives way to it.
 // A window with a title bar but no sizing border is not resized by the user: the window manager
 // is told so by limits equal to its size (and then offers no maximise box either).
+// A window with no border at all (nor system menu) is sized only by code, so it is fixed too.
 bool fixedBorder(const detail::WindowRecord& w) {
-  return (w.style & WS_CAPTION) == WS_CAPTION && !(w.style & WS_THICKFRAME);
+  if (w.style & WS_THICKFRAME)
+    return false;
+  return (w.style & WS_CAPTION) == WS_CAPTION || !(w.style & (WS_CAPTION | WS_SYSMENU));
 }
 
 void fixUserSize(detail::WindowRecord& w, int width, int height) {
@@ -702,6 +705,11 @@ void noteWindowState(HWND hwnd) {
   followOwner(hwnd);
 }
 void noteActivated(HWND hwnd) {
+  // The program's windows come forward as one, as an owned window brings its owner along: the
+  // owner goes right under it, so that no other window lies between them.
+  if (auto w = find(hwnd); w && w->peer)
+    if (auto owner = find(w->owner); owner && owner->peer && onScreen(*owner))
+      owner->peer->stackUnder(*w->peer);
   raiseOwned(hwnd);
 }
 } // namespace detail

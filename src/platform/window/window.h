@@ -113,6 +113,10 @@ bool SetWindowOwner(HWND hwnd, HWND owner);
 bool IsIconic(HWND hwnd);
 
 bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint = true);
+// True while a top-level window hears WM_MOVE for a move the user makes through the window
+// manager (dragging it, a mouse button held); false for moves made by code, for the program's
+// own drag by caption and for where the manager placed it.
+bool movedByUser(HWND hwnd);
 // In screen pixels.
 RECT GetWindowRect(HWND hwnd);
 // (0, 0, width, height) of the client area in pixels.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <initializer_list>
 
 namespace win::detail::x11 {
 namespace {
@@ -29,6 +30,12 @@ struct OwnerReply {
   ReplyHead head;
   std::uint32_t owner;
 };
+struct PointerReply {
+  ReplyHead head;
+  std::uint32_t root, child;
+  std::int16_t rootX, rootY, winX, winY;
+  std::uint16_t mask;
+};
 struct PropertyReply {
   ReplyHead head;
   std::uint32_t type;
@@ -48,6 +55,9 @@ struct Functions {
   void* (*getPropertyValue)(const PropertyReply*) = nullptr;
   Cookie (*changeProperty)(void*, std::uint8_t, std::uint32_t, std::uint32_t, std::uint32_t,
                            std::uint8_t, std::uint32_t, const void*) = nullptr;
+  Cookie (*queryPointer)(void*, std::uint32_t) = nullptr;
+  Cookie (*sendEvent)(void*, std::uint8_t, std::uint32_t, std::uint32_t, const char*) = nullptr;
+  PointerReply* (*queryPointerReply)(void*, Cookie, void**) = nullptr;
 };
 
 template <class F> bool lookUp(void* lib, F& f, const char* name) {
@@ -67,7 +77,10 @@ std::optional<Functions> load() {
       !lookUp(lib, f.getProperty, "xcb_get_property") ||
       !lookUp(lib, f.getPropertyReply, "xcb_get_property_reply") ||
       !lookUp(lib, f.getPropertyValue, "xcb_get_property_value") ||
-      !lookUp(lib, f.changeProperty, "xcb_change_property"))
+      !lookUp(lib, f.changeProperty, "xcb_change_property") ||
+      !lookUp(lib, f.queryPointer, "xcb_query_pointer") ||
+      !lookUp(lib, f.sendEvent, "xcb_send_event") ||
+      !lookUp(lib, f.queryPointerReply, "xcb_query_pointer_reply"))
     return std::nullopt;
   return f;
 }
@@ -99,7 +112,9 @@ constexpr std::uint32_t kWmHints = 35;    // the predefined atom and type WM_HIN
 constexpr std::uint32_t kStateHint = 2;   // the hints' flag: initial_state is set
 constexpr std::uint32_t kNormalState = 1; // initial_state values
 constexpr std::uint32_t kIconicState = 3;
-constexpr std::uint32_t kAtomType = 4; // the predefined type ATOM
+constexpr std::uint32_t kAtomType = 4;           // the predefined type ATOM
+constexpr std::uint32_t kWindowType = 33;        // the predefined type WINDOW
+constexpr std::uint16_t kAnyButtonMask = 0x1F00; // Button1Mask to Button5Mask
 
 } // namespace
 
@@ -160,16 +175,80 @@ void startNormal(std::uint32_t window) {
   replaceProperty32(window, kWmHints, kWmHints, hints);
 }
 
-void skipTaskbar(std::uint32_t window) {
+namespace {
+void addStates(std::uint32_t window, std::initializer_list<const char*> names) {
   const auto state = atom("_NET_WM_STATE");
-  const auto skip = atom("_NET_WM_STATE_SKIP_TASKBAR");
-  if (!state || !skip)
+  if (!state)
     return;
   std::vector<std::uint32_t> atoms = property32(window, *state, kAtomType, 64);
-  if (std::find(atoms.begin(), atoms.end(), *skip) != atoms.end())
+  bool changed = false;
+  for (const char* name : names) {
+    const auto a = atom(name);
+    if (a && std::find(atoms.begin(), atoms.end(), *a) == atoms.end()) {
+      atoms.push_back(*a);
+      changed = true;
+    }
+  }
+  if (changed)
+    replaceProperty32(window, *state, kAtomType, atoms);
+}
+} // namespace
+
+namespace {
+// The pointer as the X server has it, asked on any window of the screen.
+std::optional<PointerReply> pointer(std::uint32_t window) {
+  const auto x = connection();
+  if (!x || !window)
+    return std::nullopt;
+  const Freed<PointerReply> r{
+      x->f.queryPointerReply(x->c, x->f.queryPointer(x->c, window), nullptr)};
+  if (!r.reply)
+    return std::nullopt;
+  return *r.reply;
+}
+
+std::optional<std::uint32_t> rootOf(std::uint32_t window) {
+  const std::optional<PointerReply> p = pointer(window);
+  return p ? std::optional<std::uint32_t>(p->root) : std::nullopt;
+}
+} // namespace
+
+void skipTaskbar(std::uint32_t window) {
+  addStates(window, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+}
+
+void askSkipTaskbar(std::uint32_t window) {
+  const auto x = connection();
+  const auto state = atom("_NET_WM_STATE");
+  const auto taskbar = atom("_NET_WM_STATE_SKIP_TASKBAR");
+  const auto pager = atom("_NET_WM_STATE_SKIP_PAGER");
+  const auto root = rootOf(window);
+  if (!x || !state || !taskbar || !pager || !root)
     return;
-  atoms.push_back(*skip);
-  replaceProperty32(window, *state, kAtomType, atoms);
+  struct ClientMessage {
+    std::uint8_t responseType = 33; // ClientMessage
+    std::uint8_t format = 32;
+    std::uint16_t sequence = 0;
+    std::uint32_t window;
+    std::uint32_t type;
+    std::uint32_t data[5];
+  } message{.window = window, .type = *state, .data = {1 /* add */, *taskbar, *pager, 1, 0}};
+  static_assert(sizeof(ClientMessage) == 32);
+  constexpr std::uint32_t kSubstructureMasks = 0x00180000; // redirect and notify
+  x->f.sendEvent(x->c, 0, *root, kSubstructureMasks, reinterpret_cast<const char*>(&message));
+}
+
+std::vector<std::uint32_t> clientStacking(std::uint32_t window) {
+  const auto stacking = atom("_NET_CLIENT_LIST_STACKING");
+  const auto root = rootOf(window);
+  if (!stacking || !root)
+    return {};
+  return property32(*root, *stacking, kWindowType, 4096);
+}
+
+bool pointerButtonHeld(std::uint32_t window) {
+  const std::optional<PointerReply> p = pointer(window);
+  return p && (p->mask & kAnyButtonMask) != 0;
 }
 
 } // namespace win::detail::x11

@@ -1,11 +1,14 @@
-// The program on a real X server with a window manager (openbox), as a user meets it: what the
-// screen shows after start, after minimise and restore, after hiding to the notification area
-// and back, and where the keyboard focus is after a result box. Input goes through the X server
-// (xdotool), pictures come from the screen itself, so stacking and mapping are the window
-// manager's. Run by tests/e2e/window_manager/run, never on the offscreen platform.
+// The program on a real X server with a window manager (openbox, then xfwm4), as a user meets
+// it: what the screen shows after start, after minimise and restore, after hiding to the
+// notification area and back, where the keyboard focus is after a result box, how the frame and
+// the main window move, rise and close as one, and what the task list shows. Input goes through
+// the X server (xdotool), pictures and places come from the screen and the X server themselves,
+// so stacking and mapping are the window manager's. Run by tests/e2e/window_manager/run, never
+// on the offscreen platform.
 #include "e2e/windows/windows_fixture.h"
 
 #include "app/frame/frm_size.h"
+#include "platform/window/layered_window.h"
 #include "platform/window/qt_widget.h"
 
 #include <QAbstractButton>
@@ -18,11 +21,14 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,7 +42,7 @@ class WindowManager : public WindowsTest {
 protected:
   void SetUp() override {
     WindowsTest::SetUp();
-    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "needs an X server with openbox";
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "needs an X server with a window manager";
   }
   // The program's own start: the frame shows the main window, then the update check runs.
   FrmSize& startProgram() {
@@ -117,6 +123,72 @@ protected:
   // The window manager brings the frame back, as a click on its taskbar entry would.
   static void activateByWindowManager(FrmSize& frame) {
     xdotool("windowactivate --sync " + std::to_string(widget(frame)->winId()));
+  }
+  // What a command prints.
+  static std::string output(const std::string& command) {
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+      char buffer[4096];
+      while (std::fgets(buffer, sizeof buffer, p))
+        out += buffer;
+      ::pclose(p);
+    }
+    return out;
+  }
+  static std::string id(QWidget* w) { return std::to_string(w->winId()); }
+  // Where the X server has a window, whatever the toolkit believes.
+  static QRect xGeometry(QWidget* w) {
+    std::istringstream in(output("xwininfo -id " + id(w)));
+    int x = 0, y = 0, width = 0, height = 0;
+    for (std::string line; std::getline(in, line);) {
+      const auto value = [&](const char* key, int& to) {
+        if (const auto at = line.find(key); at != std::string::npos)
+          to = std::atoi(line.c_str() + at + std::string(key).size());
+      };
+      value("Absolute upper-left X:", x);
+      value("Absolute upper-left Y:", y);
+      value("Width:", width);
+      value("Height:", height);
+    }
+    return QRect(x, y, width, height);
+  }
+  // The windows a property of 32-bit items names, as xprop prints them ("# 0x400006, ...").
+  static std::vector<unsigned long> windowList(const std::string& command) {
+    std::vector<unsigned long> ids;
+    const std::string out = output(command);
+    const auto hash = out.find('#');
+    if (hash == std::string::npos)
+      return ids;
+    std::istringstream in(out.substr(hash + 1));
+    for (std::string item; std::getline(in, item, ',');)
+      ids.push_back(std::strtoul(item.c_str(), nullptr, 16));
+    return ids;
+  }
+  // The program's windows a task list or a pager shows: those without either skip state.
+  static std::set<unsigned long> taskList() {
+    std::set<unsigned long> listed;
+    for (const unsigned long w : windowList("xprop -root _NET_CLIENT_LIST")) {
+      const std::string state = output("xprop -id " + std::to_string(w) + " _NET_WM_STATE");
+      if (state.find("_NET_WM_STATE_SKIP_TASKBAR") == std::string::npos ||
+          state.find("_NET_WM_STATE_SKIP_PAGER") == std::string::npos)
+        listed.insert(w);
+    }
+    return listed;
+  }
+  static std::string point(QPoint p) { return std::to_string(p.x()) + " " + std::to_string(p.y()); }
+  static std::string describe(QRect r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+           "x" + std::to_string(r.height());
+  }
+  // The main window lies at its place in the frame, as the X server has them.
+  bool mainInFrame() {
+    return xGeometry(widget(mainWindow())).topLeft() -
+               xGeometry(widget(forms::instance<FrmSize>())).topLeft() ==
+           QPoint(18, 42);
+  }
+  std::string places() {
+    return "frame at " + describe(xGeometry(widget(forms::instance<FrmSize>()))) +
+           ", main window at " + describe(xGeometry(widget(mainWindow())));
   }
   static pid_t windowManagerPid() {
     const char* pid = std::getenv("SMS_WM_PID");
@@ -209,16 +281,8 @@ TEST_F(WindowManager, MainWindowStaysOffTheTaskbarAfterTheTray) {
   auto& main = mainWindow();
   ASSERT_TRUE(pumpUntil([&] { return mainPainted(); }, kLimit));
   const auto offTaskbar = [&] {
-    const std::string command =
-        "xprop -id " + std::to_string(widget(main)->winId()) + " _NET_WM_STATE";
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-      char buffer[512];
-      while (std::fgets(buffer, sizeof buffer, p))
-        out += buffer;
-      ::pclose(p);
-    }
-    return out.find("_NET_WM_STATE_SKIP_TASKBAR") != std::string::npos;
+    return output("xprop -id " + id(widget(main)) + " _NET_WM_STATE")
+               .find("_NET_WM_STATE_SKIP_TASKBAR") != std::string::npos;
   };
   EXPECT_TRUE(offTaskbar()) << "at start";
   click(main.cmdToTray);
@@ -337,6 +401,176 @@ TEST_F(WindowManager, FocusGoesBackToTheButtonAfterAResultBox) {
     EXPECT_TRUE(back) << "the focus is on window " << win::GetFocus() << ", not on the button";
   }
   forms::msgbox_seam::startRecording();
+}
+
+// Dragged by its caption strip, the frame takes the main window along at every step of the drag,
+// not only once the button goes up.
+TEST_F(WindowManager, CaptionDragKeepsTheMainWindowInPlaceAtEveryStep) {
+  auto& frame = startProgram();
+  ASSERT_TRUE(pumpUntil([&] { return mainPainted(); }, kLimit));
+  xdotool("mousemove " + point(widget(frame.FSize[2])->mapToGlobal(QPoint(100, 5))) +
+          " mousedown 1");
+  pumpUntil([] { return false; }, 300ms);
+  QPoint last = xGeometry(widget(frame)).topLeft();
+  for (int step = 0; step < 4; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step + 1));
+    xdotool("mousemove_relative -- 30 20");
+    EXPECT_TRUE(
+        pumpUntil([&] { return xGeometry(widget(frame)).topLeft() != last && mainInFrame(); }, 5s))
+        << places();
+    last = xGeometry(widget(frame)).topLeft();
+  }
+  xdotool("mouseup 1");
+  EXPECT_TRUE(pumpUntil([&] { return mainInFrame(); }, 5s)) << places();
+}
+
+// The window manager's own gestures on the main window (Alt+drag moves, Alt+right-drag
+// resizes): the main window stays in its frame and keeps its size.
+TEST_F(WindowManager, WindowManagerMoveAndResizeLeaveTheMainWindowInItsFrame) {
+  startProgram();
+  auto& main = mainWindow();
+  ASSERT_TRUE(pumpUntil([&] { return mainPainted(); }, kLimit));
+  const QRect before = xGeometry(widget(main));
+  for (const int button : {1, 3}) {
+    SCOPED_TRACE(button == 1 ? "Alt+drag" : "Alt+right-drag");
+    const QRect at = xGeometry(widget(main));
+    xdotool("mousemove " + point(at.center()) + " keydown Alt_L");
+    xdotool("mousedown " + std::to_string(button));
+    for (int step = 0; step < 4; ++step) {
+      pumpUntil([] { return false; }, 100ms);
+      xdotool("mousemove_relative -- 30 20");
+    }
+    pumpUntil([] { return false; }, 100ms);
+    xdotool("mouseup " + std::to_string(button) + " keyup Alt_L");
+    EXPECT_TRUE(pumpUntil([&] { return mainInFrame(); }, 5s)) << places();
+    pumpUntil([] { return false; }, 300ms);
+    EXPECT_TRUE(mainInFrame()) << places();
+    EXPECT_EQ(xGeometry(widget(main)).size(), before.size()) << places();
+  }
+}
+
+// A click in the main window brings the frame up with it: no other window (an open secondary
+// window) lies between the two.
+TEST_F(WindowManager, ClickInTheMainWindowRaisesTheFrameWithIt) {
+  auto& frame = startProgram();
+  auto& main = mainWindow();
+  ASSERT_TRUE(pumpUntil([&] { return mainPainted(); }, kLimit));
+  auto& history = open<app::frmhistory>();
+  history.Move(0, 0); // over the frame's corner, clear of the spot clicked in the main window
+  ASSERT_TRUE(pumpUntil(
+      [&] {
+        const auto s = windowList("xprop -root _NET_CLIENT_LIST_STACKING");
+        return !s.empty() && s.back() == widget(history)->winId();
+      },
+      kLimit))
+      << "the history window did not come up";
+  xdotool("mousemove " + point(widget(main.Label6)->mapToGlobal(QPoint(5, 5))) + " click 1");
+  const auto together = [&] {
+    const auto s = windowList("xprop -root _NET_CLIENT_LIST_STACKING");
+    const auto f = std::find(s.begin(), s.end(), widget(frame)->winId());
+    const auto m = std::find(s.begin(), s.end(), widget(main)->winId());
+    return f != s.end() && m != s.end() && m == f + 1 && m + 1 == s.end();
+  };
+  EXPECT_TRUE(pumpUntil(together, 5s))
+      << output("xprop -root _NET_CLIENT_LIST_STACKING") << "frame " << widget(frame)->winId()
+      << ", main window " << widget(main)->winId() << ", history " << widget(history)->winId();
+}
+
+// Only the frame stands for the program in task lists and pagers, also while a box is open; the
+// box belongs to the window it came from and carries the program's icon.
+TEST_F(WindowManager, TaskListHoldsTheFrameOnlyAndABoxBelongsToItsWindow) {
+  auto& frame = startProgram();
+  auto& main = mainWindow();
+  ASSERT_TRUE(pumpUntil([&] { return mainPainted(); }, kLimit));
+  EXPECT_EQ(taskList(), std::set<unsigned long>{widget(frame)->winId()});
+  forms::msgbox_seam::stopRecording();
+  bool seen = false;
+  std::set<unsigned long> listed;
+  std::vector<unsigned long> transientFor;
+  std::string boxIcon;
+  std::string clientsWithoutTheBox;
+  int ticks = 0;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || seen)
+      return;
+    const auto clients = windowList("xprop -root _NET_CLIENT_LIST");
+    if (std::find(clients.begin(), clients.end(), box->winId()) == clients.end()) {
+      // Not managed yet; a box the manager never takes is closed all the same, unseen.
+      if (++ticks > 100) {
+        clientsWithoutTheBox = output("xprop -root _NET_CLIENT_LIST") + "box " + id(box);
+        box->button(QMessageBox::Ok)->click();
+      }
+      return;
+    }
+    seen = true;
+    listed = taskList();
+    transientFor = windowList("xprop -id " + id(box) + " WM_TRANSIENT_FOR");
+    boxIcon = output("xprop -id " + id(box) + " _NET_WM_ICON | md5sum");
+    box->button(QMessageBox::Ok)->click();
+  });
+  watcher.start(100);
+  xClick(main.cmdBalance);
+  EXPECT_TRUE(pumpUntil([&] { return seen && !QApplication::activeModalWidget(); }, kLimit));
+  watcher.stop();
+  forms::msgbox_seam::startRecording();
+  ASSERT_TRUE(seen) << "no box came to the window manager: " << clientsWithoutTheBox;
+  EXPECT_EQ(listed, std::set<unsigned long>{widget(frame)->winId()});
+  EXPECT_EQ(transientFor, std::vector<unsigned long>{widget(main)->winId()});
+  EXPECT_EQ(boxIcon, output("xprop -id " + id(widget(frame)) + " _NET_WM_ICON | md5sum"));
+  EXPECT_NE(output("xprop -id " + id(widget(frame)) + " _NET_WM_ICON").find("Icon"),
+            std::string::npos);
+}
+
+// A caption button pressed and slid off before the release does nothing, and looks pressed only
+// while the mouse is over it.
+TEST_F(WindowManager, CaptionButtonReleasedOffItDoesNothing) {
+  auto& frame = startProgram();
+  auto& main = mainWindow();
+  ASSERT_TRUE(pumpUntil([&] { return mainPainted(); }, kLimit));
+  const auto strip = [&] {
+    const win::LayerImage* im = win::layeredWindowImage(frame.hWnd());
+    std::vector<std::uint32_t> pixels;
+    const int x0 = frame.clientWidth() - 109;
+    for (int y = 9; im && y < 27; ++y)
+      for (int x = x0; x < x0 + 95; ++x)
+        pixels.push_back(im->pixel(x, y));
+    return pixels;
+  };
+  const QPoint off = widget(frame.FSize[2])->mapToGlobal(QPoint(100, 5));
+  xdotool("mousemove " + point(off));
+  pumpUntil([] { return false; }, 200ms);
+  const std::vector<std::uint32_t> normal = strip();
+  for (forms::Label* button : {&frame.LblClose, &frame.LblMin}) {
+    SCOPED_TRACE(win::toUtf8(button->Name()));
+    xdotool("mousemove " + point(widget(*button)->mapToGlobal(widget(*button)->rect().center())) +
+            " mousedown 1");
+    EXPECT_TRUE(pumpUntil([&] { return strip() != normal; }, 5s)) << "no pressed look";
+    xdotool("mousemove " + point(off));
+    EXPECT_TRUE(pumpUntil([&] { return strip() == normal; }, 5s)) << "the pressed look stayed";
+    xdotool("mouseup 1");
+    pumpUntil([] { return false; }, 500ms);
+    ASSERT_TRUE(frame.Loaded() && main.Loaded()) << "the program closed";
+    EXPECT_EQ(frame.WindowState(), forms::vbNormal);
+    EXPECT_TRUE(mainPainted());
+  }
+}
+
+// Alt+F4 on the main window ends the program as the frame's close button does: no empty frame
+// stays behind.
+TEST_F(WindowManager, AltF4OnTheMainWindowEndsTheProgram) {
+  win::shell::shell_seam::setNotificationArea(true);
+  startProgram();
+  auto& main = mainWindow();
+  ASSERT_TRUE(pumpUntil([&] { return mainPainted(); }, kLimit));
+  xClick(main.txtLogin);
+  ASSERT_TRUE(pumpUntil([&] { return QApplication::activeWindow() == widget(main); }, kLimit));
+  ASSERT_EQ(win::shell::notifyIcons().size(), 1u);
+  xdotool("key alt+F4");
+  EXPECT_TRUE(pumpUntil([] { return forms::Forms().empty(); }, kLimit))
+      << forms::Forms().size() << " windows still loaded";
+  EXPECT_TRUE(win::shell::notifyIcons().empty());
 }
 
 } // namespace

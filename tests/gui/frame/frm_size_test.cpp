@@ -228,6 +228,36 @@ TEST_F(Frame, CaptionButtonsHoverPressAndReturnToNormal) {
   EXPECT_TRUE(layerShowsCell(h, W - 109, 9, 204, 9, 95, 18));
 }
 
+// Pressed, slid off and released elsewhere, a caption button does nothing; off it, it no longer
+// looks pressed.
+TEST_F(Frame, CaptionButtonReleasedOffItDoesNothing) {
+  FrmSize& f = start();
+  const win::HWND h = f.hWnd();
+  const int W = f.clientWidth();
+  for (forms::Label* label : {&f.LblMin, &f.LblClose}) {
+    const win::HWND l = hwndOf(*label);
+    win::SendMessage(l, win::WM_LBUTTONDOWN, win::MK_LBUTTON, win::MAKELPARAM(3, 3));
+    EXPECT_FALSE(layerShowsCell(h, W - 109, 9, 204, 9, 95, 18));
+    // Held, the label keeps the mouse: its moves come with points outside it.
+    win::SendMessage(l, win::WM_MOUSEMOVE, win::MK_LBUTTON, win::MAKELPARAM(-40, 5));
+    EXPECT_TRUE(layerShowsCell(h, W - 109, 9, 204, 9, 95, 18)) << "still pressed";
+    win::SendMessage(l, win::WM_LBUTTONUP, 0, win::MAKELPARAM(-40, 5));
+    win::processEvents();
+    EXPECT_TRUE(f.Loaded());
+    EXPECT_EQ(f.WindowState(), forms::vbNormal);
+  }
+}
+
+// The main window has no border: nobody but the frame sizes it, so its size is its limit.
+TEST_F(Frame, MainWindowTakesItsSizeAsItsLimits) {
+  start();
+  QWidget* main = win::widgetOfWindow(forms::instance<app::FrmMain2>().hWnd());
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->minimumSize(), main->size());
+  EXPECT_EQ(main->maximumSize(), main->size());
+  EXPECT_EQ(main->size(), QSize(636, 309));
+}
+
 TEST_F(Frame, RightClickOpensTheSystemMenuAtTheCursor) {
   FrmSize& f = start();
   int shown = 0;

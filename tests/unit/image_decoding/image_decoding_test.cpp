@@ -3,6 +3,7 @@
 // One program of its own, so no other test has loaded a plugin before.
 #include "platform/gdi/image_pixels.h"
 #include "platform/ole/picture.h"
+#include "support/pam_image.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,6 +61,28 @@ TEST(ImageDecoding, ThePictureLoaderTakesWholeIconsAndCursorsOnly) {
     const std::string bytes = readTestFile(file);
     EXPECT_TRUE(win::OleLoadPicture(bytes));
     EXPECT_FALSE(win::OleLoadPicture(std::string_view(bytes).substr(0, bytes.size() - 40)));
+  }
+}
+
+// Interlaced pictures a few rows high, which the toolkit's GIF reader gives with rows out of
+// order, decode row for row as ImageMagick does them (form pictures, icons and image lists all
+// decode this way).
+TEST(ImageDecoding, SmallInterlacedGifsKeepTheirRowOrder) {
+  for (const char* name : {"gif/interlaced-8x3", "gif/interlaced-8x4"}) {
+    SCOPED_TRACE(name);
+    const std::string pam = readTestFile(std::string(name) + ".pam");
+    const QImage reference = test_pictures::pamImage({pam.begin(), pam.end()});
+    ASSERT_FALSE(reference.isNull());
+    const win::ImagePixels image = win::decodeImagePixels(readTestFile(std::string(name) + ".gif"));
+    ASSERT_EQ(image.width, reference.width());
+    ASSERT_EQ(image.height, reference.height());
+    for (int y = 0; y < image.height; ++y) {
+      std::vector<std::uint32_t> want;
+      for (int x = 0; x < image.width; ++x)
+        want.push_back(test_pictures::premultiplied(reference.pixel(x, y)));
+      const auto row = image.pixels.begin() + std::ptrdiff_t(y) * image.width;
+      EXPECT_EQ(std::vector<std::uint32_t>(row, row + image.width), want) << "row " << y;
+    }
   }
 }
 

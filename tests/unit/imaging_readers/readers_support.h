@@ -3,6 +3,7 @@
 // the comparison of an image of the suite against them.
 #include "imaging/dib/c32bpp_dib.h"
 #include "platform/gdiplus/gdiplus.h"
+#include "support/pam_image.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -20,6 +21,8 @@
 namespace readers_test {
 
 using Bytes = std::vector<std::uint8_t>;
+using test_pictures::pamImage;
+using test_pictures::premultiplied;
 
 inline std::string dataPath(const std::string& relative) {
   return std::string(SMS_SOURCE_DIR) + "/tests/data/" + relative;
@@ -56,16 +59,6 @@ inline QImage qtDecode(const Bytes& bytes, int index = 0, const char* format = n
   return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32);
 }
 
-// The suite's pixel from a straight colour: each colour times alpha, divided by 255 and rounded
-// down; a transparent pixel is all zero.
-inline std::uint32_t premultiplied(QRgb c) {
-  const std::uint32_t a = qAlpha(c);
-  if (a == 0)
-    return 0;
-  return (a << 24) | ((qRed(c) * a / 255) << 16) | ((qGreen(c) * a / 255) << 8) |
-         (qBlue(c) * a / 255);
-}
-
 // The image's pixel at (x, y) counted from the top, as 0xAARRGGBB.
 inline std::uint32_t pixelAt(const imaging::c32bppDIB& dib, int x, int y) {
   const std::uint8_t* p =
@@ -94,26 +87,6 @@ inline ::testing::AssertionResult matchesReference(const imaging::c32bppDIB& dib
                << "pixel " << x << "," << y << " is " << std::hex << got << ", reference " << want;
     }
   return ::testing::AssertionSuccess();
-}
-
-// ImageMagick's own decoding (straight colours), kept as a PAM file beside its source.
-inline QImage pamImage(const Bytes& pam) {
-  const std::string text(pam.begin(), pam.end());
-  const std::size_t end = text.find("ENDHDR\n");
-  std::istringstream header(text.substr(0, end));
-  int width = 0, height = 0;
-  for (std::string key; header >> key;) {
-    if (key == "WIDTH")
-      header >> width;
-    else if (key == "HEIGHT")
-      header >> height;
-  }
-  QImage image(width, height, QImage::Format_ARGB32);
-  const std::uint8_t* p = pam.data() + end + 7;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x, p += 4)
-      image.setPixel(x, y, qRgba(p[0], p[1], p[2], p[3]));
-  return image;
 }
 
 inline QImage pamReference(const std::string& relative) {
