@@ -58,7 +58,7 @@ echo "## Blend ÷ QPainter drawImage (load $(load))"
 run bench_blend blend --benchmark_filter='(QPainter|Render|BlendToDestination_(Host|DC)).*(1920|256/)'
 for side in BM_BlendToDestination_Host BM_BlendToDestination_DC BM_Render_AlphaBlend; do
   echo
-  echo "$side (source 0 soft, 1 opaque, 2 mixed):"
+  echo "$side (source 0 soft, 1 opaque, 2 mixed, 3 sheet):"
   ratios "$out/blend.json" "$side" BM_QPainter_DrawImage
 done
 echo

@@ -1,5 +1,6 @@
 // The software blend and the layer's AlphaBlend against QPainter's premultiplied SourceOver, on
-// a sprite cell, a mid-size picture and a full-HD frame, at full and half opacity.
+// a sprite cell, a mid-size picture and a full-HD frame, at full and half opacity, from four
+// kinds of source picture (below).
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -16,6 +17,7 @@
 #include "imaging/dib/render_engine.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_raii.h"
+#include "support/sprite_sheet.h"
 
 namespace {
 
@@ -25,9 +27,10 @@ struct Size {
 constexpr Size kSizes[] = {{13, 13}, {256, 256}, {1920, 1080}};
 
 // Premultiplied sources: soft alpha (every alpha from 0 to 255 occurs), opaque (a photo-like
-// sprite), and mixed (an opaque disc with a soft edge on a transparent ground, as icons and
-// sprites are drawn).
-enum Source { kSoft = 0, kOpaque = 1, kMixed = 2 };
+// sprite), mixed (an opaque disc with a soft edge on a transparent ground, as icons and
+// sprites are drawn), and a sprite sheet (discs of 60 pixels every 64 with rims soft over 1 or 2
+// pixels, tests/support/sprite_sheet.h).
+enum Source { kSoft = 0, kOpaque = 1, kMixed = 2, kSheet = 3 };
 int sourceKind = kSoft; // of the benchmark being set up
 
 void fillSource(uint8_t* bits, int w, int h) {
@@ -41,6 +44,8 @@ void fillSource(uint8_t* bits, int w, int h) {
         const double dx = x - w / 2.0, dy = y - h / 2.0, r = std::min(w, h) * 0.45;
         const double edge = r - std::sqrt(dx * dx + dy * dy); // pixels inside the rim
         a = edge >= 1 ? 255 : edge <= -1 ? 0 : int((edge + 1) * 127.5);
+      } else if (sourceKind == kSheet) {
+        a = test_support::spriteSheetAlpha(x, y);
       }
       p[0] = uint8_t(a * ((x * 5) & 255) / 255);
       p[1] = uint8_t(a * ((y * 9) & 255) / 255);
@@ -74,7 +79,7 @@ uint8_t opacityOf(const benchmark::State& state) {
 }
 
 void setSize(benchmark::State& state, int w, int h) {
-  static const char* const kSources[] = {"soft", "opaque", "mixed"};
+  static const char* const kSources[] = {"soft", "opaque", "mixed", "sheet"};
   state.SetLabel(kSources[state.range(3)]);
   state.SetItemsProcessed(state.iterations() * int64_t(w) * h);
   state.counters["px"] = double(w) * h;
@@ -203,7 +208,7 @@ void BM_QPainter_DrawImage(benchmark::State& state) {
 void sizesAndOpacities(benchmark::internal::Benchmark* b) {
   for (const Size& s : kSizes)
     for (int o : {255, 127})
-      for (int source : {kSoft, kOpaque, kMixed})
+      for (int source : {kSoft, kOpaque, kMixed, kSheet})
         b->Args({s.w, s.h, o, source});
   b->ArgNames({"w", "h", "opacity", "source"});
 }

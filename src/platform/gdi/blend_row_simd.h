@@ -197,24 +197,6 @@ template <int N> inline Vec<N> alphaBytes() {
   return splat32<N>(0xFF000000u);
 }
 
-// What a group's alphas have in common, tested on the whole group at once.
-enum class Coverage { Mixed, Transparent, Opaque };
-template <int N> inline Coverage coverageOf(Vec<N> s) {
-  if constexpr (N == 32) {
-    // One test answers both: no alpha bit set (transparent), every one set (opaque), or neither.
-    const __m256i alpha = alphaBytes<N>().raw;
-    if (_mm256_testnzc_si256(s.raw, alpha))
-      return Coverage::Mixed;
-    return _mm256_testz_si256(s.raw, alpha) ? Coverage::Transparent : Coverage::Opaque;
-  } else {
-    const __m128i alpha = _mm_and_si128(s.raw, alphaBytes<N>().raw);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBytes<N>().raw)) == 0xFFFF)
-      return Coverage::Opaque;
-    return _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF
-               ? Coverage::Transparent
-               : Coverage::Mixed;
-  }
-}
 // No alpha bit set in the group.
 template <int N> inline bool noAlpha(Vec<N> s) {
   if constexpr (N == 32)
@@ -300,151 +282,128 @@ template <int N> inline Vec<N> opaqueWithAlphaOf(Vec<N> s, Vec<N> d) {
 
 // ---- Whole groups -----------------------------------------------------------------------------
 
-// Each of the runs below starts at byte `at` of the row's whole groups, which end at `end`, and
-// returns where the first group not of its kind starts; pairs of groups share one test.
-
-// Past the groups that leave the destination as it is: those without an alpha bit (the engine's
-// rule) or, with kWholePixel, those without a bit set at all (the layer's rule, which adds a
-// source's colour even where its alpha is 0).
-template <int N, bool kWholePixel = false>
-std::ptrdiff_t pastTransparentRun(const std::uint8_t* src, std::ptrdiff_t at, std::ptrdiff_t end) {
-  const auto untouched = [](Vec<N> s) {
-    if constexpr (kWholePixel)
-      return allZero(s);
-    else
-      return noAlpha(s);
-  };
-  for (; at + 2 * N <= end; at += 2 * N)
-    if (!untouched(load<N>(src + at) | load<N>(src + at + N)))
-      break;
-  for (; at < end; at += N)
-    if (!untouched(load<N>(src + at)))
-      break;
-  return at;
+// Large pictures wait on memory. Asked for 24 cache lines ahead of the pair at hand, the lines
+// are there when the pair is taken; the processor's own prefetch alone leaves the loads of a
+// sprite sheet's rows waiting (perf at full HD: more than half the samples on the two loads). In
+// the cache the requests only cost (about a tenth on a 256x256 sheet), so runs shorter than a
+// core's second-level cache (512 KB here) go without. A prefetch past the end of a picture is
+// harmless: it never faults.
+constexpr int kPrefetchFrom = 1 << 17; // pixels
+constexpr std::ptrdiff_t kPrefetchAhead = 24 * 64;
+inline void prefetchAhead(const std::uint8_t* p) {
+  _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(p) + kPrefetchAhead),
+               _MM_HINT_T0);
 }
 
-// The opaque groups copied over the destination, keeping its fourth bytes or not.
-template <int N, bool kKeepDestAlpha>
-std::ptrdiff_t opaqueRun(const std::uint8_t* src, std::uint8_t* dst, std::ptrdiff_t at,
-                         std::ptrdiff_t end) {
-  const auto put = [&](std::ptrdiff_t to, Vec<N> s) {
-    if constexpr (kKeepDestAlpha)
-      store(dst + to, opaqueWithAlphaOf(s, load<N>(dst + to)));
-    else
-      store(dst + to, s); // nothing of the destination is left, nor read
-  };
-  for (; at + 2 * N <= end; at += 2 * N) {
-    const Vec<N> s1 = load<N>(src + at), s2 = load<N>(src + at + N);
-    if (!allOpaque(s1 & s2))
-      break;
-    put(at, s1);
-    put(at + N, s2);
-  }
-  for (; at < end; at += N) {
-    const Vec<N> s = load<N>(src + at);
-    if (!allOpaque(s))
-      break;
-    put(at, s);
-  }
-  return at;
-}
+// The row's whole groups are taken two at a time (one cache line of the destination with AVX2,
+// as the wide part of a row starts there) and each pair by what its alphas have in common: a
+// pair that changes nothing is passed over, an opaque one at full opacity is stored, and any
+// other is blended, both groups, whatever each holds. The blend gives transparent and opaque
+// pixels their bytes too, so one test of the pair is enough: sprite sheets, whose rows change
+// kind every few groups, would otherwise pay a mispredicted branch at every change.
 
-// The layer's rule: the source (scaled first unless the opacity is full) plus the destination
-// times what the source leaves, rounded; the sum limited to 255. Like the engine's, the row goes
-// as runs of groups that change nothing (every byte 0), of opaque groups (at full opacity,
-// stored as they are) and of the others. Returns the pixels done.
-template <int N, bool kFull>
-int layerGroups(const std::uint8_t* src, std::uint8_t* dst, int count, std::uint32_t opacity) {
-  const Vec<N> k16 = splat16<N>(opacity);
-  const Vec<N> full16 = splat16<N>(255);
-  const std::ptrdiff_t end = std::ptrdiff_t(count / (N / 4)) * N;
-  std::ptrdiff_t at = 0;
-  while (at < end) {
-    at = pastTransparentRun<N, true>(src, at, end);
-    if constexpr (kFull)
-      at = opaqueRun<N, false>(src, dst, at, end);
-    for (; at < end; at += N) {
-      Vec<N> s = load<N>(src + at);
-      // A group of mixed alphas, the usual one here, is told by a single test.
-      if (kFull ? coverageOf(s) == Coverage::Opaque ||
-                      (coverageOf(s) == Coverage::Transparent && allZero(s))
-                : allZero(s))
-        break;
-      if constexpr (!kFull)
-        s = scaleBytes<true>(s, k16);
-      const Vec<N> d = load<N>(dst + at);
-      store(dst + at, addSatBytes(s, scaleBytes<true>(d, sub16(full16, alpha16(s)))));
-    }
-  }
-  return int(end / 4);
-}
-
-// The engine's rule, quotients truncated; a transparent source pixel changes nothing. The row
-// goes as runs of transparent groups, of opaque ones (at full opacity) and of the others, each run
-// in a loop of its own: sprites hold long runs of each kind.
-template <int N, bool kFull, bool kKeepDestAlpha>
-int engineGroups(const std::uint8_t* src, std::uint8_t* dst, int count, std::uint32_t opacity) {
+template <int N, BlendRule kRule, bool kFull>
+int blendGroups(const std::uint8_t* src, std::uint8_t* dst, int count, std::uint32_t opacity) {
+  constexpr bool kLayer = kRule == BlendRule::Layer;
+  constexpr bool kKeepDestAlpha = kRule == BlendRule::EngineDevice;
   const Vec<N> o16 = splat16<N>(opacity);
   const Vec<N> full16 = splat16<N>(255);
   // Kept in a register for the whole row: the empty asm hides that it is a constant, which GCC
   // would otherwise build again from an immediate for every group.
   Vec<N> reciprocal = splat16<N>(0x8081);
   asm("" : "+x"(reciprocal.raw));
-  const std::ptrdiff_t end = std::ptrdiff_t(count / (N / 4)) * N;
+
+  // Groups that leave the destination as it is: those without an alpha bit (the engine's rule)
+  // or without a bit set at all (the layer's, which adds a source's colour even where its alpha
+  // is 0).
+  const auto untouched = [](Vec<N> s) {
+    if constexpr (kLayer)
+      return allZero(s);
+    else
+      return noAlpha(s);
+  };
+  // An opaque group at full opacity: nothing of the destination is left, nor read, but the
+  // device's fourth bytes.
+  const auto putOpaque = [&](std::ptrdiff_t at, Vec<N> s) {
+    if constexpr (kKeepDestAlpha)
+      store(dst + at, opaqueWithAlphaOf(s, load<N>(dst + at)));
+    else
+      store(dst + at, s);
+  };
   const auto blend = [&](std::ptrdiff_t at, Vec<N> s) {
     const Vec<N> d = load<N>(dst + at);
-    const Vec<N> a16 = alpha16(s);
-    const Vec<N> shown = clearBits(zeroLanes(a16), s);
-    Vec<N> out;
-    if constexpr (kFull) {
-      // 255 - a as a XOR 255, with the blue-red mask already at hand.
-      const Vec<N> left = a16 ^ splat32<N>(0x00FF00FFu);
-      out =
-          addSatBytes(shown, joinBytes(divide255Truncated(mul16(blueRed(d), left), reciprocal),
-                                       divide255Truncated(mul16(greenAlpha(d), left), reciprocal)));
+    if constexpr (kLayer) {
+      // The source (scaled first unless the opacity is full) plus the destination times what
+      // the source leaves, rounded; the sum limited to 255.
+      if constexpr (!kFull)
+        s = scaleBytes<true>(s, o16);
+      store(dst + at, addSatBytes(s, scaleBytes<true>(d, sub16(full16, alpha16(s)))));
     } else {
-      const Vec<N> left = sub16(full16, divide255Truncated(mul16(a16, o16), reciprocal));
-      // (D x t + S x o) \ 255 limited to 255; a sum past 16 bits saturates, and its quotient,
-      // 257, is limited to 255 as the exact one would be.
-      const auto blendHalf = [&](Vec<N> s16, Vec<N> d16) {
-        return min16(divide255Truncated(addSat16(mul16(d16, left), mul16(s16, o16)), reciprocal),
-                     full16);
-      };
-      out = joinBytes(blendHalf(blueRed(shown), blueRed(d)),
-                      blendHalf(greenAlpha(shown), greenAlpha(d)));
+      // Quotients truncated; a transparent source pixel changes nothing, whatever its colour.
+      const Vec<N> a16 = alpha16(s);
+      const Vec<N> shown = clearBits(zeroLanes(a16), s);
+      Vec<N> out;
+      if constexpr (kFull) {
+        // 255 - a as a XOR 255, with the blue-red mask already at hand.
+        const Vec<N> left = a16 ^ splat32<N>(0x00FF00FFu);
+        out = addSatBytes(shown,
+                          joinBytes(divide255Truncated(mul16(blueRed(d), left), reciprocal),
+                                    divide255Truncated(mul16(greenAlpha(d), left), reciprocal)));
+      } else {
+        const Vec<N> left = sub16(full16, divide255Truncated(mul16(a16, o16), reciprocal));
+        // (D x t + S x o) \ 255 limited to 255; a sum past 16 bits saturates, and its quotient,
+        // 257, is limited to 255 as the exact one would be.
+        const auto blendHalf = [&](Vec<N> s16, Vec<N> d16) {
+          return min16(divide255Truncated(addSat16(mul16(d16, left), mul16(s16, o16)), reciprocal),
+                       full16);
+        };
+        out = joinBytes(blendHalf(blueRed(shown), blueRed(d)),
+                        blendHalf(greenAlpha(shown), greenAlpha(d)));
+      }
+      if constexpr (kKeepDestAlpha)
+        out = withAlphaOf(out, d);
+      store(dst + at, out);
     }
-    if constexpr (kKeepDestAlpha)
-      out = withAlphaOf(out, d);
-    store(dst + at, out);
   };
+
+  const std::ptrdiff_t end = std::ptrdiff_t(count / (N / 4)) * N;
   std::ptrdiff_t at = 0;
-  while (at < end) {
-    at = pastTransparentRun<N>(src, at, end);
-    if constexpr (kFull)
-      at = opaqueRun<N, kKeepDestAlpha>(src, dst, at, end);
-    for (; at < end; at += N) {
-      const Vec<N> s = load<N>(src + at);
-      // Below full opacity only a transparent group ends the run.
-      if (kFull ? coverageOf(s) != Coverage::Mixed : noAlpha(s))
-        break;
-      blend(at, s);
+  const bool ahead = count >= kPrefetchFrom;
+  for (; at + 2 * N <= end; at += 2 * N) {
+    if (ahead)
+      prefetchAhead(src + at);
+    const Vec<N> s1 = load<N>(src + at), s2 = load<N>(src + at + N);
+    if (untouched(s1 | s2))
+      continue;
+    if (ahead)
+      prefetchAhead(dst + at); // not for a run left alone: its lines are never needed
+    if constexpr (kFull) {
+      if (allOpaque(s1 & s2)) {
+        putOpaque(at, s1);
+        putOpaque(at + N, s2);
+        continue;
+      }
     }
+    blend(at, s1);
+    blend(at + N, s2);
+  }
+  if (at < end) {
+    const Vec<N> s = load<N>(src + at);
+    if (kFull && allOpaque(s))
+      putOpaque(at, s);
+    else if (!untouched(s))
+      blend(at, s);
   }
   return int(end / 4);
-}
-
-template <int N, BlendRule kRule, bool kFull>
-int blendGroups(const std::uint8_t* src, std::uint8_t* dst, int count, std::uint32_t opacity) {
-  if constexpr (kRule == BlendRule::Layer)
-    return layerGroups<N, kFull>(src, dst, count, opacity);
-  else
-    return engineGroups<N, kFull, kRule == BlendRule::EngineDevice>(src, dst, count, opacity);
 }
 
 // ---- Whole rows -------------------------------------------------------------------------------
 
 // Groups of kWide bytes with the ends of the row in 16-byte groups and single pixels. The wide
-// stores start at a destination aligned to their size, so none of them splits a cache line.
+// part starts at a destination aligned to a cache line, so that each pair of AVX2 groups is one
+// line and no store splits one.
+constexpr std::uintptr_t kLine = 64;
+
 template <int kWide, BlendRule kRule, bool kFull>
 void simdRow(const std::uint8_t* src, std::uint8_t* dst, int count, std::uint32_t opacity) {
   const auto end = [&](int n) {
@@ -456,7 +415,7 @@ void simdRow(const std::uint8_t* src, std::uint8_t* dst, int count, std::uint32_
   };
   const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(dst);
   if (address % 4 == 0)
-    end(std::min(count, int((kWide - address % kWide) % kWide / 4)));
+    end(std::min(count, int((kLine - address % kLine) % kLine / 4)));
   if constexpr (kWide > 16) {
     const int done = blendGroups<kWide, kRule, kFull>(src, dst, count, opacity);
     src += done * 4;

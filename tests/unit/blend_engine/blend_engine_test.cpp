@@ -1,9 +1,12 @@
-// The engine's colour blend through the shared row kernel: onto a DC's own pixels and into a host
-// that is the source picture itself, each against the one-pixel form.
+// The engine's colour blend through the shared row kernel: onto a DC's own pixels, into a host
+// that is the source picture itself, and a sprite sheet by every path, each against the
+// one-pixel form.
 #include "imaging/dib/blend_to_destination.h"
+#include "imaging/dib/c32bpp_dib.h"
 #include "imaging/dib/render_engine.h"
 #include "platform/gdi/blend_row.h"
 #include "support/section_dc.h"
+#include "support/sprite_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +100,71 @@ TEST(BlendIntoHost, SourceThatIsTheHostReadsPixelsAsTheLoopLeftThem) {
           blendToHost(picture, none, 0, 0, 1, down, kW, kH, uint8_t(opacity), picture, -1, 0));
       EXPECT_EQ(bytes, expectedBytes) << "down " << down << " opacity " << opacity;
     }
+}
+
+// A sprite sheet (discs with soft rims every 64 pixels; the transparent ground of every other
+// tile keeps colour bytes, which the engine ignores and the layer adds) drawn whole into a
+// picture, onto a memory DC and by Render through the layer's AlphaBlend, at places that start
+// its rows at different alignments and onto targets as wide as the sheet (its rows blended as
+// one run) or wider: every pixel as the one-pixel form of the path's rule gives it.
+TEST(BlendSpriteSheet, EveryPathBlendsLikeTheOnePixelForm) {
+  constexpr int kW = 200, kH = 70;
+  std::mt19937 random(3);
+  c32bppDIB sheet;
+  ASSERT_TRUE(sheet.InitializeDIB(kW, kH));
+  sheet.SetAlpha(true);
+  const PixelView src{sheet.BitsPointer(), kW, kH};
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      uint8_t* p = pictureAt(src, x, y);
+      const uint32_t a = uint32_t(test_support::spriteSheetAlpha(x, y));
+      const bool colourOnGround = (x / 64 + y / 64) % 2 != 0;
+      for (int c = 0; c < 3; ++c)
+        p[c] = uint8_t(a == 0 ? (colourOnGround ? random() & 15 : 0) : (random() & 255) * a / 255);
+      p[3] = uint8_t(a);
+    }
+  enum class Path { Host, Dc, Render };
+  struct Placement {
+    int targetW, destX, destY;
+  } placements[] = {{kW, 0, 0}, {kW, 0, 3}, {kW + 9, 1, 1}, {kW + 9, 3, 0}, {kW + 9, 7, 2}};
+  for (Path path : {Path::Host, Path::Dc, Path::Render})
+    for (const Placement& p : placements)
+      for (uint32_t opacity : {255u, 127u}) {
+        const int targetH = kH + p.destY;
+        SectionDc dc(p.targetW, targetH);
+        Pixels hostBytes(dc.bytes());
+        const PixelView host{hostBytes.data(), p.targetW, targetH};
+        uint8_t* target = path == Path::Host ? hostBytes.data() : dc.bits;
+        for (size_t i = 0; i < dc.bytes(); ++i)
+          target[i] = uint8_t(random());
+        Pixels expected(target, target + dc.bytes());
+        const BlendRule rule = path == Path::Host ? BlendRule::EngineHost
+                               : path == Path::Dc ? BlendRule::EngineDevice
+                                                  : BlendRule::Layer;
+        for (int y = 0; y < kH; ++y)
+          for (int x = 0; x < kW && p.destX + x < p.targetW; ++x)
+            win::blendRowUsing(BlendIsa::Scalar, rule, pictureAt(src, x, y),
+                               expected.data() + dc.offset(p.destX + x, p.destY + y), 1, opacity);
+        PixelBuffer none;
+        switch (path) {
+        case Path::Host:
+          ASSERT_TRUE(blendToHost(src, none, 0, 0, p.destX, p.destY, kW, kH, uint8_t(opacity), host,
+                                  -1, 0));
+          break;
+        case Path::Dc:
+          ASSERT_TRUE(BlendToDestination(src, dc.dc.get(), none, 0, 0, p.destX, p.destY, kW, kH,
+                                         uint8_t(opacity), nullptr, -1, 0));
+          break;
+        case Path::Render:
+          // Render takes percent: 100 and 50 give the byte opacities 255 and 127.
+          ASSERT_TRUE(sheet.Render(dc.dc.get(), p.destX, p.destY, kW, kH, 0, 0, kW, kH,
+                                   opacity == 255 ? 100 : 50));
+          break;
+        }
+        ASSERT_EQ(Pixels(target, target + dc.bytes()), expected)
+            << "path " << int(path) << " at " << p.destX << "," << p.destY << " on " << p.targetW
+            << " opacity " << opacity;
+      }
 }
 
 } // namespace

@@ -47,8 +47,10 @@ void expectSameAsScalar(const Pixels& src, const Pixels& dst, int width, int shi
 
 // Groups of pixels alike (transparent, opaque, soft, colour without alpha) that SIMD lanes meet
 // whole or straddle, premultiplied or not; runs of opaque pixels of every length up to five
-// whole groups of eight, between soft and transparent ones, as sprites have; and transparent runs
-// of those lengths, as sprites have around them.
+// whole groups of eight, between soft and transparent ones, as sprites have; transparent runs
+// of those lengths, as sprites have around them; and blocks of four pixels alike, each of one
+// kind (every byte 0, colour without alpha, opaque, soft) in no order, so that groups and pairs of
+// groups of every two kinds meet, as on a sprite sheet, whose rows change kind every few groups.
 enum class Pattern {
   Random,
   Premultiplied,
@@ -57,7 +59,8 @@ enum class Pattern {
   Blocks,
   ColourWithoutAlpha,
   Runs,
-  TransparentRuns
+  TransparentRuns,
+  GroupKinds
 };
 
 // Run k of the Runs pattern: opaque runs of 1 to 40 pixels in turn, each followed by one soft
@@ -85,6 +88,22 @@ int afterTransparentRun(int i) {
     if (i == start + length)
       return kind;
     start += length + 1;
+  }
+}
+
+// A random pixel made of a kind: -1 every byte 0, 0 soft (left as it is), 1 opaque, 2 colour
+// without alpha.
+void makeKind(std::uint8_t* px, int kind) {
+  switch (kind) {
+  case -1:
+    px[0] = px[1] = px[2] = px[3] = 0;
+    break;
+  case 1:
+    px[3] = 255;
+    break;
+  case 2:
+    px[3] = 0;
+    break;
   }
 }
 
@@ -125,18 +144,12 @@ Pixels sourceOf(Pattern pattern, int width, std::mt19937& random) {
         px[0] = px[1] = px[2] = px[3] = 0;
       break;
     }
+    case Pattern::GroupKinds:
+      // Kinds -1 to 2 in no order, one for each block of four.
+      makeKind(px, int(std::uint32_t(i / 4) * 2654435761u >> 30) - 1);
+      break;
     case Pattern::TransparentRuns:
-      switch (afterTransparentRun(i)) {
-      case -1:
-        px[0] = px[1] = px[2] = px[3] = 0;
-        break;
-      case 1:
-        px[3] = 255;
-        break;
-      case 2:
-        px[3] = 0;
-        break;
-      }
+      makeKind(px, afterTransparentRun(i));
       break;
     }
   }
@@ -149,9 +162,9 @@ TEST(BlendRow, SimdMatchesScalarOnPatternsWidthsAndTails) {
   for (int w = 0; w <= 35; ++w)
     widths.push_back(w);
   widths.insert(widths.end(), {63, 64, 65, 257, 1000});
-  for (Pattern pattern :
-       {Pattern::Random, Pattern::Premultiplied, Pattern::Transparent, Pattern::Opaque,
-        Pattern::Blocks, Pattern::ColourWithoutAlpha, Pattern::Runs, Pattern::TransparentRuns})
+  for (Pattern pattern : {Pattern::Random, Pattern::Premultiplied, Pattern::Transparent,
+                          Pattern::Opaque, Pattern::Blocks, Pattern::ColourWithoutAlpha,
+                          Pattern::Runs, Pattern::TransparentRuns, Pattern::GroupKinds})
     for (int width : widths)
       for (int shift : {0, 1, 3, 4, 7}) {
         SCOPED_TRACE("pattern " + std::to_string(int(pattern)));
@@ -160,6 +173,12 @@ TEST(BlendRow, SimdMatchesScalarOnPatternsWidthsAndTails) {
           b = std::uint8_t(random());
         expectSameAsScalar(sourceOf(pattern, width + shift, random), dst, width, shift);
       }
+  // A run long enough for the lines to be asked for ahead, as a whole large picture's are.
+  constexpr int kLong = 140000;
+  Pixels dst(std::size_t(kLong) * 4);
+  for (std::uint8_t& b : dst)
+    b = std::uint8_t(random());
+  expectSameAsScalar(sourceOf(Pattern::GroupKinds, kLong, random), dst, kLong);
 }
 
 // Every pair of source alpha and destination byte, with colour bytes at and beyond the alpha,
