@@ -28,6 +28,9 @@ void startNormal(std::uint32_t window);
 // the tray) would list it, so the state says it too, before each map (the manager drops it on a
 // withdraw).
 void skipTaskbar(std::uint32_t window);
+// An owned window: no taskbar or pager entry, and none in the window manager's own window lists
+// (IceWM's switcher and window list follow per-class options, not the window's states).
+void keepOffWindowLists(std::uint32_t window);
 // The same asked of the window manager for a window just mapped: a manager that was still
 // withdrawing it (hidden and shown again at once) may have dropped the state set before the map.
 void askSkipTaskbar(std::uint32_t window);

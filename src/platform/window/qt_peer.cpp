@@ -43,7 +43,7 @@ void QtPeer::setVisible(bool visible) {
       x11::startNormal(window);
       owned = widget_->windowType() == Qt::Tool; // an owned window
       if (owned)
-        x11::skipTaskbar(window);
+        x11::keepOffWindowLists(window);
     }
     widget_->setVisible(visible);
     if (owned)

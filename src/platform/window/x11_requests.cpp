@@ -10,6 +10,8 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <initializer_list>
+#include <string>
+#include <utility>
 
 namespace win::detail::x11 {
 namespace {
@@ -213,8 +215,60 @@ std::optional<std::uint32_t> rootOf(std::uint32_t window) {
 }
 } // namespace
 
+namespace {
+constexpr std::uint32_t kWmClass = 67;    // the predefined atom WM_CLASS
+constexpr std::uint32_t kStringType = 31; // the predefined type STRING
+
+// The window's WM_CLASS as its two names, instance and class; empty when it has none.
+std::pair<std::string, std::string> classNames(std::uint32_t window) {
+  const auto x = connection();
+  if (!x)
+    return {};
+  const Freed<PropertyReply> r{x->f.getPropertyReply(
+      x->c, x->f.getProperty(x->c, 0, window, kWmClass, kStringType, 0, 256), nullptr)};
+  if (!r.reply || r.reply->head.format != 8 || r.reply->type != kStringType)
+    return {};
+  const std::string value(static_cast<const char*>(x->f.getPropertyValue(r.reply)),
+                          r.reply->valueLength);
+  const std::size_t end = value.find('\0');
+  if (end == std::string::npos || end == 0)
+    return {};
+  std::string cls = value.substr(end + 1);
+  if (const std::size_t nul = cls.find('\0'); nul != std::string::npos)
+    cls.resize(nul);
+  return {value.substr(0, end), cls};
+}
+
+// IceWM puts every managed window in its Alt+Tab switcher and window list, whatever its states
+// say, unless the window's class has its own options, which a program may hand it on the root
+// window; it reads them when it takes a window on. The owned window gets an instance name of its
+// own, so that the options leave the owner, of the same class, listed. Other managers ignore both.
+void keepOffIceWmLists(std::uint32_t window) {
+  const auto x = connection();
+  const auto root = rootOf(window);
+  const auto options = atom("_ICEWM_WINOPTHINT");
+  const auto [instance, cls] = classNames(window);
+  if (!x || !root || !options || instance.empty() || cls.empty())
+    return;
+  const std::string owned = instance + "-owned";
+  const std::string names = owned + '\0' + cls + '\0';
+  x->f.changeProperty(x->c, 0 /* replace */, window, kWmClass, kStringType, 8,
+                      std::uint32_t(names.size()), names.data());
+  std::string hint;
+  for (const char* option : {"ignoreQuickSwitch", "ignoreWinList"})
+    hint += owned + '.' + cls + '\0' + option + '\0' + "1" + '\0';
+  x->f.changeProperty(x->c, 0 /* replace */, *root, *options, *options, 8,
+                      std::uint32_t(hint.size()), hint.data());
+}
+} // namespace
+
 void skipTaskbar(std::uint32_t window) {
   addStates(window, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+}
+
+void keepOffWindowLists(std::uint32_t window) {
+  skipTaskbar(window);
+  keepOffIceWmLists(window);
 }
 
 void askSkipTaskbar(std::uint32_t window) {
