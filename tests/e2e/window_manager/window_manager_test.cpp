@@ -28,6 +28,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -217,9 +218,17 @@ TEST_F(WindowManager, MainWindowIsPaintedWhenTheWindowManagerMapsLate) {
   for (int start = 0; start < 3; ++start) {
     SCOPED_TRACE("start " + std::to_string(start + 1));
     ASSERT_EQ(::kill(wm, SIGSTOP), 0);
-    startProgram();
-    pumpUntil([] { return false; }, 1500ms); // the program runs on; the manager does not
-    ASSERT_EQ(::kill(wm, SIGCONT), 0);
+    {
+      // The manager is let go by the clock, not by this thread: stopped while it holds the X
+      // server (xfwm4 grabs it now and then), it blocks the program's own requests, and with them
+      // this thread, until it runs again.
+      std::jthread resume([wm] {
+        std::this_thread::sleep_for(1500ms);
+        ::kill(wm, SIGCONT);
+      });
+      startProgram();
+      pumpUntil([] { return false; }, 1500ms); // the program runs on; the manager does not
+    }
     EXPECT_TRUE(pumpUntil([&] { return mainPainted(); }, kLimit))
         << "the main window's body is blank";
     forms::resetForTests();
