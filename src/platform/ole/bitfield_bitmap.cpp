@@ -1,6 +1,6 @@
 #include "platform/qt/bitfield_bitmap.h"
 
-#include "platform/ole/byte_reader.h"
+#include "platform/ole/bitmap_info.h"
 #include "platform/ole/picture_data_check.h"
 
 #include <array>
@@ -54,14 +54,11 @@ private:
 
 std::optional<QImage> decodeBitfieldBitmap(std::string_view data) {
   const ByteReader r{data};
-  if (!r.has(0, 54) || data[0] != 'B' || data[1] != 'M')
+  const std::optional<BitmapInfo> info = bitmapInfo(r);
+  if (!info || (info->compression != kBitfields && info->compression != kAlphaBitfields))
     return std::nullopt;
-  const std::uint32_t headerSize = r.u32(14);
-  const std::uint32_t compression = r.u32(30);
-  if (headerSize < 40 || (compression != kBitfields && compression != kAlphaBitfields))
-    return std::nullopt;
-  const int bits = int(r.u16(28));
-  const std::int64_t width = std::int32_t(r.u32(18)), height = std::int32_t(r.u32(22));
+  const auto [headerSize, compression, fileBits, width, height] = *info;
+  const int bits = int(fileBits);
   const std::int64_t rows = height < 0 ? -height : height;
   const bool withAlpha = compression == kAlphaBitfields || headerSize >= 56;
   if ((bits != 16 && bits != 32) || width < 1 || rows < 1 || width * rows > kPictureMaxPixels ||

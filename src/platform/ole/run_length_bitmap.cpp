@@ -1,6 +1,6 @@
 #include "platform/qt/run_length_bitmap.h"
 
-#include "platform/ole/byte_reader.h"
+#include "platform/ole/bitmap_info.h"
 #include "platform/ole/picture_data_check.h"
 
 #include <cstdint>
@@ -17,16 +17,12 @@ using Bytes = ByteReader;
 
 std::optional<QImage> decodeRunLengthBitmap(std::string_view data) {
   const Bytes r{data};
-  if (!r.has(0, 54) || data[0] != 'B' || data[1] != 'M')
+  const std::optional<BitmapInfo> info = bitmapInfo(r);
+  if (!info || (info->compression != kRle8 && info->compression != kRle4))
     return std::nullopt;
-  const std::uint32_t headerSize = r.u32(14);
-  const std::uint32_t compression = r.u32(30);
-  if (headerSize < 40 || (compression != kRle8 && compression != kRle4))
-    return std::nullopt;
+  const auto [headerSize, compression, bits, width, height] = *info;
   const bool fourBit = compression == kRle4;
-  const std::int64_t width = std::int32_t(r.u32(18)), height = std::int32_t(r.u32(22));
-  if (width < 1 || height < 1 || width * height > kPictureMaxPixels ||
-      r.u16(28) != (fourBit ? 4u : 8u))
+  if (width < 1 || height < 1 || width * height > kPictureMaxPixels || bits != (fourBit ? 4u : 8u))
     return QImage();
   // The colour table: biClrUsed entries, or all that the depth can index.
   const std::uint32_t most = fourBit ? 16 : 256;
