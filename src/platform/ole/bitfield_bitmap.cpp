@@ -57,8 +57,9 @@ std::optional<QImage> decodeBitfieldBitmap(std::string_view data) {
   const std::optional<BitmapInfo> info = bitmapInfo(r);
   if (!info || (info->compression != kBitfields && info->compression != kAlphaBitfields))
     return std::nullopt;
-  const auto [headerSize, compression, fileBits, width, height] = *info;
-  const int bits = int(fileBits);
+  const std::uint32_t headerSize = info->headerSize, compression = info->compression;
+  const int bits = int(info->bits);
+  const std::int64_t width = info->width, height = info->height;
   const std::int64_t rows = height < 0 ? -height : height;
   const bool withAlpha = compression == kAlphaBitfields || headerSize >= 56;
   if ((bits != 16 && bits != 32) || width < 1 || rows < 1 || width * rows > kPictureMaxPixels ||

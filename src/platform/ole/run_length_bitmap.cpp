@@ -20,7 +20,9 @@ std::optional<QImage> decodeRunLengthBitmap(std::string_view data) {
   const std::optional<BitmapInfo> info = bitmapInfo(r);
   if (!info || (info->compression != kRle8 && info->compression != kRle4))
     return std::nullopt;
-  const auto [headerSize, compression, bits, width, height] = *info;
+  const std::uint32_t headerSize = info->headerSize, compression = info->compression;
+  const std::uint32_t bits = info->bits;
+  const std::int64_t width = info->width, height = info->height;
   const bool fourBit = compression == kRle4;
   if (width < 1 || height < 1 || width * height > kPictureMaxPixels || bits != (fourBit ? 4u : 8u))
     return QImage();
