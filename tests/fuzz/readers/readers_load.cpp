@@ -65,7 +65,7 @@ bool declaresHugeBitmap(fuzzing::Input data) {
 }
 
 // GIF data: the screen and as far as any image reaches past it, which the toolkit's reader may
-// grow its canvas to. Walks the blocks up to the first cut one.
+// grow its canvas to. Walks the blocks, passing over stray bytes between them.
 bool declaresHugeGif(fuzzing::Input data) {
   if (data.size() < 13 || std::memcmp(data.data(), "GIF8", 4) != 0)
     return false;
@@ -94,7 +94,7 @@ bool declaresHugeGif(fuzzing::Input data) {
         return true;
       at = skipSubBlocks(at + 10 + tableBytes(at + 9) + 1);
     } else {
-      break;
+      ++at; // the suite's reader passes over stray bytes between blocks, so the walk does too
     }
   }
   return false;
