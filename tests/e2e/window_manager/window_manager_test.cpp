@@ -458,6 +458,38 @@ TEST_F(WindowManager, WindowManagerMoveAndResizeLeaveTheMainWindowInItsFrame) {
   }
 }
 
+// The window manager's own move (Alt+drag) of either window, the main window or the frame: the
+// other comes along at every step of the drag, not only once the button goes up (openbox tells
+// the moved window nothing until then).
+TEST_F(WindowManager, WindowManagerDragOfEitherWindowKeepsThemTogetherAtEveryStep) {
+  auto& frame = startProgram();
+  auto& main = mainWindow();
+  ASSERT_TRUE(pumpUntil([&] { return mainPainted(); }, kLimit));
+  for (const bool dragMain : {true, false}) {
+    SCOPED_TRACE(dragMain ? "Alt+drag on the main window" : "Alt+drag on the frame");
+    QWidget* dragged = dragMain ? widget(main) : widget(frame);
+    const QPoint grab = dragMain ? xGeometry(widget(main)).center()
+                                 : widget(frame.FSize[2])->mapToGlobal(QPoint(100, 5));
+    xdotool("mousemove " + point(grab) + " keydown Alt_L");
+    xdotool("mousedown 1");
+    pumpUntil([] { return false; }, 300ms);
+    // A first motion past the drag threshold starts the move (openbox moves nothing with it).
+    xdotool(std::string("mousemove_relative -- ") + (dragMain ? "10 10" : "-10 -10"));
+    pumpUntil([] { return false; }, 300ms);
+    QPoint last = xGeometry(dragged).topLeft();
+    for (int step = 0; step < 4; ++step) {
+      SCOPED_TRACE("step " + std::to_string(step + 1));
+      xdotool(std::string("mousemove_relative -- ") + (dragMain ? "30 20" : "-30 -20"));
+      EXPECT_TRUE(
+          pumpUntil([&] { return xGeometry(dragged).topLeft() != last && mainInFrame(); }, 5s))
+          << places();
+      last = xGeometry(dragged).topLeft();
+    }
+    xdotool("mouseup 1 keyup Alt_L");
+    EXPECT_TRUE(pumpUntil([&] { return mainInFrame(); }, 5s)) << places();
+  }
+}
+
 // A click in the main window brings the frame up with it: no other window (an open secondary
 // window) lies between the two.
 TEST_F(WindowManager, ClickInTheMainWindowRaisesTheFrameWithIt) {
