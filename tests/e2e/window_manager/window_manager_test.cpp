@@ -460,26 +460,39 @@ TEST_F(WindowManager, WindowManagerMoveAndResizeLeaveTheMainWindowInItsFrame) {
 
 // The window manager's own move (Alt+drag) of either window, the main window or the frame: the
 // other comes along at every step of the drag, not only once the button goes up (openbox tells
-// the moved window nothing until then).
+// the moved window nothing until then). Also after both were hidden to the tray and shown again,
+// when the manager has put them in new frames of its own.
 TEST_F(WindowManager, WindowManagerDragOfEitherWindowKeepsThemTogetherAtEveryStep) {
+  win::shell::shell_seam::setNotificationArea(true);
   auto& frame = startProgram();
   auto& main = mainWindow();
   ASSERT_TRUE(pumpUntil([&] { return mainPainted(); }, kLimit));
-  for (const bool dragMain : {true, false}) {
-    SCOPED_TRACE(dragMain ? "Alt+drag on the main window" : "Alt+drag on the frame");
-    QWidget* dragged = dragMain ? widget(main) : widget(frame);
-    const QPoint grab = dragMain ? xGeometry(widget(main)).center()
-                                 : widget(frame.FSize[2])->mapToGlobal(QPoint(100, 5));
+  enum class Drag { Main, Frame, MainBackFromTheTray };
+  for (const Drag drag : {Drag::Main, Drag::Frame, Drag::MainBackFromTheTray}) {
+    SCOPED_TRACE(drag == Drag::Main    ? "Alt+drag on the main window"
+                 : drag == Drag::Frame ? "Alt+drag on the frame"
+                                       : "Alt+drag on the main window back from the tray");
+    if (drag == Drag::MainBackFromTheTray) {
+      click(main.cmdToTray);
+      ASSERT_TRUE(pumpUntil([&] { return !widget(main)->isVisible(); }, kLimit));
+      win::shell::notifyIconEvent(main.Picture1.hWnd(), 1, win::WM_LBUTTONDOWN);
+      ASSERT_TRUE(pumpUntil([&] { return mainPainted() && mainInFrame(); }, kLimit)) << places();
+    }
+    const bool onMain = drag != Drag::Frame;
+    QWidget* dragged = onMain ? widget(main) : widget(frame);
+    const QPoint grab = onMain ? xGeometry(widget(main)).center()
+                               : widget(frame.FSize[2])->mapToGlobal(QPoint(100, 5));
+    const std::string motion = onMain ? "30 20" : "-30 -20";
     xdotool("mousemove " + point(grab) + " keydown Alt_L");
     xdotool("mousedown 1");
     pumpUntil([] { return false; }, 300ms);
     // A first motion past the drag threshold starts the move (openbox moves nothing with it).
-    xdotool(std::string("mousemove_relative -- ") + (dragMain ? "10 10" : "-10 -10"));
+    xdotool(std::string("mousemove_relative -- ") + (onMain ? "10 10" : "-10 -10"));
     pumpUntil([] { return false; }, 300ms);
     QPoint last = xGeometry(dragged).topLeft();
     for (int step = 0; step < 4; ++step) {
       SCOPED_TRACE("step " + std::to_string(step + 1));
-      xdotool(std::string("mousemove_relative -- ") + (dragMain ? "30 20" : "-30 -20"));
+      xdotool("mousemove_relative -- " + motion);
       EXPECT_TRUE(
           pumpUntil([&] { return xGeometry(dragged).topLeft() != last && mainInFrame(); }, 5s))
           << places();
