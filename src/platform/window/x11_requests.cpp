@@ -336,19 +336,29 @@ bool pointerButtonHeld(std::uint32_t window) {
 // Requests on windows that may be gone by the time the server reads them (another client's, or
 // one being destroyed) take their error in the reply or the check, never in the event queue,
 // where the toolkit would report it.
-std::optional<std::uint32_t> topLevelAncestor(std::uint32_t window) {
+namespace {
+// The window's root and parent, or nothing when it is gone.
+std::optional<TreeReply> tree(std::uint32_t window) {
   const auto x = connection();
   if (!x || !window)
     return std::nullopt;
+  void* error = nullptr;
+  const Freed<TreeReply> r{x->f.queryTreeReply(x->c, x->f.queryTree(x->c, window), &error)};
+  std::free(error);
+  if (!r.reply)
+    return std::nullopt;
+  return *r.reply;
+}
+} // namespace
+
+std::optional<std::uint32_t> topLevelAncestor(std::uint32_t window) {
   for (int depth = 0; depth < 64; ++depth) {
-    void* error = nullptr;
-    const Freed<TreeReply> r{x->f.queryTreeReply(x->c, x->f.queryTree(x->c, window), &error)};
-    std::free(error);
-    if (!r.reply || !r.reply->parent)
+    const std::optional<TreeReply> t = tree(window);
+    if (!t || !t->parent)
       return std::nullopt;
-    if (r.reply->parent == r.reply->root)
+    if (t->parent == t->root)
       return window;
-    window = r.reply->parent;
+    window = t->parent;
   }
   return std::nullopt;
 }
@@ -368,12 +378,12 @@ bool selectStructureEvents(std::uint32_t window, bool select) {
 
 std::optional<std::pair<int, int>> rootPosition(std::uint32_t window) {
   const auto x = connection();
-  const auto root = rootOf(window);
-  if (!x || !root)
+  const std::optional<TreeReply> t = tree(window);
+  if (!x || !t)
     return std::nullopt;
   void* error = nullptr;
   const Freed<TranslateReply> r{x->f.translateCoordinatesReply(
-      x->c, x->f.translateCoordinates(x->c, window, *root, 0, 0), &error)};
+      x->c, x->f.translateCoordinates(x->c, window, t->root, 0, 0), &error)};
   std::free(error);
   if (!r.reply)
     return std::nullopt;
