@@ -134,7 +134,8 @@ void FrmMain2::Form_Load() {
   nid_.hIcon = Icon().Handle();
   const std::string tip = win::toAnsi(kTip);
   std::copy_n(tip.begin(), std::min(tip.size(), nid_.szTip.size() - 1), nid_.szTip.begin());
-  win::shell::Shell_NotifyIcon(win::shell::NIM_ADD, nid_);
+  if (!updateCheckDeferred_)
+    win::shell::Shell_NotifyIcon(win::shell::NIM_ADD, nid_);
   putToday();
 }
 
@@ -148,6 +149,7 @@ void FrmMain2::runDeferredUpdateCheck() {
   forms::DoEvents(); // the windows paint before the answer is awaited
   if (!checkUpdate())
     forms::End();
+  win::shell::Shell_NotifyIcon(win::shell::NIM_ADD, nid_);
 }
 
 bool FrmMain2::checkUpdate() {

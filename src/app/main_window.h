@@ -27,10 +27,12 @@ public:
   // The login state: cmdLogin's caption differs from "Войти".
   bool loggedIn() const { return cmdLogin.Caption() != kLoggedOutCaption; }
 
-  // The program's start: the update check waits until the windows are on screen, so the user
-  // never looks at nothing while the service answers. Call before the window loads.
+  // The program's start: the update check, and the notification icon that follows it, wait
+  // until the windows are on screen, so the user never looks at nothing while the service
+  // answers. Call before the window loads.
   void deferUpdateCheck() { updateCheckDeferred_ = true; }
-  // Runs the deferred check once the windows are shown; ends the program when the offer is taken.
+  // Runs the deferred check once the windows are shown, then adds the icon; ends the program
+  // when the offer is taken.
   void runDeferredUpdateCheck();
 
   std::u16string serverText() const override { return txtServer.Text(); }

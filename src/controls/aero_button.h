@@ -209,7 +209,9 @@ private:
   bool DisplayAsDefault = false;
   std::int16_t LastButton = 0;
   bool NeedsLayout = true;
-  bool IsHidden = false;
+  // The runtime makes the window hidden and shows it once its properties are read and its size
+  // set: what would be drawn before that is drawn again at the show, so it waits for it.
+  bool IsHidden = true;
   std::optional<int> droppedState_; // the state last asked to be drawn while hidden
   bool IsInitialised = false;
   bool UseUnicode = true;

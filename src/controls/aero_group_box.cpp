@@ -34,6 +34,10 @@ void AeroGroupBox::AmbientForChildren(forms::AmbientProperties& a) const {
   a.font = stored_.Font;
 }
 
+void AeroGroupBox::UserControl_Initialize() {
+  painted_.reset(); // a new window: nothing on its surface yet
+}
+
 void AeroGroupBox::UserControl_InitProperties() {
   const forms::AmbientProperties a = Ambient();
   stored_ = {};
@@ -105,16 +109,25 @@ void AeroGroupBox::paint() {
   p.font = font.get();
   paintGroupBox(dc, p, captionRect_);
   win::SelectObject(dc, win::GetStockObject(win::DEFAULT_GUI_FONT));
+  painted_ = Painted{stored_, p.W, p.H};
+}
+
+void AeroGroupBox::paintUnlessPainted() {
+  const win::RECT client = win::GetClientRect(hWnd());
+  if (painted_ && painted_->width == client.width() && painted_->height == client.height() &&
+      painted_->stored == stored_)
+    return;
+  paint();
 }
 
 void AeroGroupBox::UserControl_Resize() {
   paint();
 }
 void AeroGroupBox::UserControl_Paint() {
-  paint();
+  paintUnlessPainted();
 }
 void AeroGroupBox::UserControl_Show() {
-  paint();
+  paintUnlessPainted();
 }
 void AeroGroupBox::UserControl_AmbientChanged(const std::u16string&) {
   paint();

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace controls {
@@ -33,6 +34,7 @@ public:
     std::uint32_t ForeColor = 0;
     forms::Font Font;
     std::u16string Caption;
+    friend bool operator==(const Stored&, const Stored&) = default;
   };
 
   AeroGroupBox(forms::Form* form, std::u16string name, int index = -1);
@@ -77,6 +79,7 @@ public:
 protected:
   // Controls inside take their ambient background and font from the box's surface.
   void AmbientForChildren(forms::AmbientProperties& a) const override;
+  void UserControl_Initialize() override;
   void UserControl_InitProperties() override;
   void UserControl_ReadProperties(forms::PropertyBag& PropBag) override;
   void UserControl_WriteProperties(forms::PropertyBag& PropBag) override;
@@ -92,6 +95,9 @@ protected:
 
 private:
   void paint();
+  // A show or a paint request finds the surface as the last painting left it, unless the
+  // size or a stored value changed since: painting again would give the same pixels.
+  void paintUnlessPainted();
   // Every setter but Enabled's: store, repaint, mark the key changed.
   template <class Field, class Value>
   void setPainted(Field& field, Value&& value, const char16_t* key) {
@@ -103,6 +109,11 @@ private:
 
   Stored stored_;
   win::RECT captionRect_{};
+  struct Painted {
+    Stored stored;
+    int width = 0, height = 0;
+  };
+  std::optional<Painted> painted_; // what the surface was last painted from
 };
 
 [[maybe_unused]] static const bool kAeroGroupBoxRegistered =

@@ -1,6 +1,7 @@
 #include "platform/forms/picture.h"
 
 #include "platform/codepage/codepage.h"
+#include "platform/forms/decoded_picture.h"
 #include "platform/qt/image_format.h"
 #include "platform/resources/resources.h"
 
@@ -9,7 +10,7 @@
 namespace forms {
 
 Picture Picture::fromBytes(std::string bytes, std::u16string source) {
-  const QImage image = win::detail::decodeImage(bytes);
+  QImage image = win::detail::decodeImage(bytes);
   if (image.isNull())
     return {};
   static std::uint32_t lastHandle = 0;
@@ -19,6 +20,7 @@ Picture Picture::fromBytes(std::string bytes, std::u16string source) {
   d->source = std::move(source);
   d->width = image.width();
   d->height = image.height();
+  d->decoded = std::make_shared<const DecodedPicture>(DecodedPicture{std::move(image)});
   Picture p;
   p.data_ = std::move(d);
   return p;

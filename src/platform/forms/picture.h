@@ -8,6 +8,8 @@
 
 namespace forms {
 
+struct DecodedPicture; // the layer's decoded image, kept with the picture
+
 class Picture {
 public:
   Picture() = default; // none
@@ -27,6 +29,8 @@ public:
   int Height() const { return data_ ? (data_->height * 2540 + 48) / 96 : 0; }
   const std::string& bytes() const;
   const std::u16string& source() const;
+  // The picture decoded, once: a picture is drawn at every size and show of its control.
+  const DecodedPicture* decoded() const { return data_ ? data_->decoded.get() : nullptr; }
   friend bool operator==(const Picture& a, const Picture& b) { return a.data_ == b.data_; }
 
 private:
@@ -35,6 +39,7 @@ private:
     std::string bytes;
     std::u16string source;
     int width = 0, height = 0;
+    std::shared_ptr<const DecodedPicture> decoded;
   };
   std::shared_ptr<const Data> data_;
 };

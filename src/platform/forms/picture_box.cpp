@@ -1,12 +1,12 @@
 #include "platform/forms/picture_box.h"
 
+#include "platform/forms/decoded_picture.h"
 #include "platform/forms/form.h"
 #include "platform/forms/mouse_args.h"
 #include "platform/forms/property_bag.h"
 #include "platform/forms/routing.h"
 #include "platform/forms/surface_paint.h"
 #include "platform/gdi/system_colors.h"
-#include "platform/qt/image_format.h"
 
 #include <QImage>
 #include <QPainter>
@@ -56,7 +56,7 @@ void PictureBox::paint() {
     return;
   QImage target(reinterpret_cast<uchar*>(s->pixels.data()), s->width, s->height, s->width * 4,
                 QImage::Format_ARGB32_Premultiplied);
-  if (const QImage img = win::detail::decodeImage(picture_.bytes()); !img.isNull()) {
+  if (const QImage img = pictureImage(picture_); !img.isNull()) {
     QPainter p(&target);
     p.drawImage(0, 0, img);
   }

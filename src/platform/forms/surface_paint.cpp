@@ -1,6 +1,6 @@
 #include "platform/forms/surface_paint.h"
 
-#include "platform/qt/image_format.h"
+#include "platform/forms/decoded_picture.h"
 #include "platform/qt/qt_font.h"
 
 #include <QImage>
@@ -65,7 +65,7 @@ void paintPicture(win::HWND hwnd, const Picture& picture, bool stretch) {
   sp.image_.fill(Qt::transparent);
   if (!picture)
     return;
-  const QImage img = win::detail::decodeImage(picture.bytes());
+  const QImage img = pictureImage(picture);
   if (img.isNull())
     return;
   QPainter p(&sp.image_);

@@ -4,6 +4,7 @@
 // connection and do nothing.
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace win::detail::x11 {
@@ -40,5 +41,21 @@ std::vector<std::uint32_t> clientStacking(std::uint32_t window);
 // Whether a mouse button is down, as the X server has it: also while the window manager holds
 // the pointer (moving a window), when the toolkit hears nothing of the buttons.
 bool pointerButtonHeld(std::uint32_t window);
+
+// The window manager's frame around a window: its ancestor that is a child of the root window
+// (the window itself without a reparenting manager); nothing when the window is gone.
+std::optional<std::uint32_t> topLevelAncestor(std::uint32_t window);
+// Asks for another window's structure events (its moves, reparenting and destruction) on the
+// toolkit's connection, or for none any more; false when the window is gone.
+bool selectStructureEvents(std::uint32_t window, bool select);
+// Where the window's origin lies on the screen as the X server has it now.
+std::optional<std::pair<int, int>> rootPosition(std::uint32_t window);
+// Tells the toolkit one of its own top-level windows lies at x, y (width by height) on the
+// screen, as a window manager tells a window it moved without touching it; false when the window
+// is gone.
+bool reportPlace(std::uint32_t window, int x, int y, int width, int height);
+// Follows the window manager's frames around the toolkit's top-level windows, so that a window
+// the manager moves by moving its frame alone hears of the move at every step.
+void followWindowManagerFrames();
 
 } // namespace win::detail::x11

@@ -4,35 +4,49 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <map>
+#include <set>
+#include <utility>
+
 namespace win {
 namespace {
 
-// The folder of a type, found case-insensitively under the embedded root.
-QString typeFolder(std::string_view type) {
-  const QString wanted = QString::fromUtf8(type.data(), qsizetype(type.size()));
-  for (const QString& entry : QDir(":/res").entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-    if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
-      return ":/res/" + entry;
-  return {};
+using Key = std::pair<QString, QString>; // type and name, both case-folded
+
+// Every resource's path by type and name, listed once: the embedded tree does not change, and
+// the windows of the start load a few dozen resources. Where two files of a folder share a
+// name, the first in the folder's listing is the resource, and the first folder whose name
+// matches is the type.
+const std::map<Key, QString>& resourceIndex() {
+  static const std::map<Key, QString> index = [] {
+    std::map<Key, QString> paths;
+    std::set<QString> types;
+    for (const QString& type : QDir(":/res").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+      if (!types.insert(type.toCaseFolded()).second)
+        continue;
+      for (const QFileInfo& info : QDir(":/res/" + type).entryInfoList(QDir::Files))
+        paths.try_emplace(Key(type.toCaseFolded(), info.completeBaseName().toCaseFolded()),
+                          info.filePath());
+    }
+    return paths;
+  }();
+  return index;
 }
 
 } // namespace
 
 std::optional<std::string> loadResource(std::string_view type, std::string_view name) {
-  const QString folder = typeFolder(type);
-  if (folder.isEmpty())
-    return std::nullopt;
+  const QString wantedType = QString::fromUtf8(type.data(), qsizetype(type.size()));
   const QString wanted = QString::fromUtf8(name.data(), qsizetype(name.size()));
-  for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files)) {
-    if (info.completeBaseName().compare(wanted, Qt::CaseInsensitive) != 0)
-      continue;
-    QFile f(info.filePath());
-    if (!f.open(QIODevice::ReadOnly))
-      return std::nullopt;
-    const QByteArray bytes = f.readAll();
-    return std::string(bytes.constData(), size_t(bytes.size()));
-  }
-  return std::nullopt;
+  const auto& index = resourceIndex();
+  const auto it = index.find(Key(wantedType.toCaseFolded(), wanted.toCaseFolded()));
+  if (it == index.end())
+    return std::nullopt;
+  QFile f(it->second);
+  if (!f.open(QIODevice::ReadOnly))
+    return std::nullopt;
+  const QByteArray bytes = f.readAll();
+  return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
 } // namespace win

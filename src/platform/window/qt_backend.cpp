@@ -2,6 +2,7 @@
 // screen, the cursor, focus and activation.
 #include "platform/qt/qt_font.h"
 #include "platform/qt/qt_peer.h"
+#include "platform/qt/x11_requests.h"
 #include "platform/window/application.h"
 #include "platform/window/qt_widget.h"
 
@@ -143,6 +144,7 @@ void useQt() {
     app->setQuitOnLastWindowClosed(false);
   }
   detail::setBackend(std::make_unique<detail::QtBackend>());
+  detail::x11::followWindowManagerFrames();
 }
 
 void useOffscreenGui() {

@@ -38,6 +38,17 @@ struct PointerReply {
   std::int16_t rootX, rootY, winX, winY;
   std::uint16_t mask;
 };
+struct TreeReply {
+  ReplyHead head;
+  std::uint32_t root, parent;
+  std::uint16_t childrenLength;
+  std::uint8_t pad[14];
+};
+struct TranslateReply {
+  ReplyHead head;
+  std::uint32_t child;
+  std::int16_t x, y;
+};
 struct PropertyReply {
   ReplyHead head;
   std::uint32_t type;
@@ -60,6 +71,16 @@ struct Functions {
   Cookie (*queryPointer)(void*, std::uint32_t) = nullptr;
   Cookie (*sendEvent)(void*, std::uint8_t, std::uint32_t, std::uint32_t, const char*) = nullptr;
   PointerReply* (*queryPointerReply)(void*, Cookie, void**) = nullptr;
+  Cookie (*queryTree)(void*, std::uint32_t) = nullptr;
+  TreeReply* (*queryTreeReply)(void*, Cookie, void**) = nullptr;
+  Cookie (*translateCoordinates)(void*, std::uint32_t, std::uint32_t, std::int16_t,
+                                 std::int16_t) = nullptr;
+  TranslateReply* (*translateCoordinatesReply)(void*, Cookie, void**) = nullptr;
+  Cookie (*changeWindowAttributesChecked)(void*, std::uint32_t, std::uint32_t,
+                                          const void*) = nullptr;
+  Cookie (*sendEventChecked)(void*, std::uint8_t, std::uint32_t, std::uint32_t,
+                             const char*) = nullptr;
+  void* (*requestCheck)(void*, Cookie) = nullptr;
 };
 
 template <class F> bool lookUp(void* lib, F& f, const char* name) {
@@ -82,7 +103,14 @@ std::optional<Functions> load() {
       !lookUp(lib, f.changeProperty, "xcb_change_property") ||
       !lookUp(lib, f.queryPointer, "xcb_query_pointer") ||
       !lookUp(lib, f.sendEvent, "xcb_send_event") ||
-      !lookUp(lib, f.queryPointerReply, "xcb_query_pointer_reply"))
+      !lookUp(lib, f.queryPointerReply, "xcb_query_pointer_reply") ||
+      !lookUp(lib, f.queryTree, "xcb_query_tree") ||
+      !lookUp(lib, f.queryTreeReply, "xcb_query_tree_reply") ||
+      !lookUp(lib, f.translateCoordinates, "xcb_translate_coordinates") ||
+      !lookUp(lib, f.translateCoordinatesReply, "xcb_translate_coordinates_reply") ||
+      !lookUp(lib, f.changeWindowAttributesChecked, "xcb_change_window_attributes_checked") ||
+      !lookUp(lib, f.sendEventChecked, "xcb_send_event_checked") ||
+      !lookUp(lib, f.requestCheck, "xcb_request_check"))
     return std::nullopt;
   return f;
 }
@@ -303,6 +331,94 @@ std::vector<std::uint32_t> clientStacking(std::uint32_t window) {
 bool pointerButtonHeld(std::uint32_t window) {
   const std::optional<PointerReply> p = pointer(window);
   return p && (p->mask & kAnyButtonMask) != 0;
+}
+
+// Requests on windows that may be gone by the time the server reads them (another client's, or
+// one being destroyed) take their error in the reply or the check, never in the event queue,
+// where the toolkit would report it.
+namespace {
+// The window's root and parent, or nothing when it is gone.
+std::optional<TreeReply> tree(std::uint32_t window) {
+  const auto x = connection();
+  if (!x || !window)
+    return std::nullopt;
+  void* error = nullptr;
+  const Freed<TreeReply> r{x->f.queryTreeReply(x->c, x->f.queryTree(x->c, window), &error)};
+  std::free(error);
+  if (!r.reply)
+    return std::nullopt;
+  return *r.reply;
+}
+} // namespace
+
+std::optional<std::uint32_t> topLevelAncestor(std::uint32_t window) {
+  for (int depth = 0; depth < 64; ++depth) {
+    const std::optional<TreeReply> t = tree(window);
+    if (!t || !t->parent)
+      return std::nullopt;
+    if (t->parent == t->root)
+      return window;
+    window = t->parent;
+  }
+  return std::nullopt;
+}
+
+bool selectStructureEvents(std::uint32_t window, bool select) {
+  const auto x = connection();
+  if (!x || !window)
+    return false;
+  constexpr std::uint32_t kEventMask = 0x800;         // the attribute: the client's event mask
+  constexpr std::uint32_t kStructureNotify = 0x20000; // StructureNotifyMask
+  const std::uint32_t mask = select ? kStructureNotify : 0;
+  void* error =
+      x->f.requestCheck(x->c, x->f.changeWindowAttributesChecked(x->c, window, kEventMask, &mask));
+  std::free(error);
+  return error == nullptr;
+}
+
+std::optional<std::pair<int, int>> rootPosition(std::uint32_t window) {
+  const auto x = connection();
+  const std::optional<TreeReply> t = tree(window);
+  if (!x || !t)
+    return std::nullopt;
+  void* error = nullptr;
+  const Freed<TranslateReply> r{x->f.translateCoordinatesReply(
+      x->c, x->f.translateCoordinates(x->c, window, t->root, 0, 0), &error)};
+  std::free(error);
+  if (!r.reply)
+    return std::nullopt;
+  return std::pair<int, int>(r.reply->x, r.reply->y);
+}
+
+bool reportPlace(std::uint32_t window, int x, int y, int width, int height) {
+  const auto c = connection();
+  if (!c || !window)
+    return false;
+  struct ConfigureNotify {
+    std::uint8_t responseType = 22; // ConfigureNotify
+    std::uint8_t pad0 = 0;
+    std::uint16_t sequence = 0;
+    std::uint32_t event, window;
+    std::uint32_t aboveSibling = 0;
+    std::int16_t x, y;
+    std::uint16_t width, height;
+    std::uint16_t borderWidth = 0;
+    std::uint8_t overrideRedirect = 0;
+    std::uint8_t pad1 = 0;
+  } notify{.event = window,
+           .window = window,
+           .x = std::int16_t(x),
+           .y = std::int16_t(y),
+           .width = std::uint16_t(std::clamp(width, 1, 32767)),
+           .height = std::uint16_t(std::clamp(height, 1, 32767))};
+  static_assert(sizeof(ConfigureNotify) == 28);
+  char event[32] = {};
+  std::memcpy(event, &notify, sizeof notify);
+  // An empty event mask sends the event to the window's creator alone: the toolkit hears it,
+  // the window manager does not.
+  void* error = c->f.requestCheck(c->c, c->f.sendEventChecked(c->c, 0, window, 0, event));
+  std::free(error);
+  return error == nullptr;
 }
 
 } // namespace win::detail::x11

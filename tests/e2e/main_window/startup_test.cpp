@@ -60,6 +60,38 @@ TEST_F(MainWindowTest, UpdateOffersOnlyAboveThisBuildAndYesOpensOnlyWebLinks) {
   }
 }
 
+TEST_F(MainWindowTest, ProgramsOwnStartAddsTheIconOnlyAfterTheUpdateCheck) {
+  // The program's start shows the window first and checks for a newer build then: the icon
+  // still follows the check, so a taken offer ends the program before any icon was added.
+  const struct {
+    const char* build;
+    forms::MsgBoxResult answer;
+    bool ends;
+  } cases[] = {
+      {"1626", forms::vbYes, false},
+      {"1627", forms::vbNo, false},
+      {"1627", forms::vbYes, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.build) + (c.answer == forms::vbYes ? " yes" : " no"));
+    startSim({"--update-build", c.build, "--update-link", "https://example.org/new"});
+    forms::msgbox_seam::scriptAnswers({c.answer});
+    auto& f = forms::instance<app::FrmMain2>();
+    f.deferUpdateCheck();
+    f.Show();
+    EXPECT_TRUE(f.Visible());
+    EXPECT_TRUE(requests().empty()) << "the check waits for the window";
+    EXPECT_TRUE(win::shell::notifyIcons().empty()) << "the icon follows the check";
+    forms::detail::runEntry([&] { f.runDeferredUpdateCheck(); });
+    EXPECT_EQ(requests(), std::vector<std::string>{"/update.php?noauth"});
+    EXPECT_EQ(forms::programEnded(), c.ends);
+    EXPECT_EQ(win::shell::notifyIcons().size(), c.ends ? 0u : 1u);
+    forms::resetForTests();
+    forms::msgbox_seam::clearRecords();
+    win::shell::shell_seam::clearOpened();
+  }
+}
+
 TEST_F(MainWindowTest, SecondCopyIsRefusedWithoutRequestOrIcon) {
   startSim();
   ASSERT_TRUE(forms::app_seam::holdLockAsOtherCopy((folder_ / "lock").string()));

@@ -458,6 +458,51 @@ TEST_F(WindowManager, WindowManagerMoveAndResizeLeaveTheMainWindowInItsFrame) {
   }
 }
 
+// The window manager's own move (Alt+drag) of either window, the main window or the frame: the
+// other comes along at every step of the drag, not only once the button goes up (openbox tells
+// the moved window nothing until then). Also after both were hidden to the tray and shown again,
+// when the manager has put them in new frames of its own.
+TEST_F(WindowManager, WindowManagerDragOfEitherWindowKeepsThemTogetherAtEveryStep) {
+  win::shell::shell_seam::setNotificationArea(true);
+  auto& frame = startProgram();
+  auto& main = mainWindow();
+  ASSERT_TRUE(pumpUntil([&] { return mainPainted(); }, kLimit));
+  enum class Drag { Main, Frame, MainBackFromTheTray };
+  for (const Drag drag : {Drag::Main, Drag::Frame, Drag::MainBackFromTheTray}) {
+    SCOPED_TRACE(drag == Drag::Main    ? "Alt+drag on the main window"
+                 : drag == Drag::Frame ? "Alt+drag on the frame"
+                                       : "Alt+drag on the main window back from the tray");
+    if (drag == Drag::MainBackFromTheTray) {
+      click(main.cmdToTray);
+      ASSERT_TRUE(pumpUntil([&] { return !widget(main)->isVisible(); }, kLimit));
+      win::shell::notifyIconEvent(main.Picture1.hWnd(), 1, win::WM_LBUTTONDOWN);
+      ASSERT_TRUE(pumpUntil([&] { return mainPainted() && mainInFrame(); }, kLimit)) << places();
+    }
+    const bool onMain = drag != Drag::Frame;
+    QWidget* dragged = onMain ? widget(main) : widget(frame);
+    const QPoint grab = onMain ? xGeometry(widget(main)).center()
+                               : widget(frame.FSize[2])->mapToGlobal(QPoint(100, 5));
+    const std::string motion = onMain ? "30 20" : "-30 -20";
+    xdotool("mousemove " + point(grab) + " keydown Alt_L");
+    xdotool("mousedown 1");
+    pumpUntil([] { return false; }, 300ms);
+    // A first motion past the drag threshold starts the move (openbox moves nothing with it).
+    xdotool(std::string("mousemove_relative -- ") + (onMain ? "10 10" : "-10 -10"));
+    pumpUntil([] { return false; }, 300ms);
+    QPoint last = xGeometry(dragged).topLeft();
+    for (int step = 0; step < 4; ++step) {
+      SCOPED_TRACE("step " + std::to_string(step + 1));
+      xdotool("mousemove_relative -- " + motion);
+      EXPECT_TRUE(
+          pumpUntil([&] { return xGeometry(dragged).topLeft() != last && mainInFrame(); }, 5s))
+          << places();
+      last = xGeometry(dragged).topLeft();
+    }
+    xdotool("mouseup 1 keyup Alt_L");
+    EXPECT_TRUE(pumpUntil([&] { return mainInFrame(); }, 5s)) << places();
+  }
+}
+
 // A click in the main window brings the frame up with it: no other window (an open secondary
 // window) lies between the two.
 TEST_F(WindowManager, ClickInTheMainWindowRaisesTheFrameWithIt) {

@@ -58,5 +58,17 @@ TEST_F(ControlsTest, GroupBoxEnabledChangesNothingVisible) {
   EXPECT_FALSE(g.Enabled());
 }
 
+TEST_F(ControlsTest, GroupBoxShowsItsLookAgainInTheWindowOfAReloadedForm) {
+  // A show or paint request skips a painting that would give the same pixels; a form loaded
+  // anew makes new windows, whose surfaces hold nothing of the last painting.
+  for (const char16_t* name : {u"Group1", u"Group2"}) {
+    const std::vector<std::uint32_t> before = win::windowSurface(box(form(), name).hWnd())->pixels;
+    form().Unload();
+    form().Show();
+    win::processEvents();
+    EXPECT_EQ(win::windowSurface(box(form(), name).hWnd())->pixels, before) << win::toUtf8(name);
+  }
+}
+
 } // namespace
 } // namespace controlstest
