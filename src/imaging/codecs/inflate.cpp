@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace imaging {
 namespace {
@@ -160,6 +163,29 @@ constexpr std::size_t kInMargin64 = 24;
 // decoded bytes gathered behind it before they are handed on.
 constexpr std::int32_t kHistory = 1 << 16;
 constexpr std::int32_t kWindowBytes = kHistory + (3 << 16);
+
+// The window's history moved to its start: n bytes (a multiple of 64) from src down to dst below
+// it, by 16-byte blocks, each group loaded before it is stored. The C library's memmove takes
+// `rep movsb` for a move this large, and on AMD Zen processors that runs about fifteen times
+// slower when the source lies 1-31 bytes short of a multiple of 4 KB past the destination: where
+// the slide's source nearly always lies, as the window is slid when the decoder stops within a
+// match's margin of its end.
+inline void moveHistoryDown(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) {
+#if defined(__SSE2__)
+  for (std::size_t i = 0; i < n; i += 64) {
+    const auto* from = reinterpret_cast<const __m128i*>(src + i);
+    auto* to = reinterpret_cast<__m128i*>(dst + i);
+    const __m128i a = _mm_loadu_si128(from), b = _mm_loadu_si128(from + 1),
+                  c = _mm_loadu_si128(from + 2), d = _mm_loadu_si128(from + 3);
+    _mm_storeu_si128(to, a);
+    _mm_storeu_si128(to + 1, b);
+    _mm_storeu_si128(to + 2, c);
+    _mm_storeu_si128(to + 3, d);
+  }
+#else
+  std::memmove(dst, src, n);
+#endif
+}
 
 std::atomic<bool> plainLoopForTests{false};
 
@@ -360,7 +386,7 @@ void DeflateDecoder::makeRoom() {
 void DeflateDecoder::slideWindow() {
   flushOutput();
   const std::int32_t drop = outPos_ - kHistory;
-  std::memmove(out_.data(), out_.data() + drop, std::size_t(kHistory));
+  moveHistoryDown(out_.data(), out_.data() + drop, std::size_t(kHistory));
   outBase_ += drop;
   outPos_ = kHistory;
   flushed_ = kHistory;

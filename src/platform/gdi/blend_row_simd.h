@@ -282,14 +282,15 @@ template <int N> inline Vec<N> opaqueWithAlphaOf(Vec<N> s, Vec<N> d) {
 
 // ---- Whole groups -----------------------------------------------------------------------------
 
-// Large pictures wait on memory. Asked for 24 cache lines ahead of the pair at hand, the lines
-// are there when the pair is taken; the processor's own prefetch alone leaves the loads of a
-// sprite sheet's rows waiting (perf at full HD: more than half the samples on the two loads). In
-// the cache the requests only cost (about a tenth on a 256x256 sheet), so runs shorter than a
-// core's second-level cache (512 KB here) go without. A prefetch past the end of a picture is
-// harmless: it never faults.
+// Large pictures wait on memory. Asked for 96 cache lines (6 KB) ahead of the pair at hand, the
+// lines are there when the pair is taken: a full-HD drawing takes about 3 ns a pair and a line
+// from memory takes on the order of a hundred, so 24 lines ahead (about 70 ns) came too late. The
+// processor's own prefetch alone leaves the loads of a sprite sheet's rows waiting (perf at full
+// HD: more than half the samples on the two loads). In the cache the requests only cost (about a
+// tenth on a 256x256 sheet), so runs shorter than a core's second-level cache (512 KB here) go
+// without. A prefetch past the end of a picture is harmless: it never faults.
 constexpr int kPrefetchFrom = 1 << 17; // pixels
-constexpr std::ptrdiff_t kPrefetchAhead = 24 * 64;
+constexpr std::ptrdiff_t kPrefetchAhead = 96 * 64;
 inline void prefetchAhead(const std::uint8_t* p) {
   _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(p) + kPrefetchAhead),
                _MM_HINT_T0);

@@ -1,99 +1,18 @@
 #include "platform/gdi/gdi_objects.h"
+#include "platform/gdiplus/draw_rows.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/qt/color_matrix.h"
 #include "platform/qt/gdiplus_objects.h"
 
 #include <QPainter>
-#include <emmintrin.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace win {
 using namespace gdiplus_detail;
 namespace {
-
-// Qt's raster engine's product of a pixel's four bytes and a ratio a / 255, rounded as it rounds
-// (two bytes at a time, each product fitting its 16 bits).
-inline std::uint32_t byteMul(std::uint32_t x, std::uint32_t a) {
-  std::uint32_t rb = (x & 0x00FF00FFu) * a;
-  rb = ((rb + ((rb >> 8) & 0x00FF00FFu) + 0x00800080u) >> 8) & 0x00FF00FFu;
-  std::uint32_t ag = ((x >> 8) & 0x00FF00FFu) * a;
-  ag = (ag + ((ag >> 8) & 0x00FF00FFu) + 0x00800080u) & 0xFF00FF00u;
-  return rb | ag;
-}
-
-// A premultiplied pixel over another, as QPainter draws it: with the source opaque the product is
-// 0, with it empty the target is kept (a / 255 of 255 is exact), so no case needs a branch.
-inline std::uint32_t over(std::uint32_t d, std::uint32_t s) {
-  return s + byteMul(d, 255 - (s >> 24));
-}
-
-// Straight colour premultiplied as Qt premultiplies it.
-inline std::uint32_t premultiply(std::uint32_t s) {
-  const std::uint32_t a = s >> 24;
-  return (byteMul(s, a) & 0x00FFFFFFu) | (a << 24);
-}
-
-// The same for four pixels at a time (SSE2, which every x86-64 processor has): the ratios in
-// `a16` are one per pixel, repeated in both 16-bit halves of its lane.
-inline __m128i byteMul4(__m128i x, __m128i a16) {
-  const __m128i low = _mm_set1_epi32(0x00FF00FF);
-  const __m128i half = _mm_set1_epi16(0x80);
-  __m128i rb = _mm_mullo_epi16(_mm_and_si128(x, low), a16);
-  __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(x, 8), a16);
-  rb = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half), 8);
-  ag = _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half);
-  return _mm_or_si128(rb, _mm_andnot_si128(low, ag));
-}
-
-inline __m128i inBothHalves(__m128i a) {
-  return _mm_or_si128(a, _mm_slli_epi32(a, 16));
-}
-
-inline __m128i over4(__m128i d, __m128i s) {
-  const __m128i inverse = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(s, 24));
-  return _mm_add_epi32(s, byteMul4(d, inBothHalves(inverse)));
-}
-
-inline __m128i premultiply4(__m128i s) {
-  const __m128i alpha = _mm_set1_epi32(std::int32_t(0xFF000000u));
-  const __m128i colour = byteMul4(s, inBothHalves(_mm_srli_epi32(s, 24)));
-  return _mm_or_si128(_mm_andnot_si128(alpha, colour), _mm_and_si128(alpha, s));
-}
-
-// One row of n pixels blended onto the target, straight colour premultiplied first.
-template <bool straight>
-void blendRow(std::uint32_t* out, const std::uint32_t* in, std::int64_t n) {
-  const __m128i alpha = _mm_set1_epi32(std::int32_t(0xFF000000u));
-  std::int64_t x = 0;
-  for (; x + 4 <= n; x += 4) {
-    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
-    auto* o = reinterpret_cast<__m128i*>(out + x);
-    // Four opaque pixels, premultiplied as they are, replace the target's unread.
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), alpha)) == 0xFFFF) {
-      _mm_storeu_si128(o, s);
-      continue;
-    }
-    if constexpr (straight)
-      s = premultiply4(s);
-    _mm_storeu_si128(o, over4(_mm_loadu_si128(o), s));
-  }
-  for (; x < n; ++x)
-    out[x] = over(out[x], straight ? premultiply(in[x]) : in[x]);
-}
-
-// One row of colour without alpha copied as opaque pixels.
-void opaqueRow(std::uint32_t* out, const std::uint32_t* in, std::int64_t n) {
-  const __m128i alpha = _mm_set1_epi32(std::int32_t(0xFF000000u));
-  std::int64_t x = 0;
-  for (; x + 4 <= n; x += 4)
-    _mm_storeu_si128(
-        reinterpret_cast<__m128i*>(out + x),
-        _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)), alpha));
-  for (; x < n; ++x)
-    out[x] = in[x] | 0xFF000000u;
-}
 
 bool whole(REAL v) {
   return v == std::trunc(v) && std::abs(v) <= REAL(1 << 24);
@@ -104,6 +23,103 @@ bool whole(REAL v) {
 // without its set-up and its transformed row fetches (a bottom-up surface is one to it). The
 // picture is premultiplied row by row as it is read.
 enum class Aligned { drawn, damaged, notAligned };
+
+// Where the source rectangle lands: picture row y, pixels left .. right - 1, goes to surface row
+// y + oy from pixel left + ox on, for rows top .. bottom - 1.
+struct Band {
+  std::int64_t ox, oy, left, top, right, bottom;
+  std::int64_t width() const { return right - left; }
+};
+
+// The surface's pixels of picture rows from .. to - 1 asked for ahead of their blend: a large
+// picture's target is fresh memory that the blend reads wherever the picture is not opaque.
+void fetchAhead(const Surface& surface, const Band& band, std::int64_t from, std::int64_t to) {
+  for (std::int64_t y = std::max(from, band.top); y < std::min(to, band.bottom); ++y) {
+    const auto* row =
+        reinterpret_cast<const char*>(surface.pixels(int(y + band.oy)) + (band.left + band.ox));
+    for (std::int64_t at = 0; at < band.width() * 4; at += 64)
+      __builtin_prefetch(row + at, 1, 3);
+  }
+}
+
+// The rows of PNG data drawn for the first time. Opaque rows drawn whole are what libpng makes of
+// them (its filler is alpha 255), decoded straight into the surface; the others are decoded in
+// batches of a few kilobytes into a buffer and put onto the surface from there, a batch in one
+// run where its rows lie one after the other in the surface (a bitmap of the picture's width),
+// in the surface's order.
+class DrawnRows final : public detail::RowSink {
+public:
+  DrawnRows(const Surface& surface, const Band& band, int width, int height, DrawRowFunction put,
+            bool straightIn)
+      : surface_(surface), band_(band), width_(width), put_(put), straightIn_(straightIn),
+        oneRun_(surface.stride == std::ptrdiff_t(width) * 4 && band.left == 0 && band.ox == 0 &&
+                band.width() == width),
+        batchRows_(std::clamp(kBatchBytes / (width * 4), 1, height)) {}
+
+  int place(int first, int count, std::uint32_t** places) override {
+    if (straightIn_) {
+      for (int i = 0; i < count; ++i) {
+        const std::int64_t y = first + i;
+        places[i] = y >= band_.top && y < band_.bottom
+                        ? surface_.pixels(int(y + band_.oy)) + band_.ox
+                        : buffer(1); // decoded to be dropped
+      }
+      return count;
+    }
+    batch_ = std::min(count, batchRows_);
+    std::uint32_t* rows = buffer(batch_);
+    for (int i = 0; i < batch_; ++i)
+      places[i] = rows + std::size_t(bufferRow(i)) * std::size_t(width_);
+    return batch_;
+  }
+
+  void decoded(int first, int count) override {
+    if (straightIn_)
+      return;
+    const std::int64_t from = std::max<std::int64_t>(first, band_.top);
+    const std::int64_t to = std::min<std::int64_t>(first + count, band_.bottom);
+    const std::uint32_t* rows = buffer_.get();
+    const auto in = [&](std::int64_t y) {
+      return rows + std::size_t(bufferRow(int(y - first))) * std::size_t(width_);
+    };
+    if (from < to && oneRun_) {
+      // The row lowest in memory, in the surface and in the buffer alike.
+      const std::int64_t low = surface_.bottomUp ? to - 1 : from;
+      put_(surface_.pixels(int(low + band_.oy)), in(low), (to - from) * width_);
+    } else {
+      for (std::int64_t y = from; y < to; ++y)
+        put_(surface_.pixels(int(y + band_.oy)) + (band_.left + band_.ox), in(y) + band_.left,
+             band_.width());
+    }
+    fetchAhead(surface_, band_, first + count, first + count + batchRows_);
+  }
+
+private:
+  static constexpr int kBatchBytes = 16 << 10;
+
+  // Room for at least `rows` rows, its pixels left as they are: each is decoded before it is read.
+  std::uint32_t* buffer(int rows) {
+    const std::size_t size = std::size_t(rows) * std::size_t(width_);
+    if (bufferSize_ < size) {
+      buffer_ = std::make_unique_for_overwrite<std::uint32_t[]>(size);
+      bufferSize_ = size;
+    }
+    return buffer_.get();
+  }
+  // Where row i of the batch lies in the buffer: in the surface's order when put in one run.
+  int bufferRow(int i) const { return oneRun_ && surface_.bottomUp ? batch_ - 1 - i : i; }
+
+  const Surface& surface_;
+  const Band band_;
+  const int width_;
+  const DrawRowFunction put_;
+  const bool straightIn_;
+  const bool oneRun_;
+  const int batchRows_;
+  int batch_ = 0;
+  std::unique_ptr<std::uint32_t[]> buffer_;
+  std::size_t bufferSize_ = 0;
+};
 
 Aligned drawAligned(ImageObject& image, const Surface& surface, REAL dstx, REAL dsty, REAL srcx,
                     REAL srcy, REAL srcw, REAL srch) {
@@ -121,41 +137,37 @@ Aligned drawAligned(ImageObject& image, const Surface& surface, REAL dstx, REAL 
       format != QImage::Format_ARGB32)
     return Aligned::notAligned;
   // The drawn part: the source rectangle within the picture, placed, within the surface.
-  const std::int64_t ox = std::int64_t(dstx) - std::int64_t(srcx);
-  const std::int64_t oy = std::int64_t(dsty) - std::int64_t(srcy);
-  const std::int64_t left = std::max({std::int64_t(srcx), std::int64_t(0), -ox});
-  const std::int64_t top = std::max({std::int64_t(srcy), std::int64_t(0), -oy});
-  const std::int64_t right = std::min(
-      {std::int64_t(srcx) + std::int64_t(srcw), std::int64_t(image.width()), surface.width - ox});
-  const std::int64_t bottom = std::min(
-      {std::int64_t(srcy) + std::int64_t(srch), std::int64_t(image.height()), surface.height - oy});
-  const auto drawRow = [&](std::int64_t y, const std::uint32_t* row) {
-    if (y < top || y >= bottom || left >= right)
-      return;
-    const std::uint32_t* in = row + left;
-    std::uint32_t* out = surface.pixels(int(y + oy)) + (left + ox);
-    const std::int64_t n = right - left;
-    if (format == QImage::Format_RGB32) {
-      opaqueRow(out, in, n);
-    } else {
-      (format == QImage::Format_ARGB32 ? blendRow<true> : blendRow<false>)(out, in, n);
-    }
-  };
+  Band band;
+  band.ox = std::int64_t(dstx) - std::int64_t(srcx);
+  band.oy = std::int64_t(dsty) - std::int64_t(srcy);
+  band.left = std::max({std::int64_t(srcx), std::int64_t(0), -band.ox});
+  band.top = std::max({std::int64_t(srcy), std::int64_t(0), -band.oy});
+  band.right = std::min({std::int64_t(srcx) + std::int64_t(srcw), std::int64_t(image.width()),
+                         surface.width - band.ox});
+  band.bottom = std::min({std::int64_t(srcy) + std::int64_t(srch), std::int64_t(image.height()),
+                          surface.height - band.oy});
+  if (band.width() <= 0)
+    band.bottom = band.top; // nothing of any row is drawn
+  const DrawRowFunction put =
+      drawRowFor(format == QImage::Format_RGB32    ? RowLayout::opaque
+                 : format == QImage::Format_ARGB32 ? RowLayout::straight
+                                                   : RowLayout::premultiplied);
   if (streamed) {
     image.pngStreamed = true;
-    // Opaque rows drawn whole are what libpng makes of them (its filler is alpha 255): decoded
-    // straight into the surface.
-    const bool whole = format == QImage::Format_RGB32 && left == 0 && right == image.width();
-    const auto place = [&](int y) -> std::uint32_t* {
-      return y >= top && y < bottom ? surface.pixels(int(y + oy)) + ox : nullptr;
-    };
-    if (image.png->rows(drawRow, whole ? detail::PngDecode::RowPlace(place) : nullptr))
+    const bool straightIn =
+        format == QImage::Format_RGB32 && band.left == 0 && band.right == image.width();
+    DrawnRows rows(surface, band, image.width(), image.height(), put, straightIn);
+    if (image.png->rows(rows))
       return Aligned::drawn;
     image.pngDamaged = true;
     return Aligned::damaged;
   }
-  for (std::int64_t y = top; y < bottom; ++y)
-    drawRow(y, reinterpret_cast<const std::uint32_t*>(image.image.constScanLine(int(y))));
+  for (std::int64_t y = band.top; y < band.bottom; ++y) {
+    put(surface.pixels(int(y + band.oy)) + (band.left + band.ox),
+        reinterpret_cast<const std::uint32_t*>(image.image.constScanLine(int(y))) + band.left,
+        band.width());
+    fetchAhead(surface, band, y + 1, y + 2);
+  }
   return Aligned::drawn;
 }
 

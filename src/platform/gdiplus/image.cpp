@@ -146,7 +146,7 @@ GpStatus GdipLoadImageFromStream(const MemoryStream* stream, GpImage* image) {
   if (!running())
     return GdiplusNotInitialized;
   if (detail::imageFormatOf(stream->view()) == "png")
-    return loadPng(detail::PngSource::fromBytes(stream->bytes()), image);
+    return loadPng(detail::PngSource::fromBytes(stream->shared()), image);
   QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(stream->bytes().data()),
                                              qsizetype(stream->size()));
   QBuffer buffer(&bytes);

@@ -11,12 +11,16 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace win::detail {
 
-std::shared_ptr<const PngSource> PngSource::fromBytes(std::vector<std::uint8_t> bytes) {
+std::shared_ptr<const PngSource>
+PngSource::fromBytes(std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
+  if (!bytes)
+    return nullptr;
   std::shared_ptr<PngSource> source(new PngSource);
-  source->size_ = bytes.size();
+  source->size_ = bytes->size();
   source->bytes_ = std::move(bytes);
   return source;
 }
@@ -45,7 +49,7 @@ std::size_t PngSource::read(std::uint64_t at, void* out, std::size_t count) cons
     return 0;
   count = std::size_t(std::min<std::uint64_t>(count, size_ - at));
   if (file_ < 0) {
-    std::memcpy(out, bytes_.data() + at, count);
+    std::memcpy(out, bytes_->data() + at, count);
     return count;
   }
   std::size_t done = 0;
@@ -198,19 +202,27 @@ public:
     return true;
   }
 
-  // The rows of a picture without interlace one by one through `buffer`, each handed to `row`.
-  bool readRowByRow(int height, std::uint32_t* buffer,
-                    const std::function<void(int, const std::uint32_t*)>& row,
-                    const PngDecode::RowPlace& place) {
-    if (setjmp(png_jmpbuf(png_)))
+  // The rows of a picture without interlace decoded batch by batch where `sink` places them, then
+  // the rest of the data up to IEND. On an error the rows of the batch decoded so far are handed
+  // on before it returns.
+  bool readRows(int height, RowSink& sink, std::uint32_t** places) {
+    if (setjmp(png_jmpbuf(png_))) {
+      if (done_ > 0)
+        sink.decoded(first_, done_);
       return false;
-    for (int y = 0; y < height; ++y) {
-      std::uint32_t* there = place ? place(y) : nullptr;
-      png_read_row(png_, reinterpret_cast<png_bytep>(there ? there : buffer), nullptr);
-      if (indexed_)
-        expand(reinterpret_cast<png_bytep>(there ? there : buffer));
-      if (!there)
-        row(y, buffer);
+    }
+    for (int first = 0; first < height;) {
+      const int count = sink.place(first, height - first, places);
+      first_ = first;
+      for (int i = 0; i < count; ++i) {
+        done_ = i;
+        png_read_row(png_, reinterpret_cast<png_bytep>(places[i]), nullptr);
+        if (indexed_)
+          expand(reinterpret_cast<png_bytep>(places[i]));
+      }
+      done_ = 0;
+      sink.decoded(first, count);
+      first += count;
     }
     png_read_end(png_, nullptr);
     return true;
@@ -230,6 +242,9 @@ private:
   png_infop info_ = nullptr;
   int width_ = 0;
   bool indexed_ = false;
+  // Where readRows is, kept in memory for its way out by a long jump.
+  volatile int first_ = 0; // the batch's first row
+  volatile int done_ = 0;  // its rows decoded
   std::array<std::uint32_t, 256> palette_{};
 };
 
@@ -276,23 +291,34 @@ bool PngDecode::into(QImage& image) {
   return read->readImage(rows.data());
 }
 
-bool PngDecode::rows(const std::function<void(int y, const std::uint32_t* pixels)>& row,
-                     const RowPlace& place) {
-  if (header_.interlaced) {
-    // Each pass adds to rows the earlier ones filled, so the whole picture is needed first.
-    QImage image(header_.width, header_.height,
-                 header_.alpha() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (image.isNull() || !into(image))
+bool PngDecode::rows(RowSink& sink) {
+  const int height = header_.height;
+  std::vector<std::uint32_t*> places(std::size_t(height), nullptr);
+  if (!header_.interlaced) {
+    const std::unique_ptr<PngRead> read = readForRows();
+    return read && read->readRows(height, sink, places.data());
+  }
+  // Each pass adds to rows the earlier ones filled, so all rows are decoded before any is handed
+  // on: in their places when the sink has places for all of them, else in a picture of their own.
+  if (sink.place(0, height, places.data()) == height) {
+    const std::unique_ptr<PngRead> read = readForRows();
+    if (!read || !read->readImage(reinterpret_cast<png_bytepp>(places.data())))
       return false;
-    for (int y = 0; y < header_.height; ++y)
-      row(y, reinterpret_cast<const std::uint32_t*>(image.constScanLine(y)));
+    sink.decoded(0, height);
     return true;
   }
-  const std::unique_ptr<PngRead> read = readForRows();
-  if (!read)
+  QImage image(header_.width, header_.height,
+               header_.alpha() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  if (image.isNull() || !into(image))
     return false;
-  std::vector<std::uint32_t> buffer(std::size_t(header_.width));
-  return read->readRowByRow(header_.height, buffer.data(), row, place);
+  const std::size_t rowBytes = std::size_t(header_.width) * 4;
+  for (int first = 0, count = 0; first < height; first += count) {
+    count = sink.place(first, height - first, places.data());
+    for (int i = 0; i < count; ++i)
+      std::memcpy(places[std::size_t(i)], image.constScanLine(first + i), rowBytes);
+    sink.decoded(first, count);
+  }
+  return true;
 }
 
 } // namespace win::detail

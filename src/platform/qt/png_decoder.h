@@ -7,7 +7,6 @@
 #include <QImage>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +16,9 @@ namespace win::detail {
 // PNG data held by an image: bytes of its own, or a file read where it lies.
 class PngSource {
 public:
-  static std::shared_ptr<const PngSource> fromBytes(std::vector<std::uint8_t> bytes);
+  // Null when there are no bytes.
+  static std::shared_ptr<const PngSource>
+  fromBytes(std::shared_ptr<const std::vector<std::uint8_t>> bytes);
   // Null when the file cannot be opened for reading.
   static std::shared_ptr<const PngSource> fromFile(const std::string& path);
   ~PngSource();
@@ -30,7 +31,7 @@ public:
 
 private:
   PngSource() = default;
-  std::vector<std::uint8_t> bytes_;
+  std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
   int file_ = -1;
   std::uint64_t size_ = 0;
 };
@@ -48,6 +49,18 @@ struct PngHeader {
 
 class PngRead;
 
+// Where a draw wants a picture's rows as they are decoded: it gives places for some rows, each a
+// row of the picture's width, and hears when those rows are in them.
+class RowSink {
+public:
+  virtual ~RowSink() = default;
+  // Places for rows first, first + 1, ... (at most `count` of them) in `places`; returns how many
+  // it gave, at least 1.
+  virtual int place(int first, int count, std::uint32_t** places) = 0;
+  // Rows first .. first + count - 1 are decoded in the places given for them last.
+  virtual void decoded(int first, int count) = 0;
+};
+
 // One picture's decoding. Opening checks the data and reads the header; the pixels are decoded
 // when asked for, the first time by the same pass of libpng that read the header.
 class PngDecode {
@@ -61,13 +74,10 @@ public:
   PngDecode& operator=(const PngDecode&) = delete;
 
   const PngHeader& header() const { return header_; }
-  // Every row, top to bottom, handed to `row` once decoded (an interlaced picture's rows once all
-  // its passes are in). False when the data turn out damaged; rows handed on before stay. Where
-  // `place` gives a row of the picture's width for row y, a picture without interlace decodes
-  // that row straight there instead, and `row` is not called for it.
-  using RowPlace = std::function<std::uint32_t*(int y)>;
-  bool rows(const std::function<void(int y, const std::uint32_t* pixels)>& row,
-            const RowPlace& place = nullptr);
+  // Every row, top to bottom, decoded where `sink` places it (an interlaced picture's rows once
+  // all its passes are in). False when the data turn out damaged; the rows decoded before that are
+  // handed on.
+  bool rows(RowSink& sink);
   // The whole picture straight into `image` (of the header's size, 32 bits a pixel).
   bool into(QImage& image);
 

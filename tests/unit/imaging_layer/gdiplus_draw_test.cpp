@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 namespace {
 using namespace win;
@@ -55,10 +56,18 @@ QImage palette() {
   return image;
 }
 
-// Valid premultiplied pixels of every kind: opaque, see-through, partly covered.
-void fillBackground(std::uint32_t* p, std::size_t n) {
+// Valid premultiplied pixels of every kind: opaque, see-through, partly covered; mixed pixel by
+// pixel, or in runs of eight of a kind (as whole vector groups meet them), or none at all (a fresh
+// bitmap, which the draw fills without blending).
+enum class Background { mixed, runs, empty };
+
+void fillBackground(std::uint32_t* p, std::size_t n, Background kind) {
   for (std::size_t i = 0; i < n; ++i) {
-    const std::uint32_t a = i % 3 == 0 ? 255 : i % 3 == 1 ? 0 : std::uint32_t(i * 37 % 256);
+    const std::size_t k = kind == Background::runs ? i / 8 : i;
+    const std::uint32_t a = kind == Background::empty ? 0
+                            : k % 3 == 0              ? 255
+                            : k % 3 == 1              ? 0
+                                                      : std::uint32_t(i * 37 % 256);
     const auto c = [&](int shift) {
       return std::min<std::uint32_t>((i * 2654435761u) >> shift & 0xFF, a);
     };
@@ -94,6 +103,18 @@ void paintReference(std::uint32_t* bits, int width, int height, bool bottomUp,
   painter.drawImage(QPointF(0, 0), picture.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
+GpStatus drawOnto(HBITMAP bitmap, GpImage image, const Placement& p) {
+  UniqueDC dc(CreateCompatibleDC(0));
+  SelectionGuard select(dc.get(), bitmap);
+  GdipGraphicsPtr g;
+  if (GdipCreateFromHDC(dc.get(), g.out()) != Ok)
+    return GenericError;
+  return GdipDrawImageRectRectI(g.get(), image, p.dx, p.dy, p.w, p.h, p.sx, p.sy, p.w, p.h,
+                                UnitPixel);
+}
+
+// Each draw twice: of a picture drawn for the first time (decoded as it is drawn) and of one drawn
+// before (decoded then and kept).
 TEST(GdiplusStandIn, WholePixelDrawsMatchQPainter) {
   GdiplusSession session;
   ASSERT_TRUE(session);
@@ -103,47 +124,76 @@ TEST(GdiplusStandIn, WholePixelDrawsMatchQPainter) {
   } sources[] = {{"every alpha", everyAlpha()}, {"opaque", opaque()}, {"palette", palette()}};
   for (const auto& source : sources) {
     const MemoryStream stream(pngOf(source.picture));
-    GdipImagePtr image;
-    ASSERT_EQ(GdipLoadImageFromStream(&stream, image.out()), Ok) << source.name;
     const QImage decoded = QImage::fromData(stream.bytes().data(), int(stream.size()), "png");
     const int w = decoded.width(), h = decoded.height();
+    GdipImagePtr kept;
+    ASSERT_EQ(GdipLoadImageFromStream(&stream, kept.out()), Ok) << source.name;
+    {
+      void* bits = nullptr;
+      UniqueBitmap scratch = section32(w, h, true, &bits);
+      ASSERT_EQ(drawOnto(scratch.get(), kept.get(), {0, 0, 0, 0, w, h}), Ok);
+    }
     const Placement placements[] = {
         {0, 0, 0, 0, w, h},                 // the whole picture where it fits
         {7, 3, 5, 4, w / 2, h / 3},         // a part, moved
         {-9, -4, 0, 0, w, h},               // reaching out past the top and left
         {w / 2, h / 2, 2, 1, w + 10, h + 8} // a source larger than the picture, past the far edges
     };
-    for (bool bottomUp : {true, false}) {
+    // Targets wider than the picture, and of its width (whose rows a draw fills as one run).
+    for (const auto& [bottomUp, extra, background] :
+         {std::tuple{true, 5, Background::mixed}, std::tuple{false, 5, Background::mixed},
+          std::tuple{true, 0, Background::mixed}, std::tuple{false, 0, Background::runs},
+          std::tuple{true, 0, Background::runs}, std::tuple{true, 0, Background::empty},
+          std::tuple{false, 5, Background::empty}}) {
       for (const Placement& p : placements) {
-        const int tw = w + 5, th = h + 3;
-        void* bits = nullptr;
-        UniqueBitmap bitmap = section32(tw, th, bottomUp, &bits);
-        ASSERT_TRUE(bitmap);
-        auto* pixels = static_cast<std::uint32_t*>(bits);
-        const std::size_t n = std::size_t(tw) * std::size_t(th);
-        fillBackground(pixels, n);
-        std::vector<std::uint32_t> expected(pixels, pixels + n);
-        paintReference(expected.data(), tw, th, bottomUp, decoded, p);
-        {
-          UniqueDC dc(CreateCompatibleDC(0));
-          SelectionGuard select(dc.get(), bitmap.get());
-          GdipGraphicsPtr g;
-          ASSERT_EQ(GdipCreateFromHDC(dc.get(), g.out()), Ok);
-          ASSERT_EQ(GdipDrawImageRectRectI(g.get(), image.get(), p.dx, p.dy, p.w, p.h, p.sx, p.sy,
-                                           p.w, p.h, UnitPixel),
-                    Ok);
+        for (const bool first : {true, false}) {
+          GdipImagePtr fresh;
+          ASSERT_EQ(GdipLoadImageFromStream(&stream, fresh.out()), Ok) << source.name;
+          const int tw = w + extra, th = h + 3;
+          void* bits = nullptr;
+          UniqueBitmap bitmap = section32(tw, th, bottomUp, &bits);
+          ASSERT_TRUE(bitmap);
+          auto* pixels = static_cast<std::uint32_t*>(bits);
+          const std::size_t n = std::size_t(tw) * std::size_t(th);
+          fillBackground(pixels, n, background);
+          std::vector<std::uint32_t> expected(pixels, pixels + n);
+          paintReference(expected.data(), tw, th, bottomUp, decoded, p);
+          ASSERT_EQ(drawOnto(bitmap.get(), first ? fresh.get() : kept.get(), p), Ok);
+          std::size_t differing = 0, at = n;
+          for (std::size_t i = 0; i < n; ++i)
+            if (pixels[i] != expected[i] && differing++ == 0)
+              at = i;
+          EXPECT_EQ(differing, 0u)
+              << source.name << (first ? ", first draw" : ", drawn before")
+              << (bottomUp ? ", bottom-up" : ", top-down") << ", " << tw << " wide, background "
+              << int(background) << ", placed at " << p.dx << "," << p.dy << ": first at " << at
+              << std::hex << " got " << (at < n ? pixels[at] : 0) << " want "
+              << (at < n ? expected[at] : 0);
         }
-        std::size_t differing = 0, first = n;
-        for (std::size_t i = 0; i < n; ++i)
-          if (pixels[i] != expected[i] && differing++ == 0)
-            first = i;
-        EXPECT_EQ(differing, 0u) << source.name << (bottomUp ? ", bottom-up" : ", top-down")
-                                 << ", placed at " << p.dx << "," << p.dy << ": first at " << first
-                                 << std::hex << " got " << (first < n ? pixels[first] : 0)
-                                 << " want " << (first < n ? expected[first] : 0);
       }
     }
   }
+}
+
+// A picture loaded from a stream shares the stream's bytes: writing to the stream afterwards (over
+// its PNG data, and past them) leaves the picture as it was loaded, and the stream as written.
+TEST(GdiplusStandIn, StreamWrittenAfterALoadKeepsThePicture) {
+  GdiplusSession session;
+  ASSERT_TRUE(session);
+  const QImage picture = everyAlpha();
+  const std::vector<std::uint8_t> png = pngOf(picture);
+  MemoryStream stream(png);
+  GdipImagePtr image;
+  ASSERT_EQ(GdipLoadImageFromStream(&stream, image.out()), Ok);
+  const std::vector<std::uint8_t> other(png.size() + 100, 0x5A);
+  ASSERT_TRUE(stream.Seek(0, 0));
+  stream.Write(other.data(), other.size());
+  EXPECT_EQ(stream.bytes(), other);
+  void* bits = nullptr;
+  UniqueBitmap bitmap = section32(256, 256, false, &bits);
+  ASSERT_EQ(drawOnto(bitmap.get(), image.get(), {0, 0, 0, 0, 256, 256}), Ok);
+  const QImage premultiplied = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  EXPECT_EQ(std::memcmp(bits, premultiplied.constBits(), 256 * 256 * 4), 0);
 }
 
 // PNG data cut anywhere are refused when loaded; data whose image data are damaged load (only

@@ -1,0 +1,175 @@
+#include "platform/gdiplus/draw_rows.h"
+
+#include <immintrin.h>
+
+namespace win::gdiplus_detail {
+namespace {
+
+// Qt's raster engine's product of a pixel's four bytes and a ratio a / 255, rounded as it rounds
+// (two bytes at a time, each product fitting its 16 bits).
+inline std::uint32_t byteMul(std::uint32_t x, std::uint32_t a) {
+  std::uint32_t rb = (x & 0x00FF00FFu) * a;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu) + 0x00800080u) >> 8) & 0x00FF00FFu;
+  std::uint32_t ag = ((x >> 8) & 0x00FF00FFu) * a;
+  ag = (ag + ((ag >> 8) & 0x00FF00FFu) + 0x00800080u) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+// A premultiplied pixel over another, as QPainter draws it: with the source opaque the product is
+// 0, with it empty the target is kept (a / 255 of 255 is exact), so no case needs a branch.
+inline std::uint32_t over(std::uint32_t d, std::uint32_t s) {
+  return s + byteMul(d, 255 - (s >> 24));
+}
+
+// Straight colour premultiplied as Qt premultiplies it.
+inline std::uint32_t premultiply(std::uint32_t s) {
+  const std::uint32_t a = s >> 24;
+  return (byteMul(s, a) & 0x00FFFFFFu) | (a << 24);
+}
+
+// The vector forms below take shortcuts that give the same bytes as the blend itself: pixels of
+// alpha 0 leave the target as it is (a straight one premultiplies to 0, and 0 over a pixel is the
+// pixel), opaque ones replace it unread, and anything over an empty target is itself (0 times
+// any ratio is 0). Fresh bitmaps are empty, and pictures have large opaque and clear areas.
+
+// ---- SSE2 (every x86-64 processor), four pixels at a time ----
+
+// The ratios in `a16` are one per pixel, repeated in both 16-bit halves of its lane.
+inline __m128i byteMul4(__m128i x, __m128i a16) {
+  const __m128i low = _mm_set1_epi32(0x00FF00FF);
+  const __m128i half = _mm_set1_epi16(0x80);
+  __m128i rb = _mm_mullo_epi16(_mm_and_si128(x, low), a16);
+  __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(x, 8), a16);
+  rb = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half), 8);
+  ag = _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half);
+  return _mm_or_si128(rb, _mm_andnot_si128(low, ag));
+}
+
+inline __m128i inBothHalves(__m128i a) {
+  return _mm_or_si128(a, _mm_slli_epi32(a, 16));
+}
+
+inline bool allZero4(__m128i v) {
+  return _mm_movemask_epi8(_mm_cmpeq_epi32(v, _mm_setzero_si128())) == 0xFFFF;
+}
+
+template <bool straight> inline void blend4(std::uint32_t* out, const std::uint32_t* in) {
+  const __m128i alpha = _mm_set1_epi32(std::int32_t(0xFF000000u));
+  __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  auto* o = reinterpret_cast<__m128i*>(out);
+  const __m128i a = _mm_and_si128(s, alpha);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha)) == 0xFFFF) {
+    _mm_storeu_si128(o, s);
+    return;
+  }
+  if (allZero4(straight ? a : s))
+    return;
+  const __m128i a16 = inBothHalves(_mm_srli_epi32(s, 24));
+  if constexpr (straight)
+    s = _mm_or_si128(_mm_andnot_si128(alpha, byteMul4(s, a16)), a);
+  const __m128i d = _mm_loadu_si128(o);
+  if (!allZero4(d))
+    s = _mm_add_epi32(s, byteMul4(d, _mm_xor_si128(a16, _mm_set1_epi32(0x00FF00FF))));
+  _mm_storeu_si128(o, s);
+}
+
+template <bool straight>
+void blendRowSse2(std::uint32_t* out, const std::uint32_t* in, std::int64_t n) {
+  std::int64_t x = 0;
+  for (; x + 4 <= n; x += 4)
+    blend4<straight>(out + x, in + x);
+  for (; x < n; ++x)
+    out[x] = over(out[x], straight ? premultiply(in[x]) : in[x]);
+}
+
+void opaqueRowSse2(std::uint32_t* out, const std::uint32_t* in, std::int64_t n) {
+  const __m128i alpha = _mm_set1_epi32(std::int32_t(0xFF000000u));
+  std::int64_t x = 0;
+  for (; x + 4 <= n; x += 4)
+    _mm_storeu_si128(
+        reinterpret_cast<__m128i*>(out + x),
+        _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)), alpha));
+  for (; x < n; ++x)
+    out[x] = in[x] | 0xFF000000u;
+}
+
+// ---- AVX2, eight pixels at a time, chosen at run time ----
+// Only intrinsics inside: nothing built for AVX2 here can be shared with code for other
+// processors.
+
+#define SMS_AVX2 __attribute__((target("avx2")))
+
+SMS_AVX2 inline __m256i byteMul8(__m256i x, __m256i a16) {
+  const __m256i low = _mm256_set1_epi32(0x00FF00FF);
+  const __m256i half = _mm256_set1_epi16(0x80);
+  __m256i rb = _mm256_mullo_epi16(_mm256_and_si256(x, low), a16);
+  __m256i ag = _mm256_mullo_epi16(_mm256_srli_epi16(x, 8), a16);
+  rb = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), half), 8);
+  ag = _mm256_add_epi16(_mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)), half);
+  return _mm256_or_si256(rb, _mm256_andnot_si256(low, ag));
+}
+
+template <bool straight> SMS_AVX2 inline void blend8(std::uint32_t* out, const std::uint32_t* in) {
+  const __m256i alpha = _mm256_set1_epi32(std::int32_t(0xFF000000u));
+  // Each pixel's alpha byte into both 16-bit halves of its lane.
+  const __m256i spread =
+      _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1, 7,
+                       -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
+  __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+  auto* o = reinterpret_cast<__m256i*>(out);
+  if (_mm256_testc_si256(s, alpha)) {
+    _mm256_storeu_si256(o, s);
+    return;
+  }
+  if (straight ? _mm256_testz_si256(s, alpha) : _mm256_testz_si256(s, s))
+    return;
+  const __m256i a16 = _mm256_shuffle_epi8(s, spread);
+  if constexpr (straight)
+    s = _mm256_blendv_epi8(byteMul8(s, a16), s, alpha);
+  const __m256i d = _mm256_loadu_si256(o);
+  if (!_mm256_testz_si256(d, d))
+    s = _mm256_add_epi32(s, byteMul8(d, _mm256_xor_si256(a16, _mm256_set1_epi32(0x00FF00FF))));
+  _mm256_storeu_si256(o, s);
+}
+
+template <bool straight>
+SMS_AVX2 void blendRowAvx2(std::uint32_t* out, const std::uint32_t* in, std::int64_t n) {
+  std::int64_t x = 0;
+  for (; x + 8 <= n; x += 8)
+    blend8<straight>(out + x, in + x);
+  if (x + 4 <= n) {
+    blend4<straight>(out + x, in + x);
+    x += 4;
+  }
+  for (; x < n; ++x)
+    out[x] = over(out[x], straight ? premultiply(in[x]) : in[x]);
+}
+
+SMS_AVX2 void opaqueRowAvx2(std::uint32_t* out, const std::uint32_t* in, std::int64_t n) {
+  const __m256i alpha = _mm256_set1_epi32(std::int32_t(0xFF000000u));
+  std::int64_t x = 0;
+  for (; x + 8 <= n; x += 8)
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(out + x),
+        _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x)), alpha));
+  opaqueRowSse2(out + x, in + x, n - x);
+}
+
+#undef SMS_AVX2
+
+} // namespace
+
+DrawRowFunction drawRowFor(RowLayout layout) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  switch (layout) {
+  case RowLayout::opaque:
+    return avx2 ? opaqueRowAvx2 : opaqueRowSse2;
+  case RowLayout::straight:
+    return avx2 ? blendRowAvx2<true> : blendRowSse2<true>;
+  case RowLayout::premultiplied:
+    break;
+  }
+  return avx2 ? blendRowAvx2<false> : blendRowSse2<false>;
+}
+
+} // namespace win::gdiplus_detail
