@@ -69,15 +69,13 @@ void FrmSize::Form_Initialize() {
 }
 
 void FrmSize::showMainWindow() {
-  // The frame goes on the screen, in its place, before its skin is decoded and the main window
-  // is built: the program shows while they are made. Its pixels reach the screen with its first
-  // paint, which comes after both. The main window's load may end the program.
+  // The frame goes on the screen, in its place, then the main window is built and shown, and
+  // only then the frame's skin is decoded and composed: the program shows while they are made.
+  // Neither window's pixels reach the screen before the first paint, which comes after all of
+  // it, so the skin need not hold up the main window's map. The main window's load may end the
+  // program.
   Move((forms::Screen.Width() - Width()) / 2, (forms::Screen.Height() - Height()) / 2);
   win::ShowWindow(hWnd(), win::SW_SHOW);
-  loadSkin();
-  // The frame's own bitmap, the size of the window; it grows when the frame does.
-  bitmaps_.createFrame(header_);
-  compose();
   FrmMain2& main = forms::instance<FrmMain2>();
   main.Load();
   if (!main.Loaded() || !Loaded())
@@ -88,6 +86,10 @@ void FrmSize::showMainWindow() {
   followMoves(main.hWnd());
   main.Move(Left() + 265, Top() + 635, Width() - 600, Height() - 950);
   main.BackColor(std::uint32_t(ColorFromSkinName(SkinName)));
+  loadSkin();
+  // The frame's own bitmap, the size of the window; it grows when the frame does.
+  bitmaps_.createFrame(header_);
+  compose();
 }
 
 void FrmSize::Form_Load() {

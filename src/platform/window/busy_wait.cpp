@@ -81,10 +81,6 @@ void waitWhileBusy(const std::function<void()>& work) {
   QEventLoop loop;
   InputDropper dropper;
   app->installEventFilter(&dropper);
-  // The busy cursor over every window of the program for the wait, as under a modal wait.
-  const bool cursor = qobject_cast<QGuiApplication*>(app) != nullptr;
-  if (cursor)
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
   ++waitDepth();
   std::thread worker([&] {
     try {
@@ -97,6 +93,12 @@ void waitWhileBusy(const std::function<void()>& work) {
     QMetaObject::invokeMethod(
         &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
   });
+  // The busy cursor over every window of the program for the wait, as under a modal wait. Made
+  // once the work has started: reading it from the cursor theme takes longer than a request on
+  // a near server, and now the two run side by side.
+  const bool cursor = qobject_cast<QGuiApplication*>(app) != nullptr;
+  if (cursor)
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
   while (!done)
     loop.exec();
   worker.join();

@@ -6,8 +6,16 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstddef>
+
 namespace win::detail {
 namespace {
+
+// Pixels of one band, fewer than Qt hands to its thread pool (an image of 60000 already goes
+// there), and the largest window drawn in bands.
+constexpr int kBandPixels = 16000;
+constexpr int kBandedUpTo = 1 << 20;
 
 // Shows the window's retained surface over whatever lies beneath.
 class PlainWidget final : public Bridge<QWidget> {
@@ -26,9 +34,24 @@ protected:
         p.fillRect(0, 0, s->fillWidth, s->fillHeight, QColor::fromRgba(s->fill));
       return;
     }
-    const QImage image(reinterpret_cast<const uchar*>(s->pixels.data()), s->width, s->height,
-                       s->width * 4, QImage::Format_ARGB32_Premultiplied);
-    p.drawImage(0, 0, image);
+    const auto* pixels = reinterpret_cast<const uchar*>(s->pixels.data());
+    const int stride = s->width * 4;
+    // Qt blends an image of some tens of thousands of pixels or more on its thread pool, whose
+    // threads it starts at the first such paint, and a thread start waits while a library is being
+    // loaded (the program's start loads one as its windows paint). A window of ordinary size is
+    // blended in bands on this thread (1 Mpixel in about a millisecond), with the same pixels; a
+    // larger one keeps the pool.
+    if (s->width * s->height > kBandedUpTo) {
+      p.drawImage(0, 0,
+                  QImage(pixels, s->width, s->height, stride, QImage::Format_ARGB32_Premultiplied));
+      return;
+    }
+    const int rows = std::max(1, kBandPixels / s->width);
+    for (int y = 0; y < s->height; y += rows)
+      p.drawImage(0, y,
+                  QImage(pixels + std::size_t(y) * std::size_t(stride), s->width,
+                         std::min(rows, s->height - y), stride,
+                         QImage::Format_ARGB32_Premultiplied));
   }
   // A mouse press, move or release belongs to the window under the cursor alone: a child window
   // never hands it on to its parent (a click on a control's own child control is not the

@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 #include <initializer_list>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace win::detail::x11 {
@@ -152,15 +153,42 @@ bool connected() {
   return connection().has_value();
 }
 
-std::optional<std::uint32_t> atom(const char* name) {
+namespace {
+// Atoms by name, interned once on a connection: an atom lasts as long as the server does. The
+// names not known yet are all asked for before any reply is read, one round trip for them all.
+std::vector<std::optional<std::uint32_t>> atoms(std::initializer_list<const char*> names) {
+  std::vector<std::optional<std::uint32_t>> found(names.size());
   const auto x = connection();
   if (!x)
-    return std::nullopt;
-  const Freed<AtomReply> r{x->f.internAtomReply(
-      x->c, x->f.internAtom(x->c, 0, std::uint16_t(std::strlen(name)), name), nullptr)};
-  if (!r.reply)
-    return std::nullopt;
-  return r.reply->atom;
+    return found;
+  static void* knownOn = nullptr;
+  static std::unordered_map<std::string, std::uint32_t> known;
+  if (knownOn != x->c) {
+    known.clear();
+    knownOn = x->c;
+  }
+  std::vector<std::pair<std::size_t, Cookie>> asked;
+  std::size_t i = 0;
+  for (const char* name : names) {
+    if (const auto it = known.find(name); it != known.end())
+      found[i] = it->second;
+    else
+      asked.emplace_back(i, x->f.internAtom(x->c, 0, std::uint16_t(std::strlen(name)), name));
+    ++i;
+  }
+  for (const auto& [index, cookie] : asked) {
+    const Freed<AtomReply> r{x->f.internAtomReply(x->c, cookie, nullptr)};
+    if (!r.reply)
+      continue;
+    found[index] = r.reply->atom;
+    known.emplace(std::data(names)[index], r.reply->atom);
+  }
+  return found;
+}
+} // namespace
+
+std::optional<std::uint32_t> atom(const char* name) {
+  return atoms({name}).front();
 }
 
 std::optional<std::uint32_t> selectionOwner(std::uint32_t selection) {
@@ -247,16 +275,13 @@ namespace {
 constexpr std::uint32_t kWmClass = 67;    // the predefined atom WM_CLASS
 constexpr std::uint32_t kStringType = 31; // the predefined type STRING
 
-// The window's WM_CLASS as its two names, instance and class; empty when it has none.
-std::pair<std::string, std::string> classNames(std::uint32_t window) {
-  const auto x = connection();
-  if (!x)
-    return {};
-  const Freed<PropertyReply> r{x->f.getPropertyReply(
-      x->c, x->f.getProperty(x->c, 0, window, kWmClass, kStringType, 0, 256), nullptr)};
+// The window's WM_CLASS as its two names, instance and class, from the reply to `asked`; empty
+// when it has none.
+std::pair<std::string, std::string> classNames(const Connection& x, Cookie asked) {
+  const Freed<PropertyReply> r{x.f.getPropertyReply(x.c, asked, nullptr)};
   if (!r.reply || r.reply->head.format != 8 || r.reply->type != kStringType)
     return {};
-  const std::string value(static_cast<const char*>(x->f.getPropertyValue(r.reply)),
+  const std::string value(static_cast<const char*>(x.f.getPropertyValue(r.reply)),
                           r.reply->valueLength);
   const std::size_t end = value.find('\0');
   if (end == std::string::npos || end == 0)
@@ -273,10 +298,14 @@ std::pair<std::string, std::string> classNames(std::uint32_t window) {
 // own, so that the options leave the owner, of the same class, listed. Other managers ignore both.
 void keepOffIceWmLists(std::uint32_t window) {
   const auto x = connection();
-  const auto root = rootOf(window);
   const auto options = atom("_ICEWM_WINOPTHINT");
-  const auto [instance, cls] = classNames(window);
-  if (!x || !root || !options || instance.empty() || cls.empty())
+  if (!x || !window || !options)
+    return;
+  // Both asked before either reply is read.
+  const Cookie classAsked = x->f.getProperty(x->c, 0, window, kWmClass, kStringType, 0, 256);
+  const auto root = rootOf(window);
+  const auto [instance, cls] = classNames(*x, classAsked);
+  if (!root || instance.empty() || cls.empty())
     return;
   const std::string owned = instance + "-owned";
   const std::string names = owned + '\0' + cls + '\0';
@@ -295,6 +324,9 @@ void skipTaskbar(std::uint32_t window) {
 }
 
 void keepOffWindowLists(std::uint32_t window) {
+  // Every atom of both, asked at once.
+  atoms({"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
+         "_ICEWM_WINOPTHINT"});
   skipTaskbar(window);
   keepOffIceWmLists(window);
 }
