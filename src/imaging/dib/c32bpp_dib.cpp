@@ -42,9 +42,10 @@ c32bppDIB::~c32bppDIB() {
   DestroyDIB();
 }
 
+// A null DC stands for the screen here, as it does on the platform: no screen DC is made and
+// released around each bitmap and DC.
 void c32bppDIB::createOwnDC() {
-  win::WindowDC screen;
-  ownDC_ = win::CreateCompatibleDC(screen.get());
+  ownDC_ = win::CreateCompatibleDC(0);
 }
 
 void c32bppDIB::deleteOwnDC() {
@@ -71,13 +72,10 @@ bool c32bppDIB::InitializeDIB(std::int32_t Width, std::int32_t Height) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biSizeImage = std::uint32_t(bytes);
   void* bits = nullptr;
-  win::HBITMAP section = 0;
-  {
-    win::WindowDC screen;
-    section = win::CreateDIBSection(screen.get(), &info, win::DIB_RGB_COLORS, &bits);
-    if (manageOwnDC_ && !ownDC_)
-      ownDC_ = win::CreateCompatibleDC(screen.get());
-  }
+  // A DIB section of RGB colours takes nothing from the DC it is made for.
+  const win::HBITMAP section = win::CreateDIBSection(0, &info, win::DIB_RGB_COLORS, &bits);
+  if (manageOwnDC_ && !ownDC_)
+    createOwnDC();
   if (!section)
     return false;
   width_ = Width;

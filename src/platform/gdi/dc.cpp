@@ -80,18 +80,19 @@ HGDIOBJ SelectObject(HDC h, HGDIOBJ object) {
     SetLastError(ERROR_INVALID_HANDLE);
     return 0;
   }
-  if (auto b = std::dynamic_pointer_cast<BitmapObject>(obj)) {
+  if (obj->type() == OBJ_BITMAP) {
+    auto& b = static_cast<BitmapObject&>(*obj);
     if (dc->kind != DcObject::Kind::Memory)
       return 0;
     if (dc->bitmap == object)
       return object;
-    if (b->selectedInto && !b->stock)
+    if (b.selectedInto && !b.stock)
       return 0; // a bitmap lives in one DC at a time
     const HBITMAP previous = dc->bitmap;
     releaseBitmap(*dc);
     dc->bitmap = object;
-    if (!b->stock)
-      b->selectedInto = h;
+    if (!b.stock)
+      b.selectedInto = h;
     return previous;
   }
   if (obj->type() == OBJ_DC || obj->type() == OBJ_MEMDC)

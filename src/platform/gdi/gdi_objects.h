@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace win::gdi_detail {
@@ -66,8 +67,21 @@ HGDIOBJ insertObject(std::shared_ptr<GdiObject> object);
 std::shared_ptr<GdiObject> findObject(HGDIOBJ h);
 std::shared_ptr<GdiObject> removeObject(HGDIOBJ h);
 
+// Bitmaps and DCs are told by their type alone (no other class has those types), so the calls
+// made on every draw do without a dynamic cast.
 template <class T> std::shared_ptr<T> find(HGDIOBJ h) {
-  return std::dynamic_pointer_cast<T>(findObject(h));
+  std::shared_ptr<GdiObject> object = findObject(h);
+  if constexpr (std::is_same_v<T, BitmapObject>) {
+    if (!object || object->type() != OBJ_BITMAP)
+      return nullptr;
+    return std::static_pointer_cast<T>(std::move(object));
+  } else if constexpr (std::is_same_v<T, DcObject>) {
+    if (!object || (object->type() != OBJ_DC && object->type() != OBJ_MEMDC))
+      return nullptr;
+    return std::static_pointer_cast<T>(std::move(object));
+  } else {
+    return std::dynamic_pointer_cast<T>(std::move(object));
+  }
 }
 
 // The 1 x 1 bitmap that a new memory DC holds until another is selected.

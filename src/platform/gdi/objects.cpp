@@ -90,7 +90,7 @@ bool DeleteObject(HGDIOBJ h) {
     return false;
   if (object->stock)
     return true;
-  if (auto b = std::dynamic_pointer_cast<BitmapObject>(object); b && b->selectedInto)
+  if (object->type() == OBJ_BITMAP && static_cast<const BitmapObject&>(*object).selectedInto)
     return false;
   // Other objects still selected somewhere stay valid for that DC until it lets them go, as the
   // shared pointer keeps them; their handle is gone.

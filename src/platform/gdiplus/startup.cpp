@@ -2,8 +2,9 @@
 #include "platform/gdiplus/gdiplus_module.h"
 #include "platform/qt/gdiplus_objects.h"
 
+#include <algorithm>
 #include <mutex>
-#include <set>
+#include <vector>
 
 namespace win {
 namespace gdiplus_detail {
@@ -12,7 +13,9 @@ namespace {
 struct State {
   std::mutex mutex;
   bool present = true;
-  std::set<std::uintptr_t> tokens;
+  // Few at a time (each load starts and stops its own): a vector keeps its room between them, so
+  // a start and its stop allocate nothing.
+  std::vector<std::uintptr_t> tokens;
   std::uintptr_t next = 0x5000;
 };
 
@@ -55,13 +58,15 @@ GpStatus GdiplusStartup(std::uintptr_t* token, const GdiplusStartupInput* input,
   if (!input || input->GdiplusVersion != 1)
     return input ? UnsupportedGdiplusVersion : InvalidParameter;
   *token = ++state().next;
-  state().tokens.insert(*token);
+  state().tokens.push_back(*token);
   return Ok;
 }
 
 void GdiplusShutdown(std::uintptr_t token) {
   std::lock_guard lock(state().mutex);
-  state().tokens.erase(token);
+  auto& tokens = state().tokens;
+  if (const auto it = std::find(tokens.begin(), tokens.end(), token); it != tokens.end())
+    tokens.erase(it);
 }
 
 void setGdiplusPresentForTests(bool present) {
