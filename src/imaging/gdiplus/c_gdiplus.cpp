@@ -2,7 +2,6 @@
 
 #include "imaging/dib/c32bpp_dib.h"
 #include "imaging/dib/render_engine.h"
-#include "platform/gdiplus/gdiplus_module.h"
 #include "platform/gdiplus/gdiplus_raii.h"
 #include "platform/text/ascii.h"
 
@@ -12,12 +11,6 @@ namespace imaging {
 namespace {
 
 bool gdiplusLibraryPresent() {
-  // The library is the layer's built-in stand-in, which always exports the call: asking whether
-  // it is there answers what loading it and looking the export up would, without a module handle
-  // made and freed on every load. Where it is absent the loader is asked, so a failure reads the
-  // same.
-  if (win::gdiplusModulePresent())
-    return true;
   return IsDllFunctionAvailable("gdiplus.dll", "GdiplusStartup");
 }
 
