@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Every speed figure in one run, one program after the other on this machine: DEFLATE, PNG load,
-# blending, list filling, idle and start-up, each side by side with its reference. Prints the
-# ratio tables (ours ÷ reference, CPU-time medians of interleaved repetitions on one pinned core)
-# and keeps the raw results.
+# Every speed figure in one run, one program after the other on this machine: DEFLATE, PNG load
+# (time and peak memory), blending, list filling, idle and start-up, each side by side with its
+# reference. Prints the ratio tables (ours ÷ reference, CPU-time medians of interleaved
+# repetitions on one pinned core) and keeps the raw results.
 #
 #   bench/all.sh [build dir]     (default build-rel, a Release build with the benchmarks, the
 #                                 program, the simulator, bench_bare_window and
@@ -52,6 +52,37 @@ for side in BM_PngLoadSuiteReader BM_PngLoadSuiteReaderOwnDeflate BM_PngLoadProg
   echo "$side:"
   ratios "$out/png.json" "$side" BM_PngLoadLibpng
 done
+echo
+
+echo "## PNG load, peak memory of one 16-Mpixel load in a process of its own (load $(load))"
+echo "Goal: the program's default path ≤ 1.1 x libpng from the file's bytes in memory."
+[ -f "$out/photo16.png" ] || convert bench/data/photo.jpg -resize 4096x4096! -depth 16 PNG48:"$out/photo16.png"
+[ -f "$out/photo32.png" ] || convert bench/data/photo.jpg -resize 4096x4096! -alpha set -channel A \
+  -fx 'i/w' +channel PNG32:"$out/photo32.png"
+QT_QPA_PLATFORM=offscreen python3 - "$build/bench/bench_png_peak" "$out/photo16.png" "$out/photo32.png" <<'EOF'
+import os, subprocess, sys
+
+# The maximum resident set of one run, from a child of our own (the median of three).
+def peak_mb(args):
+    peaks = []
+    for _ in range(3):
+        pid = os.fork()
+        if pid == 0:
+            quiet = os.open(os.devnull, os.O_WRONLY)
+            os.dup2(quiet, 1)
+            os.dup2(quiet, 2)
+            os.execv(args[0], args)
+        _, status, usage = os.wait4(pid, 0)
+        if status != 0:
+            sys.exit(f"{' '.join(args)} failed; run it by hand to see why")
+        peaks.append(usage.ru_maxrss / 1024)
+    return sorted(peaks)[1]
+
+program = sys.argv[1]
+for picture in sys.argv[2:]:
+    ours, reference = peak_mb([program, picture, "program"]), peak_mb([program, picture, "libpng"])
+    print(f"- {os.path.basename(picture)}: program {ours:.1f} MB, libpng {reference:.1f} MB: {ours / reference:.2f}")
+EOF
 echo
 
 echo "## Blend ÷ QPainter drawImage (load $(load))"
