@@ -169,8 +169,8 @@ constexpr PeriodTables kPeriod;
 // its pattern shuffled into a register once (from the 16 bytes at the source, of which only the
 // pattern is used) and stored at steps of whole patterns, so a long run of a short pattern (a
 // flat area of a picture) takes a store per 22-32 bytes instead of one per 5-8. Longer distances
-// copy as above: whole registers there lost more to loads that overlap recent stores than they
-// saved. The last store may write up to 31 bytes past the match.
+// copy as above: whole registers there were slower on inputs of short matches from a few dozen
+// bytes back. The last store may write up to 31 bytes past the match.
 __attribute__((target("bmi2,avx2"))) inline void
 copyWithinWide(std::uint8_t* dst, std::uint32_t distance, std::uint32_t length) {
   if (distance >= 16) {
@@ -703,8 +703,8 @@ template <bool deflate64, bool bmi2>
 // run time.
 DeflateDecoder::FastExit DeflateDecoder::fastLoop() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  static const bool bmi2 = __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("avx2");
-  if (bmi2 && !deflate64_ && !plainLoopForTests.load(std::memory_order_relaxed))
+  static const bool bmi2Avx2 = __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("avx2");
+  if (bmi2Avx2 && !deflate64_ && !plainLoopForTests.load(std::memory_order_relaxed))
     return fastLoopBmi2();
 #endif
   return deflate64_ ? fastLoopBody<true, false>() : fastLoopPlain();
