@@ -6,6 +6,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 namespace imaging {
 namespace {
@@ -145,6 +148,47 @@ inline void copyWithin(std::uint8_t* dst, std::uint32_t distance, std::uint32_t 
   for (dst += 4 * step; dst < end; dst += step)
     store64(dst, pattern);
 }
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Per distance below 16, the byte of its pattern at each of 32 places (its place modulo the
+// distance), and the step between stores of 32 such bytes: its largest multiple up to 32.
+struct PeriodTables {
+  alignas(32) std::uint8_t index[16][32];
+  std::uint8_t step[16];
+  constexpr PeriodTables() : index(), step() {
+    for (int d = 1; d < 16; ++d) {
+      for (int i = 0; i < 32; ++i)
+        index[d][i] = std::uint8_t(i % d);
+      step[d] = std::uint8_t(32 - 32 % d);
+    }
+  }
+};
+constexpr PeriodTables kPeriod;
+
+// The same match where 32-byte registers and byte shuffles are at hand: a distance below 16 as
+// its pattern shuffled into a register once (from the 16 bytes at the source, of which only the
+// pattern is used) and stored at steps of whole patterns, so a long run of a short pattern (a
+// flat area of a picture) takes a store per 22-32 bytes instead of one per 5-8. Longer distances
+// copy as above: whole registers there were slower on inputs of short matches from a few dozen
+// bytes back. The last store may write up to 31 bytes past the match.
+__attribute__((target("bmi2,avx2"))) inline void
+copyWithinWide(std::uint8_t* dst, std::uint32_t distance, std::uint32_t length) {
+  if (distance >= 16) {
+    copyWithin(dst, distance, length);
+    return;
+  }
+  std::uint8_t* const end = dst + length;
+  const __m256i bytes = _mm256_broadcastsi128_si256(
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst - distance)));
+  const __m256i pattern = _mm256_shuffle_epi8(
+      bytes, _mm256_load_si256(reinterpret_cast<const __m256i*>(kPeriod.index[distance])));
+  const std::size_t step = kPeriod.step[distance];
+  do {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), pattern);
+    dst += step;
+  } while (dst < end);
+}
+#endif
 
 // Output room past a match that the word copies may write (and clear again).
 constexpr std::int64_t kSpill = 32;
@@ -638,7 +682,12 @@ template <bool deflate64, bool bmi2>
         return FastExit::endOfBlock;
       return FastExit::nearEdge;
     }
-    copyWithin(op, distance, length);
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if constexpr (bmi2)
+      copyWithinWide(op, distance, length);
+    else
+#endif
+      copyWithin(op, distance, length);
     spilled = true;
     op += length;
   }
@@ -649,12 +698,13 @@ template <bool deflate64, bool bmi2>
 }
 
 // Every processor with BMI2 shifts by a register and extracts low bits in one instruction each,
-// without tying the count to one register: the fast loop is built for it as well, and chosen at
+// without tying the count to one register, and those with AVX2 as well store 32 bytes at once
+// and shuffle bytes within a register: the fast loop is built for both as well, and chosen at
 // run time.
 DeflateDecoder::FastExit DeflateDecoder::fastLoop() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  static const bool bmi2 = __builtin_cpu_supports("bmi2");
-  if (bmi2 && !deflate64_ && !plainLoopForTests.load(std::memory_order_relaxed))
+  static const bool bmi2Avx2 = __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("avx2");
+  if (bmi2Avx2 && !deflate64_ && !plainLoopForTests.load(std::memory_order_relaxed))
     return fastLoopBmi2();
 #endif
   return deflate64_ ? fastLoopBody<true, false>() : fastLoopPlain();
@@ -665,7 +715,7 @@ DeflateDecoder::FastExit DeflateDecoder::fastLoopPlain() {
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target("bmi2"))) DeflateDecoder::FastExit DeflateDecoder::fastLoopBmi2() {
+__attribute__((target("bmi2,avx2"))) DeflateDecoder::FastExit DeflateDecoder::fastLoopBmi2() {
   return fastLoopBody<false, true>();
 }
 #endif

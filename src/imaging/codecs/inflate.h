@@ -9,8 +9,9 @@
 // Speed: symbols come from a root table of packed entries (with sub-tables for long codes) and a
 // 64-bit bit buffer refilled by whole words. Far from the ends of input and output the decoder
 // runs a loop with one bounds check per refill (up to three literals, or a match) and copies
-// matches by words and 16-byte blocks (short distances as repeated patterns); near either end it
-// goes symbol by symbol with every check, so refusals at the edges stay exactly as they were.
+// matches by words and 16-byte blocks (short distances as repeated patterns, 32 bytes a store
+// where the processor has AVX2); near either end it goes symbol by symbol with every check, so
+// refusals at the edges stay exactly as they were.
 //
 // Streaming: the input may come in pieces (the IDAT chunks where they lie) and the output may be
 // handed on as it is decoded, keeping only the history that distances can reach (64 KB, since

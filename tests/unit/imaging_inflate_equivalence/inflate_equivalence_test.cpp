@@ -164,6 +164,29 @@ TEST_P(InflateEquivalence, ValidStreamsAndTheirEdges) {
       }
 }
 
+// Runs of a repeated pattern of every period up to past 32 (flat areas of pictures, whose matches
+// copy from a few bytes back), of lengths from one match to many, each run broken by a literal.
+TEST_P(InflateEquivalence, RunsOfEveryShortPeriod) {
+  std::mt19937 rng(4);
+  for (std::size_t period = 1; period <= 34; ++period) {
+    Bytes data;
+    for (std::size_t run : {3, 4, 17, 31, 32, 33, 64, 258, 259, 600, 1000}) {
+      Bytes pattern(period);
+      for (auto& c : pattern)
+        c = std::uint8_t(rng());
+      for (std::size_t i = 0; i < period + run; ++i)
+        data.push_back(pattern[i % period]);
+      data.push_back(std::uint8_t(rng()));
+    }
+    for (int level : {1, 9}) {
+      SCOPED_TRACE(::testing::Message() << "period " << period << " level " << level);
+      const auto n = std::int32_t(data.size());
+      expectSame(deflated(data, level, Z_DEFAULT_STRATEGY), data.size(), n);
+      expectSame(deflated(data, level, Z_DEFAULT_STRATEGY), data.size() + 40, n - 100);
+    }
+  }
+}
+
 // A stored block at the very end of the input: whether its header fits is judged from where a
 // byte-at-a-time reader would stand after looking ahead for the previous block's longest code.
 TEST_P(InflateEquivalence, StoredBlockAtTheEndOfTheInput) {
