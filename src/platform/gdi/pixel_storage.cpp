@@ -2,10 +2,14 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
 #include <system_error>
 #include <thread>
+#include <type_traits>
+#include <utility>
 
 namespace win::gdi_detail {
 namespace {
@@ -73,31 +77,74 @@ std::uint32_t* mapAligned(std::size_t bytes) {
   return reinterpret_cast<std::uint32_t*>(aligned);
 }
 
+// The last large unfilled block dropped, kept mapped for the next request of its size. One only:
+// what it keeps from the system is at most one picture's pixels.
+class KeptBlock {
+public:
+  constexpr KeptBlock() = default;
+  // Keeps `p` in place of the block kept before, which is given back to the system.
+  void keep(std::uint32_t* p, std::size_t bytes) {
+    std::uint32_t* before = nullptr;
+    std::size_t beforeBytes = 0;
+    {
+      const std::lock_guard lock(mutex_);
+      before = std::exchange(block_, p);
+      beforeBytes = std::exchange(bytes_, bytes);
+    }
+    if (before)
+      ::munmap(before, beforeBytes);
+  }
+  // The kept block when it is `bytes` long, else null.
+  std::uint32_t* take(std::size_t bytes) {
+    const std::lock_guard lock(mutex_);
+    if (!block_ || bytes_ != bytes)
+      return nullptr;
+    bytes_ = 0;
+    return std::exchange(block_, nullptr);
+  }
+
+private:
+  std::mutex mutex_;
+  std::uint32_t* block_ = nullptr;
+  std::size_t bytes_ = 0;
+};
+
+// Bitmaps in static objects are dropped at exit in any order: the kept block is never destroyed.
+constinit KeptBlock keptBlock;
+static_assert(std::is_trivially_destructible_v<KeptBlock>);
+
 } // namespace
 
 void FreePixels::operator()(std::uint32_t* p) const {
   if (pagesPending)
     pagesPending->wait(true);
-  if (mappedBytes)
+  if (mappedBytes && unfilled)
+    keptBlock.keep(p, mappedBytes);
+  else if (mappedBytes)
     ::munmap(p, mappedBytes);
   else
     std::free(p);
 }
 
-PixelStorage allocatePixels(std::size_t count) {
+PixelStorage allocatePixels(std::size_t count, Fill fill) {
   if (count > (std::numeric_limits<std::size_t>::max() - 2 * kHugePage) / sizeof(std::uint32_t))
     return nullptr;
   const std::size_t bytes = count * sizeof(std::uint32_t);
+  const bool unfilled = fill == Fill::none;
   if (bytes >= kHugeBlockFrom && !kHeapOnly) {
     const std::size_t mapped = roundUp(bytes, kHugePage);
+    if (std::uint32_t* kept = unfilled ? keptBlock.take(mapped) : nullptr)
+      return PixelStorage(kept, FreePixels{mapped, nullptr, true});
     std::uint32_t* p = mapAligned(mapped);
     if (!p)
       return nullptr;
     // A single huge page comes in one fault: a helper thread would cost more than it saves.
     return PixelStorage(
-        p, FreePixels{mapped, mapped > kHugePage ? makePagesAhead(p, mapped) : nullptr});
+        p, FreePixels{mapped, mapped > kHugePage ? makePagesAhead(p, mapped) : nullptr, unfilled});
   }
-  return PixelStorage(static_cast<std::uint32_t*>(std::calloc(count, sizeof(std::uint32_t))));
+  return PixelStorage(static_cast<std::uint32_t*>(unfilled
+                                                      ? std::malloc(std::max<std::size_t>(bytes, 1))
+                                                      : std::calloc(count, sizeof(std::uint32_t))));
 }
 
 } // namespace win::gdi_detail
