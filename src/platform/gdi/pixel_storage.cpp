@@ -21,6 +21,11 @@ constexpr std::size_t kHugePage = std::size_t(2) << 20;
 // A block of a quarter of a huge page or more takes a whole one: the frame's bitmap, the size of
 // its window (1 MB), and the skin's come in one fault each instead of two or three hundred.
 constexpr std::size_t kHugeBlockFrom = kHugePage / 4;
+// Unfilled blocks this large are mapped on their own too, in small pages, so that they can be
+// kept: from the heap, a block of this size is as often given back to the system when it is
+// freed and its pages touched afresh (on those machines, each first touch is costly) as reused.
+constexpr std::size_t kKeptBlockFrom = std::size_t(64) << 10;
+constexpr std::size_t kPage = std::size_t(4) << 10;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kHeapOnly = true; // the sanitizer watches heap blocks only: keep every block there
@@ -141,6 +146,15 @@ PixelStorage allocatePixels(std::size_t count, Fill fill) {
     // A single huge page comes in one fault: a helper thread would cost more than it saves.
     return PixelStorage(
         p, FreePixels{mapped, mapped > kHugePage ? makePagesAhead(p, mapped) : nullptr, unfilled});
+  }
+  if (unfilled && bytes >= kKeptBlockFrom && !kHeapOnly) {
+    const std::size_t mapped = roundUp(bytes, kPage);
+    if (std::uint32_t* kept = keptBlock.take(mapped))
+      return PixelStorage(kept, FreePixels{mapped, nullptr, true});
+    void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+      return nullptr;
+    return PixelStorage(static_cast<std::uint32_t*>(p), FreePixels{mapped, nullptr, true});
   }
   return PixelStorage(static_cast<std::uint32_t*>(unfilled
                                                       ? std::malloc(std::max<std::size_t>(bytes, 1))
