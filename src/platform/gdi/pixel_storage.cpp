@@ -82,8 +82,8 @@ std::uint32_t* mapAligned(std::size_t bytes) {
   return reinterpret_cast<std::uint32_t*>(aligned);
 }
 
-// The last large unfilled block dropped, kept mapped for the next request of its size. One only:
-// what it keeps from the system is at most one picture's pixels.
+// The last unfilled block of its own mapping dropped, kept for the next request of its size. One
+// only: what it keeps from the system is at most one picture's pixels.
 class KeptBlock {
 public:
   constexpr KeptBlock() = default;

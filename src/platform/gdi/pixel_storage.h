@@ -23,10 +23,10 @@ enum class Fill {
   none, // pixels as they are (for a caller that writes every one before reading any)
 };
 
-// `count` pixels; null when out of memory. Unfilled blocks come from the heap, or, when large,
-// are the last large unfilled block dropped if it is of the same size: a picture loaded into a
-// new bitmap each time, as the heap does for the pictures of other code, is decoded into memory
-// the last one warmed instead of into fresh pages the system zeroes.
+// `count` pixels; null when out of memory. Unfilled blocks of 64 KB and more are the last such
+// block dropped when it is of the same size (smaller ones come from the heap): a picture loaded
+// into a new bitmap each time is decoded into the memory the last one warmed, as the heap gives
+// other code's pictures, instead of into fresh pages the system zeroes.
 PixelStorage allocatePixels(std::size_t count, Fill fill = Fill::zero);
 
 } // namespace win::gdi_detail
