@@ -58,6 +58,14 @@ void c32bppDIB::deleteOwnDC() {
 }
 
 bool c32bppDIB::InitializeDIB(std::int32_t Width, std::int32_t Height) {
+  return makeDIB(Width, Height, false);
+}
+
+bool c32bppDIB::initializeToDraw(std::int32_t Width, std::int32_t Height) {
+  return makeDIB(Width, Height, true);
+}
+
+bool c32bppDIB::makeDIB(std::int32_t Width, std::int32_t Height, bool toDraw) {
   DestroyDIB();
   if (Width < 0 || Height == 0 || Height == std::numeric_limits<std::int32_t>::min())
     return false;
@@ -73,7 +81,8 @@ bool c32bppDIB::InitializeDIB(std::int32_t Width, std::int32_t Height) {
   info.bmiHeader.biSizeImage = std::uint32_t(bytes);
   void* bits = nullptr;
   // A DIB section of RGB colours takes nothing from the DC it is made for.
-  const win::HBITMAP section = win::CreateDIBSection(0, &info, win::DIB_RGB_COLORS, &bits);
+  const win::HBITMAP section = toDraw ? win::CreateDIBSectionToDraw(&info, &bits)
+                                      : win::CreateDIBSection(0, &info, win::DIB_RGB_COLORS, &bits);
   if (manageOwnDC_ && !ownDC_)
     createOwnDC();
   if (!section)

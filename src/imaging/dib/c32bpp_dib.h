@@ -170,6 +170,10 @@ public:
   std::uint32_t capabilityFlags() const { return flags_; }
   win::HDC ownDC() const { return ownDC_; }
   bool isSelectedInOwnDC() const { return displaced_ != 0; }
+  // InitializeDIB for a picture drawn onto the image whole through GDI+ at once (the GDI+
+  // bridge's load): the pixels are left for that draw to make, not zeroed first; the buffer is
+  // not to be read before it.
+  bool initializeToDraw(std::int32_t Width, std::int32_t Height);
 
 private:
   bool LoadPictureCore(win::HANDLE file, const std::u16string& FileName, const ByteArray* inStream,
@@ -182,6 +186,7 @@ private:
                      float LightAdjustment);
   void createOwnDC();
   void deleteOwnDC();
+  bool makeDIB(std::int32_t Width, std::int32_t Height, bool toDraw);
 
   bool highQuality_ = false;
   win::HBITMAP handle_ = 0;

@@ -108,8 +108,9 @@ bool cGDIPlus::LoadImageGDIplus(const std::u16string& FileName,
     return false;
   win::RectF bounds;
   int unit = 0;
+  // The draw below makes every pixel, or the image is destroyed.
   if (win::GdipGetImageBounds(image.get(), &bounds, &unit) != win::Ok ||
-      !cHost.InitializeDIB(roundEven(bounds.Width), roundEven(bounds.Height))) {
+      !cHost.initializeToDraw(roundEven(bounds.Width), roundEven(bounds.Height))) {
     cHost.DestroyDIB();
     return false;
   }

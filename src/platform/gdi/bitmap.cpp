@@ -36,7 +36,8 @@ void writeMonochromeRow(const BitmapObject& b, int y, const RGBQUAD& zero, const
 
 } // namespace
 
-std::shared_ptr<BitmapObject> gdi_detail::makeBitmap(int width, int height, int bitCount) {
+std::shared_ptr<BitmapObject> gdi_detail::makeBitmap(int width, int height, int bitCount,
+                                                     Fill fill) {
   const std::int64_t stride = paddedRow(bitCount, width);
   const std::int64_t bytes = stride * height;
   if (width <= 0 || height <= 0 || bytes > std::numeric_limits<std::int32_t>::max()) {
@@ -49,22 +50,18 @@ std::shared_ptr<BitmapObject> gdi_detail::makeBitmap(int width, int height, int 
   b->bitCount = bitCount;
   b->stride = int(stride);
   b->bytes = std::size_t(bytes);
-  b->storage = allocatePixels(std::size_t(bytes) / 4);
+  b->storage = allocatePixels(std::size_t(bytes) / 4, fill);
   if (!b->storage) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
+  b->unwritten = fill == Fill::none;
   return b;
 }
 
-HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, std::uint32_t usage, void** bits,
-                         std::intptr_t section, std::uint32_t) {
-  if (bits)
-    *bits = nullptr;
-  if (!info || usage != DIB_RGB_COLORS || section != 0) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
+namespace {
+
+HBITMAP makeSection(const BITMAPINFO* info, void** bits, Fill fill) {
   const BITMAPINFOHEADER& h = info->bmiHeader;
   const int bc = h.biBitCount;
   if (h.biSize < 40 || h.biCompression != BI_RGB || h.biPlanes != 1 ||
@@ -73,7 +70,8 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, std::uint32_t usage, void*
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  auto b = makeBitmap(h.biWidth, h.biHeight < 0 ? -h.biHeight : h.biHeight, bc);
+  auto b = makeBitmap(h.biWidth, h.biHeight < 0 ? -h.biHeight : h.biHeight, bc,
+                      bc == 32 ? fill : Fill::zero);
   if (!b)
     return 0;
   b->dibSection = true;
@@ -84,8 +82,31 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, std::uint32_t usage, void*
     b->colors.assign(info->bmiColors.begin(), info->bmiColors.begin() + n);
   }
   if (bits)
-    *bits = b->bits();
+    *bits = b->storage.get();
   return insertObject(std::move(b));
+}
+
+} // namespace
+
+HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, std::uint32_t usage, void** bits,
+                         std::intptr_t section, std::uint32_t) {
+  if (bits)
+    *bits = nullptr;
+  if (!info || usage != DIB_RGB_COLORS || section != 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  return makeSection(info, bits, Fill::zero);
+}
+
+HBITMAP CreateDIBSectionToDraw(const BITMAPINFO* info, void** bits) {
+  if (bits)
+    *bits = nullptr;
+  if (!info) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  return makeSection(info, bits, Fill::none);
 }
 
 HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {

@@ -16,8 +16,10 @@ std::function<std::shared_ptr<SurfaceTarget>(std::uintptr_t)>& windowSurfaces() 
 }
 
 void releaseBitmap(DcObject& dc) {
-  if (auto b = find<BitmapObject>(dc.bitmap); b && b->selectedInto)
+  if (auto b = find<BitmapObject>(dc.bitmap); b && b->selectedInto) {
     b->selectedInto = 0;
+    b->settle(); // its pixels go back to their owner set, whatever was drawn
+  }
   dc.bitmap = 0;
 }
 

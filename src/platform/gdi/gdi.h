@@ -47,6 +47,11 @@ int GetObject(HGDIOBJ object, DIBSECTION* out); // DIB sections only
 // the row order of the header; its rows are padded to 4 bytes. Drawing works on 32-bpp bitmaps.
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, std::uint32_t usage, void** bits,
                          std::intptr_t section = 0, std::uint32_t offset = 0);
+// The same, of 32 bpp, for a picture drawn onto it whole through GDI+ right after (the GDI+
+// bridge's load): its pixels are left for that first draw to make, which draws as onto an empty
+// bitmap. Until then any other use finds them 0 (other drawing, reads, the bitmap leaving its DC);
+// the caller does not read `bits` before.
+HBITMAP CreateDIBSectionToDraw(const BITMAPINFO* info, void** bits);
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height); // 32 bpp, top-down, zero-filled
 // Reads rows of a bitmap in the order the header asks (positive height: bottom-up): as 32-bpp
 // rows from a 32-bpp bitmap, or as 1-bpp rows padded to 4 bytes from a bitmap of any depth, each

@@ -38,18 +38,29 @@ public:
   PixelStorage storage;           // 32-bit units, so the blits may read whole pixels
   std::size_t bytes = 0;
   HDC selectedInto = 0;
+  // The pixels are not set yet (a section made for one draw to fill): the first GDI+ draw onto
+  // it makes them, and any other use finds them 0.
+  mutable bool unwritten = false;
 
-  std::uint8_t* bits() const { return reinterpret_cast<std::uint8_t*>(storage.get()); }
+  std::uint8_t* bits() const {
+    settle();
+    return reinterpret_cast<std::uint8_t*>(storage.get());
+  }
   // The pixels as a 32-bpp surface; empty for other depths.
   Surface surface() const;
+  // The same without making unwritten pixels 0: for the draw that makes them.
+  Surface unsettledSurface() const;
+  // Unwritten pixels made 0.
+  void settle() const;
   // Pixel (x, y), y counted from the top, of any depth as blue, green, red and alpha bytes (alpha
   // 0 below 32 bits). A monochrome bitmap without a colour table is black (0) and white (1).
   std::uint32_t pixel(int x, int y) const;
 };
 
 // A zero-filled bitmap (not yet in the handle table) with rows padded to 4 bytes; null when the
-// size is not positive or too large, or memory is short.
-std::shared_ptr<BitmapObject> makeBitmap(int width, int height, int bitCount);
+// size is not positive or too large, or memory is short. Unfilled, its pixels are unwritten.
+std::shared_ptr<BitmapObject> makeBitmap(int width, int height, int bitCount,
+                                         Fill fill = Fill::zero);
 
 class DcObject : public GdiObject {
 public:
@@ -92,6 +103,9 @@ HGDIOBJ insertStockObject(std::shared_ptr<GdiObject> object);
 // The surface a DC draws into now: the selected bitmap's (memory DC), the target's, or none.
 Surface surfaceOf(const DcObject& dc);
 Surface surfaceOf(HDC dc);
+// The same for a draw that makes every pixel of a bitmap whose pixels are unwritten: `unwritten`
+// tells whether they are, and the draw takes them over (it sets each pixel or makes it 0).
+Surface surfaceToFill(HDC dc, bool& unwritten);
 // Tells a target DC's owner that a drawing call changed its pixels.
 void surfaceChanged(HDC dc);
 

@@ -2,6 +2,9 @@
 #include "platform/gdi/gdi_objects.h"
 #include "platform/kernel/handle_table.h"
 
+#include <cstring>
+#include <utility>
+
 namespace win {
 namespace gdi_detail {
 namespace {
@@ -29,9 +32,21 @@ std::shared_ptr<GdiObject> removeObject(HGDIOBJ h) {
 }
 
 Surface BitmapObject::surface() const {
+  settle();
+  return unsettledSurface();
+}
+
+Surface BitmapObject::unsettledSurface() const {
   if (bitCount != 32 || !storage)
     return {};
-  return Surface{bits(), width, height, stride, bottomUp};
+  return Surface{reinterpret_cast<std::uint8_t*>(storage.get()), width, height, stride, bottomUp};
+}
+
+void BitmapObject::settle() const {
+  if (!unwritten)
+    return;
+  std::memset(storage.get(), 0, bytes);
+  unwritten = false;
 }
 
 HGDIOBJ insertStockObject(std::shared_ptr<GdiObject> object) {
@@ -72,6 +87,19 @@ Surface surfaceOf(const DcObject& dc) {
 Surface surfaceOf(HDC h) {
   auto dc = find<DcObject>(h);
   return dc ? surfaceOf(*dc) : Surface{};
+}
+
+Surface surfaceToFill(HDC h, bool& unwritten) {
+  unwritten = false;
+  auto dc = find<DcObject>(h);
+  if (!dc)
+    return {};
+  if (dc->kind == DcObject::Kind::Memory)
+    if (auto b = find<BitmapObject>(dc->bitmap); b && b->bitCount == 32) {
+      unwritten = std::exchange(b->unwritten, false);
+      return b->unsettledSurface();
+    }
+  return surfaceOf(*dc);
 }
 
 void surfaceChanged(HDC h) {

@@ -2,6 +2,8 @@
 
 #include <immintrin.h>
 
+#include <cstring>
+
 namespace win::gdiplus_detail {
 namespace {
 
@@ -82,6 +84,28 @@ void blendRowSse2(std::uint32_t* out, const std::uint32_t* in, std::int64_t n) {
     out[x] = over(out[x], straight ? premultiply(in[x]) : in[x]);
 }
 
+// Straight colour over an empty target: premultiplied, the target unread (clear groups are 0).
+void premultiplyRowSse2(std::uint32_t* out, const std::uint32_t* in, std::int64_t n) {
+  const __m128i alpha = _mm_set1_epi32(std::int32_t(0xFF000000u));
+  std::int64_t x = 0;
+  for (; x + 4 <= n; x += 4) {
+    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    const __m128i a = _mm_and_si128(s, alpha);
+    if (allZero4(a))
+      s = a;
+    else if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha)) != 0xFFFF)
+      s = _mm_or_si128(_mm_andnot_si128(alpha, byteMul4(s, inBothHalves(_mm_srli_epi32(s, 24)))),
+                       a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), s);
+  }
+  for (; x < n; ++x)
+    out[x] = premultiply(in[x]);
+}
+
+void copyRow(std::uint32_t* out, const std::uint32_t* in, std::int64_t n) {
+  std::memcpy(out, in, std::size_t(n) * 4);
+}
+
 void opaqueRowSse2(std::uint32_t* out, const std::uint32_t* in, std::int64_t n) {
   const __m128i alpha = _mm_set1_epi32(std::int32_t(0xFF000000u));
   std::int64_t x = 0;
@@ -145,6 +169,23 @@ SMS_AVX2 void blendRowAvx2(std::uint32_t* out, const std::uint32_t* in, std::int
     out[x] = over(out[x], straight ? premultiply(in[x]) : in[x]);
 }
 
+SMS_AVX2 void premultiplyRowAvx2(std::uint32_t* out, const std::uint32_t* in, std::int64_t n) {
+  const __m256i alpha = _mm256_set1_epi32(std::int32_t(0xFF000000u));
+  const __m256i spread =
+      _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1, 7,
+                       -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
+  std::int64_t x = 0;
+  for (; x + 8 <= n; x += 8) {
+    __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+    if (_mm256_testz_si256(s, alpha))
+      s = _mm256_setzero_si256();
+    else if (!_mm256_testc_si256(s, alpha))
+      s = _mm256_blendv_epi8(byteMul8(s, _mm256_shuffle_epi8(s, spread)), s, alpha);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), s);
+  }
+  premultiplyRowSse2(out + x, in + x, n - x);
+}
+
 SMS_AVX2 void opaqueRowAvx2(std::uint32_t* out, const std::uint32_t* in, std::int64_t n) {
   const __m256i alpha = _mm256_set1_epi32(std::int32_t(0xFF000000u));
   std::int64_t x = 0;
@@ -159,16 +200,20 @@ SMS_AVX2 void opaqueRowAvx2(std::uint32_t* out, const std::uint32_t* in, std::in
 
 } // namespace
 
-DrawRowFunction drawRowFor(RowLayout layout) {
+DrawRowFunction drawRowFor(RowLayout layout, bool ontoEmpty) {
   static const bool avx2 = __builtin_cpu_supports("avx2");
   switch (layout) {
   case RowLayout::opaque:
     return avx2 ? opaqueRowAvx2 : opaqueRowSse2;
   case RowLayout::straight:
+    if (ontoEmpty)
+      return avx2 ? premultiplyRowAvx2 : premultiplyRowSse2;
     return avx2 ? blendRowAvx2<true> : blendRowSse2<true>;
   case RowLayout::premultiplied:
     break;
   }
+  if (ontoEmpty)
+    return copyRow;
   return avx2 ? blendRowAvx2<false> : blendRowSse2<false>;
 }
 

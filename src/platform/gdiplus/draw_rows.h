@@ -14,7 +14,8 @@ enum class RowLayout {
 // n pixels of `in` onto `out`.
 using DrawRowFunction = void (*)(std::uint32_t* out, const std::uint32_t* in, std::int64_t n);
 
-// The fastest form for this processor.
-DrawRowFunction drawRowFor(RowLayout layout);
+// The fastest form for this processor. Onto an empty target (every pixel 0) the target is not
+// read: a pixel over 0 is the pixel premultiplied, so any target is overwritten.
+DrawRowFunction drawRowFor(RowLayout layout, bool ontoEmpty = false);
 
 } // namespace win::gdiplus_detail

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <utility>
 
 namespace win {
 using namespace gdiplus_detail;
@@ -74,6 +76,7 @@ public:
   }
 
   void decoded(int first, int count) override {
+    handedOn_ = first + count;
     if (straightIn_)
       return;
     const std::int64_t from = std::max<std::int64_t>(first, band_.top);
@@ -92,6 +95,13 @@ public:
              band_.width());
     }
     fetchAhead(surface_, band_, first + count, first + count + batchRows_);
+  }
+
+  // Picture rows from the first not handed on made 0 in the surface: after a decode that failed.
+  void clearRest() const {
+    for (std::int64_t y = std::max<std::int64_t>(handedOn_, band_.top); y < band_.bottom; ++y)
+      std::memset(surface_.pixels(int(y + band_.oy)) + (band_.left + band_.ox), 0,
+                  std::size_t(band_.width()) * 4);
   }
 
 private:
@@ -117,12 +127,20 @@ private:
   const bool oneRun_;
   const int batchRows_;
   int batch_ = 0;
+  int handedOn_ = 0; // rows 0 .. handedOn_ - 1 are in the surface
   std::unique_ptr<std::uint32_t[]> buffer_;
   std::size_t bufferSize_ = 0;
 };
 
+void clear(const Surface& surface) {
+  std::memset(surface.bits, 0, std::size_t(surface.stride) * std::size_t(surface.height));
+}
+
+// `unwritten`: the surface's pixels are not set yet and this draw is to make them. A first draw of
+// PNG data over all of the surface does, drawing as onto an empty surface; any other draw leaves
+// them to its caller, which makes them 0 first.
 Aligned drawAligned(ImageObject& image, const Surface& surface, REAL dstx, REAL dsty, REAL srcx,
-                    REAL srcy, REAL srcw, REAL srch) {
+                    REAL srcy, REAL srcw, REAL srch, bool& unwritten) {
   if (!image.decoded || image.flipX || image.flipY)
     return Aligned::notAligned;
   // PNG data drawn for the first time are decoded row by row onto the surface; from the second
@@ -148,10 +166,16 @@ Aligned drawAligned(ImageObject& image, const Surface& surface, REAL dstx, REAL 
                           surface.height - band.oy});
   if (band.width() <= 0)
     band.bottom = band.top; // nothing of any row is drawn
+  const bool fills = unwritten && streamed && band.ox == 0 && band.oy == 0 && band.left == 0 &&
+                     band.top == 0 && band.right == surface.width && band.bottom == surface.height;
+  if (unwritten && !fills)
+    clear(surface);
+  unwritten = false;
   const DrawRowFunction put =
       drawRowFor(format == QImage::Format_RGB32    ? RowLayout::opaque
                  : format == QImage::Format_ARGB32 ? RowLayout::straight
-                                                   : RowLayout::premultiplied);
+                                                   : RowLayout::premultiplied,
+                 fills);
   if (streamed) {
     image.pngStreamed = true;
     const bool straightIn =
@@ -159,6 +183,8 @@ Aligned drawAligned(ImageObject& image, const Surface& surface, REAL dstx, REAL 
     DrawnRows rows(surface, band, image.width(), image.height(), put, straightIn);
     if (image.png->rows(rows))
       return Aligned::drawn;
+    if (fills)
+      rows.clearRest();
     image.pngDamaged = true;
     return Aligned::damaged;
   }
@@ -240,7 +266,8 @@ GpStatus GdipDrawImageRectRect(GpGraphics gh, GpImage ih, REAL dstx, REAL dsty, 
     return GdiplusNotInitialized;
   if (dstw == 0 || dsth == 0)
     return Ok;
-  const Surface surface = gdi_detail::surfaceOf(g->dc);
+  bool unwritten = false;
+  const Surface surface = gdi_detail::surfaceToFill(g->dc, unwritten);
   if (!surface)
     return Ok; // a DC without pixels (the bare screen) shows nothing
   const bool aligned = !(attrs && attrs->enabled) && g->world.isIdentity() &&
@@ -248,7 +275,10 @@ GpStatus GdipDrawImageRectRect(GpGraphics gh, GpImage ih, REAL dstx, REAL dsty, 
                        dsth == srch && whole(dstx) && whole(dsty) && whole(srcx) && whole(srcy) &&
                        whole(srcw) && whole(srch);
   if (aligned) {
-    const Aligned drawn = drawAligned(*image, surface, dstx, dsty, srcx, srcy, srcw, srch);
+    const Aligned drawn =
+        drawAligned(*image, surface, dstx, dsty, srcx, srcy, srcw, srch, unwritten);
+    if (std::exchange(unwritten, false))
+      clear(surface); // not taken by the draw: 0 from here on, on every way out
     if (drawn != Aligned::notAligned)
       gdi_detail::surfaceChanged(g->dc);
     if (drawn == Aligned::damaged)
@@ -256,6 +286,8 @@ GpStatus GdipDrawImageRectRect(GpGraphics gh, GpImage ih, REAL dstx, REAL dsty, 
     if (drawn == Aligned::drawn)
       return Ok;
   }
+  if (std::exchange(unwritten, false))
+    clear(surface);
   if (!image->decode())
     return GenericError;
   QImage seen = image->oriented();

@@ -25,11 +25,12 @@ std::vector<std::uint8_t> pngOf(const QImage& image) {
   return {bytes.begin(), bytes.end()};
 }
 
-// Straight colour with every pair of colour and alpha: alpha down the rows, red across.
-QImage everyAlpha() {
-  QImage image(256, 256, QImage::Format_ARGB32);
+// Straight colour with every pair of colour and alpha: alpha down the rows, red across (a narrower
+// picture ends its rows in pixels short of a whole vector group).
+QImage everyAlpha(int width = 256) {
+  QImage image(width, 256, QImage::Format_ARGB32);
   for (int y = 0; y < 256; ++y)
-    for (int x = 0; x < 256; ++x)
+    for (int x = 0; x < width; ++x)
       image.setPixel(x, y, qRgba(x, 255 - x, x ^ y, y));
   return image;
 }
@@ -121,7 +122,10 @@ TEST(GdiplusStandIn, WholePixelDrawsMatchQPainter) {
   const struct {
     const char* name;
     QImage picture;
-  } sources[] = {{"every alpha", everyAlpha()}, {"opaque", opaque()}, {"palette", palette()}};
+  } sources[] = {{"every alpha", everyAlpha()},
+                 {"every alpha, 45 wide", everyAlpha(45)},
+                 {"opaque", opaque()},
+                 {"palette", palette()}};
   for (const auto& source : sources) {
     const MemoryStream stream(pngOf(source.picture));
     const QImage decoded = QImage::fromData(stream.bytes().data(), int(stream.size()), "png");
@@ -144,7 +148,7 @@ TEST(GdiplusStandIn, WholePixelDrawsMatchQPainter) {
          {std::tuple{true, 5, Background::mixed}, std::tuple{false, 5, Background::mixed},
           std::tuple{true, 0, Background::mixed}, std::tuple{false, 0, Background::runs},
           std::tuple{true, 0, Background::runs}, std::tuple{true, 0, Background::empty},
-          std::tuple{false, 5, Background::empty}}) {
+          std::tuple{false, 5, Background::empty}, std::tuple{false, 0, Background::empty}}) {
       for (const Placement& p : placements) {
         for (const bool first : {true, false}) {
           GdipImagePtr fresh;
@@ -235,6 +239,93 @@ TEST(GdiplusStandIn, CutAndDamagedPngDataFailClearly) {
   EXPECT_EQ(GdipSaveImageToStream(image.get(), &saved, &encoders.back().Clsid, nullptr),
             GenericError);
   EXPECT_EQ(saved.size(), 0u);
+}
+
+// A section made for a draw is handed memory as it is (a block an earlier picture of its size
+// left, here a pattern). A first draw of PNG data over all of it gives the pixels it gives on a
+// zeroed section, also when the decode fails partway (the rows not decoded are 0); without such a
+// draw, everything else finds it empty: its rows read through the layer, another draw, and its
+// memory once it has left its DC.
+TEST(GdiplusStandIn, SectionsMadeToDrawOntoMatchZeroedOnes) {
+  GdiplusSession session;
+  ASSERT_TRUE(session);
+  QImage large(640, 420, QImage::Format_ARGB32); // pixels in a block of their own
+  for (int y = 0; y < large.height(); ++y)
+    for (int x = 0; x < large.width(); ++x)
+      large.setPixel(x, y, qRgba(x & 0xFF, y & 0xFF, (x * y) & 0xFF, (x + y) % 3 ? 255 : x & 0xFF));
+  enum class Then { drawWhole, drawPart, readRows, leaveDC };
+  const struct {
+    const char* name;
+    QImage picture;
+    bool damaged; // a byte of its image data changed: the decode fails partway
+    Then then;
+  } cases[] = {
+      {"alpha, drawn whole", everyAlpha(), false, Then::drawWhole},
+      {"alpha, 45 wide, drawn whole", everyAlpha(45), false, Then::drawWhole},
+      {"opaque, drawn whole", opaque(), false, Then::drawWhole},
+      {"large, drawn whole", large, false, Then::drawWhole},
+      {"large, damaged, drawn whole", large, true, Then::drawWhole},
+      {"opaque, damaged, drawn whole", opaque(), true, Then::drawWhole},
+      {"large, drawn in part", large, false, Then::drawPart},
+      {"alpha, drawn in part", everyAlpha(), false, Then::drawPart},
+      {"large, rows read", large, false, Then::readRows},
+      {"large, out of its DC", large, false, Then::leaveDC},
+      {"alpha, out of its DC", everyAlpha(), false, Then::leaveDC},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> png = pngOf(c.picture);
+    if (c.damaged) {
+      const auto idat =
+          std::search(png.begin(), png.end(), std::begin("IDAT"), std::begin("IDAT") + 4);
+      ASSERT_NE(idat, png.end());
+      idat[std::distance(idat, png.end()) / 2] ^= 0x55;
+    }
+    const MemoryStream stream(png);
+    const int w = c.picture.width(), h = c.picture.height();
+    const std::size_t n = std::size_t(w) * std::size_t(h);
+    BITMAPINFO info;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = h;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    {
+      UniqueBitmap before(CreateDIBSectionToDraw(&info, &bits));
+      ASSERT_TRUE(before);
+      std::memset(bits, 0xA5, n * 4);
+    }
+    UniqueBitmap made(CreateDIBSectionToDraw(&info, &bits));
+    ASSERT_TRUE(made);
+    auto* pixels = static_cast<std::uint32_t*>(bits);
+    void* zeroedBits = nullptr;
+    UniqueBitmap zeroed = section32(w, h, true, &zeroedBits);
+    const Placement whole{0, 0, 0, 0, w, h}, part{3, 2, 0, 0, w / 2, h / 2};
+    switch (c.then) {
+    case Then::drawWhole:
+    case Then::drawPart: {
+      const Placement& p = c.then == Then::drawWhole ? whole : part;
+      GdipImagePtr once, again;
+      ASSERT_EQ(GdipLoadImageFromStream(&stream, once.out()), Ok);
+      ASSERT_EQ(GdipLoadImageFromStream(&stream, again.out()), Ok);
+      const GpStatus status = drawOnto(made.get(), once.get(), p);
+      EXPECT_EQ(status, drawOnto(zeroed.get(), again.get(), p));
+      break;
+    }
+    case Then::readRows: {
+      std::vector<std::uint32_t> rows(n, 1);
+      EXPECT_EQ(GetDIBits(0, made.get(), 0, std::uint32_t(h), rows.data(), &info, DIB_RGB_COLORS),
+                h);
+      EXPECT_EQ(std::count(rows.begin(), rows.end(), 0u), std::ptrdiff_t(n));
+      break;
+    }
+    case Then::leaveDC: {
+      UniqueDC dc(CreateCompatibleDC(0));
+      SelectionGuard select(dc.get(), made.get());
+      break;
+    }
+    }
+    EXPECT_EQ(std::memcmp(pixels, zeroedBits, n * 4), 0);
+  }
 }
 
 } // namespace

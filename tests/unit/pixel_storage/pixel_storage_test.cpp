@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -46,6 +47,33 @@ TEST(PixelStorage, LargeBlocksDroppedOrDrawnOnAtOnce) {
     }
     for (std::size_t i = 0; i < count; i += 1021)
       ASSERT_EQ(drawn[i], 0xFF000000u | std::uint32_t(i));
+  }
+}
+
+// Blocks asked for unfilled hold what is written to them; one dropped with pixels in it never
+// shows in a block asked for zeroed, of its size or another, and the next unfilled block of
+// another size is whole (its last pixel holds what is written there).
+TEST(PixelStorage, UnfilledBlocksNeverShowInZeroedOnes) {
+  using win::gdi_detail::Fill;
+  for (const std::size_t count :
+       {std::size_t(1000), kHugePage / 4 + 1, std::size_t(1920) * 1080, std::size_t(2560) * 1600}) {
+    SCOPED_TRACE(count);
+    for (int round = 0; round < 2; ++round) {
+      {
+        auto unfilled = allocatePixels(count, Fill::none);
+        ASSERT_TRUE(unfilled);
+        for (std::size_t i = 0; i < count; ++i)
+          unfilled[i] = 0xA5A5A5A5u;
+        EXPECT_EQ(unfilled[count - 1], 0xA5A5A5A5u);
+      }
+      auto zeroed = allocatePixels(count);
+      ASSERT_TRUE(zeroed);
+      EXPECT_EQ(std::count(zeroed.get(), zeroed.get() + count, 0u), std::ptrdiff_t(count));
+      auto larger = allocatePixels(count + kHugePage, Fill::none);
+      ASSERT_TRUE(larger);
+      larger[count + kHugePage - 1] = 1;
+      EXPECT_EQ(larger[count + kHugePage - 1], 1u);
+    }
   }
 }
 
