@@ -138,6 +138,86 @@ template <int Step, int Rows>
   });
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+#define SMS_SHUFFLES __attribute__((target("avx2")))
+
+// One RGB pixel of each row as in averageLanes; its three restored bytes go on top of the row's
+// last sixteen (`done`), the oldest three dropped.
+template <int Rows>
+SMS_SHUFFLES inline void averageRgbPixel(__m128i (&notA)[Rows], __m128i (&done)[Rows],
+                                         std::uint8_t* px, std::size_t stride, __m128i notB,
+                                         bool wide) {
+  const __m128i ones = _mm_set1_epi8(-1);
+#pragma GCC unroll 4
+  for (int k = 0; k < Rows; ++k, px += stride) {
+    notA[k] = _mm_sub_epi8(_mm_avg_epu8(notA[k], notB), bytesAt<3>(px, wide));
+    notB = notA[k];
+    done[k] = _mm_alignr_epi8(_mm_xor_si128(notA[k], ones), done[k], 3);
+  }
+}
+
+// Average over RGB rows (at least six pixels) as averageLanes does, but each row's restored bytes
+// gathered five pixels at a time and stored sixteen at once, the byte before the five with them:
+// three bytes stored on their own take four operations, and a store of four would overlap the
+// next pixel's load.
+template <int Rows>
+SMS_SHUFFLES void averageLanesRgb(std::uint8_t* first, std::size_t stride,
+                                  const std::uint8_t* prior, std::int64_t n) {
+  const __m128i ones = _mm_set1_epi8(-1);
+  __m128i notA[Rows], done[Rows];
+  for (int k = 0; k < Rows; ++k) {
+    notA[k] = ones;
+    done[k] = _mm_setzero_si128();
+  }
+  std::int64_t i = 0;
+  for (; i + 16 <= n; i += 15) {
+#pragma GCC unroll 5
+    for (int p = 0; p < 15; p += 3)
+      averageRgbPixel<Rows>(notA, done, first + i + p, stride,
+                            _mm_xor_si128(bytesAt<3>(prior + i + p, true), ones), true);
+    std::uint8_t* row = first + i;
+    for (int k = 0; k < Rows; ++k, row += stride) {
+      if (i == 0) { // no byte before the row: the fifteen bytes as two stores of eight
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(row), _mm_srli_si128(done[k], 1));
+        _mm_storeh_pd(reinterpret_cast<double*>(row + 7), _mm_castsi128_pd(done[k]));
+      } else {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row - 1), done[k]);
+      }
+    }
+  }
+  for (; i < n; i += 3) {
+    const bool wide = i + 6 <= n;
+    averageRgbPixel<Rows>(notA, done, first + i, stride,
+                          _mm_xor_si128(bytesAt<3>(prior + i, wide), ones), wide);
+  }
+  // The row's last sixteen bytes, five pixels or more of them restored since the last store.
+  std::uint8_t* row = first + n - 16;
+  for (int k = 0; k < Rows; ++k, row += stride)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row), done[k]);
+}
+
+bool averageRgbShuffled(std::uint8_t* first, std::size_t stride, int rows,
+                        const std::uint8_t* prior, std::int64_t n) {
+  if (n < 18)
+    return false;
+  switch (rows) {
+  case 1:
+    averageLanesRgb<1>(first, stride, prior, n);
+    break;
+  case 2:
+    averageLanesRgb<2>(first, stride, prior, n);
+    break;
+  case 3:
+    averageLanesRgb<3>(first, stride, prior, n);
+    break;
+  default:
+    averageLanesRgb<4>(first, stride, prior, n);
+    break;
+  }
+  return true;
+}
+#endif
+
 template <int Step> void paethLanes(std::uint8_t* row, const std::uint8_t* prior, std::int64_t n) {
   const __m128i low = _mm_set1_epi16(0xFF);
   __m128i a = _mm_setzero_si128(), c = _mm_setzero_si128();
@@ -290,11 +370,16 @@ template <int Step>
 }
 
 // False for a pixel size without a lane form. Rows of these pixels hold whole pixels only.
+template <bool Shuffles>
 [[gnu::always_inline]] inline bool averageInLanes(std::uint8_t* first, std::size_t stride, int rows,
                                                   const std::uint8_t* prior, std::int64_t n,
                                                   int step) {
   switch (step) {
   case 3:
+#if defined(__x86_64__) || defined(__i386__)
+    if (Shuffles && averageRgbShuffled(first, stride, rows, prior, n))
+      return true;
+#endif
     averageLanesOfCount<3>(first, stride, rows, prior, n);
     return true;
   case 4:
@@ -312,7 +397,7 @@ template <int Step>
 
 bool averageInLanesSse2(std::uint8_t* first, std::size_t stride, int rows,
                         const std::uint8_t* prior, std::int64_t n, int step) {
-  return averageInLanes(first, stride, rows, prior, n, step);
+  return averageInLanes<false>(first, stride, rows, prior, n, step);
 }
 #endif
 
@@ -322,7 +407,7 @@ bool averageInLanesSse2(std::uint8_t* first, std::size_t stride, int rows,
 __attribute__((target("avx2"))) bool averageInLanesAvx2(std::uint8_t* first, std::size_t stride,
                                                         int rows, const std::uint8_t* prior,
                                                         std::int64_t n, int step) {
-  return averageInLanes(first, stride, rows, prior, n, step);
+  return averageInLanes<true>(first, stride, rows, prior, n, step);
 }
 #endif
 
