@@ -139,14 +139,13 @@ template <int Step, int Rows>
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-#define SMS_SHUFFLES __attribute__((target("avx2")))
+#define SMS_AVX2 __attribute__((target("avx2")))
 
 // One RGB pixel of each row as in averageLanes; its three restored bytes go on top of the row's
 // last sixteen (`done`), the oldest three dropped.
 template <int Rows>
-SMS_SHUFFLES inline void averageRgbPixel(__m128i (&notA)[Rows], __m128i (&done)[Rows],
-                                         std::uint8_t* px, std::size_t stride, __m128i notB,
-                                         bool wide) {
+SMS_AVX2 inline void averageRgbPixel(__m128i (&notA)[Rows], __m128i (&done)[Rows], std::uint8_t* px,
+                                     std::size_t stride, __m128i notB, bool wide) {
   const __m128i ones = _mm_set1_epi8(-1);
 #pragma GCC unroll 4
   for (int k = 0; k < Rows; ++k, px += stride) {
@@ -161,8 +160,8 @@ SMS_SHUFFLES inline void averageRgbPixel(__m128i (&notA)[Rows], __m128i (&done)[
 // three bytes stored on their own take four operations, and a store of four would overlap the
 // next pixel's load.
 template <int Rows>
-SMS_SHUFFLES void averageLanesRgb(std::uint8_t* first, std::size_t stride,
-                                  const std::uint8_t* prior, std::int64_t n) {
+SMS_AVX2 void averageLanesRgb(std::uint8_t* first, std::size_t stride, const std::uint8_t* prior,
+                              std::int64_t n) {
   const __m128i ones = _mm_set1_epi8(-1);
   __m128i notA[Rows], done[Rows];
   for (int k = 0; k < Rows; ++k) {
@@ -401,7 +400,7 @@ bool averageInLanesSse2(std::uint8_t* first, std::size_t stride, int rows,
 }
 #endif
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
 // The same loops in the three-operand forms, which spare the register copies that the two-operand
 // ones need for four chains. Chosen at run time.
 __attribute__((target("avx2"))) bool averageInLanesAvx2(std::uint8_t* first, std::size_t stride,
@@ -415,7 +414,7 @@ __attribute__((target("avx2"))) bool averageInLanesAvx2(std::uint8_t* first, std
 
 void unfilterAverageRows(std::uint8_t* first, std::size_t stride, int rows,
                          const std::uint8_t* prior, std::int64_t n, int step) {
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
   static const bool avx2 = __builtin_cpu_supports("avx2");
   if (avx2 && averageInLanesAvx2(first, stride, rows, prior, n, step))
     return;
