@@ -178,7 +178,7 @@ SMS_AVX2 void averageLanesRgb(std::uint8_t* first, std::size_t stride, const std
     for (int k = 0; k < Rows; ++k, row += stride) {
       if (i == 0) { // no byte before the row: the fifteen bytes as two stores of eight
         _mm_storel_epi64(reinterpret_cast<__m128i*>(row), _mm_srli_si128(done[k], 1));
-        _mm_storeh_pd(reinterpret_cast<double*>(row + 7), _mm_castsi128_pd(done[k]));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(row + 7), _mm_srli_si128(done[k], 8));
       } else {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(row - 1), done[k]);
       }
