@@ -118,10 +118,9 @@ public:
   RowAssembler(cPNGparser& reader, const std::vector<PassRows>& passes)
       : reader_(reader), passes_(passes),
         widest_(std::size_t(reader.GetRowBytes(reader.state_.width)) + 1),
-        // No more rows than the picture has: a small picture gets a small buffer.
-        windowRows_(std::clamp<std::size_t>(kWindowBytes / widest_, 1,
-                                            std::size_t(std::max(reader.state_.height, 1)))),
-        buffer_(std::make_unique_for_overwrite<std::uint8_t[]>((windowRows_ + 1) * widest_)) {
+        windowRows_(windowRowsFor(widest_, reader.state_.height)),
+        buffer_(std::make_unique_for_overwrite<std::uint8_t[]>((windowRows_ + 1) * widest_)),
+        step_(stepOf(reader)), neverFails_(reader.state_.interlace == 0 && step_ >= 3) {
     startWindow();
   }
 
@@ -144,20 +143,21 @@ public:
       std::uint8_t* r = window() + done_ * stride;
       const std::int32_t j = row_ + std::int32_t(done_);
       const std::uint8_t* prior = j == 0 ? nullptr : (done_ == 0 ? above() : r - stride) + 1;
-      bool unfiltered = nextUnfiltered_;
-      nextUnfiltered_ = false;
-      // Average and Paeth undo a row as one chain from pixel to pixel; two rows of the same of
-      // them, the second in this window, are undone together, the second waiting for its bytes.
-      const std::uint8_t filter = r[0];
-      if (!unfiltered && prior && (filter == kFilterAverage || filter == kFilterPaeth) &&
-          done_ + 1 < rowsInWindow_ && (filled_ <= (done_ + 1) * stride || r[stride] == filter)) {
-        if ((done_ + 2) * stride > filled_)
+      bool unfiltered = unfilteredAhead_ > 0;
+      if (unfiltered) {
+        --unfilteredAhead_;
+      } else if (prior) {
+        const std::size_t rows = rowsAlike(r[0], stride);
+        if (rows == 0)
           break;
-        std::int32_t bpp = 0, step = 0;
-        reader_.GetPixelGeometry(bpp, step);
-        (filter == kFilterAverage ? unfilterAverageTwoRows : unfilterPaethTwoRows)(
-            r + 1, r + stride + 1, prior, pass.rowBytes, step);
-        unfiltered = nextUnfiltered_ = true;
+        if (rows > 1) {
+          if (r[0] == kFilterAverage)
+            unfilterAverageRows(r + 1, stride, int(rows), prior, pass.rowBytes, step_);
+          else
+            unfilterPaethTwoRows(r + 1, r + stride + 1, prior, pass.rowBytes, step_);
+          unfiltered = true;
+          unfilteredAhead_ = rows - 1;
+        }
       }
       if (const PngResult result = reader_.decodeRow(pass, j, r, prior, unfiltered);
           result != PngResult::decoded)
@@ -193,12 +193,47 @@ private:
   // About this much inflated data is undone at a time, while it is still in the cache.
   static constexpr std::size_t kWindowBytes = std::size_t(1) << 18;
 
+  // No more rows than the picture has (a small picture gets a small buffer); a window of fewer
+  // holds a multiple of four where it can, so that rows undone four at a time fill it.
+  static std::size_t windowRowsFor(std::size_t widest, std::int32_t height) {
+    const std::size_t fit = std::max<std::size_t>(kWindowBytes / widest, 1);
+    if (fit >= std::size_t(std::max(height, 1)))
+      return std::size_t(std::max(height, 1));
+    return fit > 4 ? fit & ~std::size_t(3) : fit;
+  }
+  static std::int32_t stepOf(const cPNGparser& reader) {
+    std::int32_t bpp = 0, step = 0;
+    reader.GetPixelGeometry(bpp, step);
+    return step;
+  }
+
+  // Average and Paeth undo a row as one chain from pixel to pixel, so rows of the same of them in
+  // this window are undone together: how many from the current one on (whole, as it is), or 0
+  // while one that may join has not come in whole. Average takes up to four rows where their
+  // conversion cannot fail (whole-byte pixels of three bytes or more in a plain image), two
+  // otherwise, as does Paeth, so that a failing row is still met after the same bytes.
+  std::size_t rowsAlike(std::uint8_t filter, std::size_t stride) const {
+    std::size_t most = 1;
+    if (filter == kFilterPaeth || filter == kFilterAverage)
+      most = filter == kFilterAverage && neverFails_ ? 4 : 2;
+    most = std::min(most, rowsInWindow_ - done_);
+    std::size_t rows = 1;
+    for (; rows < most; ++rows) {
+      const std::size_t start = (done_ + rows) * stride;
+      if (filled_ <= start)
+        return 0; // its filter byte is still to come
+      if (window()[start] != filter)
+        return rows; // and those before it are whole
+    }
+    return (done_ + rows) * stride <= filled_ ? rows : 0;
+  }
+
   std::uint8_t* above() const { return buffer_.get(); }
   std::uint8_t* window() const { return buffer_.get() + widest_; }
   std::size_t stride() const { return std::size_t(passes_[passIndex_].rowBytes) + 1; }
   void startWindow() {
     filled_ = done_ = 0;
-    nextUnfiltered_ = false;
+    unfilteredAhead_ = 0;
     rowsInWindow_ = allRows() ? 0
                               : std::min<std::size_t>(windowRows_,
                                                       std::size_t(passes_[passIndex_].rows - row_));
@@ -212,7 +247,9 @@ private:
   std::size_t passIndex_ = 0;
   std::int32_t row_ = 0; // of the current pass, at the window's first row
   std::size_t filled_ = 0, done_ = 0, rowsInWindow_ = 0;
-  bool nextUnfiltered_ = false; // the next row's filter was undone with this one's
+  std::size_t unfilteredAhead_ = 0; // rows after this one whose filter was undone with its own
+  const std::int32_t step_;         // bytes of a pixel, as the filters count them
+  const bool neverFails_;
 };
 
 // zlib's stream interface, fed chunk by chunk, writing a window of rows at a time. It decides as

@@ -111,42 +111,111 @@ template <int Step> void subLanes(std::uint8_t* row, std::int64_t n) {
   });
 }
 
-template <int Step>
-void averageLanes(std::uint8_t* row, const std::uint8_t* prior, std::int64_t n) {
-  // The left pixel is carried inverted: (a + b) / 2 rounded down is ~avg(~a, ~b) with avg
-  // rounding up, so ~(x + (a + b) / 2) = avg(~a, ~b) - x. Two operations from one pixel to the
-  // next, the inversions of b and of the result off that chain.
+// Average over `Rows` rows, each under the one before (the first under prior), undone side by
+// side: pixel i of a row needs pixel i of the row above, just restored, and its own left pixel, so
+// the rows' chains run together, a pixel apart, instead of one after the other. The left pixel is
+// carried inverted: (a + b) / 2 rounded down is ~avg(~a, ~b) with avg rounding up, so
+// ~(x + (a + b) / 2) = avg(~a, ~b) - x, two operations from one pixel to the next, the inversions
+// of the row above and of the stored result off that chain; a row's inverted result is the next
+// row's ~b as it stands.
+template <int Step, int Rows>
+[[gnu::always_inline]] inline void averageLanes(std::uint8_t* first, std::size_t stride,
+                                                const std::uint8_t* prior, std::int64_t n) {
   const __m128i ones = _mm_set1_epi8(-1);
-  __m128i notA = ones;
+  __m128i notA[Rows];
+  for (__m128i& v : notA)
+    v = ones;
   forPixels<Step>(n, [&](std::int64_t i, auto wide) {
     constexpr bool kWide = decltype(wide)::value;
-    const __m128i notB = _mm_xor_si128(bytesAt<Step>(prior + i, kWide), ones);
-    const __m128i x = bytesAt<Step>(row + i, kWide);
-    notA = _mm_sub_epi8(_mm_avg_epu8(notA, notB), x);
-    storeBytes<Step>(row + i, _mm_xor_si128(notA, ones));
+    __m128i notB = _mm_xor_si128(bytesAt<Step>(prior + i, kWide), ones);
+    std::uint8_t* px = first + i;
+#pragma GCC unroll 4
+    for (int k = 0; k < Rows; ++k, px += stride) {
+      notA[k] = _mm_sub_epi8(_mm_avg_epu8(notA[k], notB), bytesAt<Step>(px, kWide));
+      notB = notA[k];
+      storeBytes<Step>(px, _mm_xor_si128(notA[k], ones));
+    }
   });
 }
 
-// Two rows with Average, the second under the first, undone side by side: pixel i of the second
-// needs pixel i of the first, just restored, and its own left pixel, so the two chains run
-// together, a pixel apart, instead of one after the other. The first row's restored pixel is
-// already inverted, which is the second row's ~b.
-template <int Step>
-void averageLanesTwoRows(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* prior,
-                         std::int64_t n) {
+#if defined(__x86_64__) || defined(__i386__)
+#define SMS_AVX2 __attribute__((target("avx2")))
+
+// One RGB pixel of each row as in averageLanes; its three restored bytes go on top of the row's
+// last sixteen (`done`), the oldest three dropped.
+template <int Rows>
+SMS_AVX2 inline void averageRgbPixel(__m128i (&notA)[Rows], __m128i (&done)[Rows], std::uint8_t* px,
+                                     std::size_t stride, __m128i notB, bool wide) {
   const __m128i ones = _mm_set1_epi8(-1);
-  __m128i notA1 = ones, notA2 = ones;
-  forPixels<Step>(n, [&](std::int64_t i, auto wide) {
-    constexpr bool kWide = decltype(wide)::value;
-    const __m128i notB1 = _mm_xor_si128(bytesAt<Step>(prior + i, kWide), ones);
-    const __m128i x1 = bytesAt<Step>(first + i, kWide);
-    const __m128i x2 = bytesAt<Step>(second + i, kWide);
-    notA1 = _mm_sub_epi8(_mm_avg_epu8(notA1, notB1), x1);
-    notA2 = _mm_sub_epi8(_mm_avg_epu8(notA2, notA1), x2);
-    storeBytes<Step>(first + i, _mm_xor_si128(notA1, ones));
-    storeBytes<Step>(second + i, _mm_xor_si128(notA2, ones));
-  });
+#pragma GCC unroll 4
+  for (int k = 0; k < Rows; ++k, px += stride) {
+    notA[k] = _mm_sub_epi8(_mm_avg_epu8(notA[k], notB), bytesAt<3>(px, wide));
+    notB = notA[k];
+    done[k] = _mm_alignr_epi8(_mm_xor_si128(notA[k], ones), done[k], 3);
+  }
 }
+
+// Average over RGB rows (at least six pixels) as averageLanes does, but each row's restored bytes
+// gathered five pixels at a time and stored sixteen at once, the byte before the five with them:
+// three bytes stored on their own take four operations, and a store of four would overlap the
+// next pixel's load.
+template <int Rows>
+SMS_AVX2 void averageLanesRgb(std::uint8_t* first, std::size_t stride, const std::uint8_t* prior,
+                              std::int64_t n) {
+  const __m128i ones = _mm_set1_epi8(-1);
+  __m128i notA[Rows], done[Rows];
+  for (int k = 0; k < Rows; ++k) {
+    notA[k] = ones;
+    done[k] = _mm_setzero_si128();
+  }
+  std::int64_t i = 0;
+  for (; i + 16 <= n; i += 15) {
+#pragma GCC unroll 5
+    for (int p = 0; p < 15; p += 3)
+      averageRgbPixel<Rows>(notA, done, first + i + p, stride,
+                            _mm_xor_si128(bytesAt<3>(prior + i + p, true), ones), true);
+    std::uint8_t* row = first + i;
+    for (int k = 0; k < Rows; ++k, row += stride) {
+      if (i == 0) { // no byte before the row: the fifteen bytes as two stores of eight
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(row), _mm_srli_si128(done[k], 1));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(row + 7), _mm_srli_si128(done[k], 8));
+      } else {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row - 1), done[k]);
+      }
+    }
+  }
+  for (; i < n; i += 3) {
+    const bool wide = i + 6 <= n;
+    averageRgbPixel<Rows>(notA, done, first + i, stride,
+                          _mm_xor_si128(bytesAt<3>(prior + i, wide), ones), wide);
+  }
+  // The row's last sixteen bytes, five pixels or more of them restored since the last store.
+  std::uint8_t* row = first + n - 16;
+  for (int k = 0; k < Rows; ++k, row += stride)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row), done[k]);
+}
+
+bool averageRgbShuffled(std::uint8_t* first, std::size_t stride, int rows,
+                        const std::uint8_t* prior, std::int64_t n) {
+  if (n < 18)
+    return false;
+  switch (rows) {
+  case 1:
+    averageLanesRgb<1>(first, stride, prior, n);
+    break;
+  case 2:
+    averageLanesRgb<2>(first, stride, prior, n);
+    break;
+  case 3:
+    averageLanesRgb<3>(first, stride, prior, n);
+    break;
+  default:
+    averageLanesRgb<4>(first, stride, prior, n);
+    break;
+  }
+  return true;
+}
+#endif
 
 template <int Step> void paethLanes(std::uint8_t* row, const std::uint8_t* prior, std::int64_t n) {
   const __m128i low = _mm_set1_epi16(0xFF);
@@ -280,26 +349,91 @@ void unfilterUp(std::uint8_t* row, const std::uint8_t* prior, std::int64_t n) {
     row[i] = std::uint8_t(row[i] + prior[i]);
 }
 
+namespace {
+
+#if defined(__SSE2__)
+template <int Step>
+[[gnu::always_inline]] inline void averageLanesOfCount(std::uint8_t* first, std::size_t stride,
+                                                       int rows, const std::uint8_t* prior,
+                                                       std::int64_t n) {
+  switch (rows) {
+  case 1:
+    return averageLanes<Step, 1>(first, stride, prior, n);
+  case 2:
+    return averageLanes<Step, 2>(first, stride, prior, n);
+  case 3:
+    return averageLanes<Step, 3>(first, stride, prior, n);
+  default:
+    return averageLanes<Step, 4>(first, stride, prior, n);
+  }
+}
+
+// False for a pixel size without a lane form. Rows of these pixels hold whole pixels only.
+template <bool Shuffles>
+[[gnu::always_inline]] inline bool averageInLanes(std::uint8_t* first, std::size_t stride, int rows,
+                                                  const std::uint8_t* prior, std::int64_t n,
+                                                  int step) {
+  switch (step) {
+  case 3:
+#if defined(__x86_64__) || defined(__i386__)
+    if (Shuffles && averageRgbShuffled(first, stride, rows, prior, n))
+      return true;
+#endif
+    averageLanesOfCount<3>(first, stride, rows, prior, n);
+    return true;
+  case 4:
+    averageLanesOfCount<4>(first, stride, rows, prior, n);
+    return true;
+  case 6:
+    averageLanesOfCount<6>(first, stride, rows, prior, n);
+    return true;
+  case 8:
+    averageLanesOfCount<8>(first, stride, rows, prior, n);
+    return true;
+  }
+  return false;
+}
+
+bool averageInLanesSse2(std::uint8_t* first, std::size_t stride, int rows,
+                        const std::uint8_t* prior, std::int64_t n, int step) {
+  return averageInLanes<false>(first, stride, rows, prior, n, step);
+}
+#endif
+
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+// The same loops in the three-operand forms, which spare the register copies that the two-operand
+// ones need for four chains. Chosen at run time.
+__attribute__((target("avx2"))) bool averageInLanesAvx2(std::uint8_t* first, std::size_t stride,
+                                                        int rows, const std::uint8_t* prior,
+                                                        std::int64_t n, int step) {
+  return averageInLanes<true>(first, stride, rows, prior, n, step);
+}
+#endif
+
+} // namespace
+
+void unfilterAverageRows(std::uint8_t* first, std::size_t stride, int rows,
+                         const std::uint8_t* prior, std::int64_t n, int step) {
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2 && averageInLanesAvx2(first, stride, rows, prior, n, step))
+    return;
+#endif
+#if defined(__SSE2__)
+  if (averageInLanesSse2(first, stride, rows, prior, n, step))
+    return;
+#endif
+  for (int k = 0; k < rows; ++k, prior = first, first += stride)
+    unfilterScalar(first, prior, 0, n, step, [](int a, int b, int) { return (a + b) / 2; });
+}
+
 void unfilterAverage(std::uint8_t* row, const std::uint8_t* prior, std::int64_t n, int step) {
   if (!prior) {
     for (std::int64_t i = step; i < n; ++i)
       row[i] = std::uint8_t(row[i] + row[i - step] / 2);
     return;
   }
-#if defined(__SSE2__)
-  // Rows of these pixels hold whole pixels only.
-  switch (step) {
-  case 3:
-    return averageLanes<3>(row, prior, n);
-  case 4:
-    return averageLanes<4>(row, prior, n);
-  case 6:
-    return averageLanes<6>(row, prior, n);
-  case 8:
-    return averageLanes<8>(row, prior, n);
-  }
-#endif
-  unfilterScalar(row, prior, 0, n, step, [](int a, int b, int) { return (a + b) / 2; });
+  unfilterAverageRows(row, 0, 1, prior, n, step);
 }
 
 void unfilterPaeth(std::uint8_t* row, const std::uint8_t* prior, std::int64_t n, int step) {
@@ -320,47 +454,22 @@ void unfilterPaeth(std::uint8_t* row, const std::uint8_t* prior, std::int64_t n,
   unfilterScalar(row, prior, 0, n, step, PaethPredictor);
 }
 
-namespace {
-
-// Two rows of one filter side by side where the pixel size has a lane form, else one after the
-// other.
-template <int Filter>
-void unfilterTwoRows(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* prior,
-                     std::int64_t n, int step) {
-#if defined(__SSE2__)
-  auto lanes = [&](auto size) {
-    constexpr int kStep = decltype(size)::value;
-    if constexpr (Filter == kFilterAverage)
-      averageLanesTwoRows<kStep>(first, second, prior, n);
-    else
-      paethLanesTwoRows<kStep>(first, second, prior, n);
-  };
-  switch (step) {
-  case 3:
-    return lanes(std::integral_constant<int, 3>{});
-  case 4:
-    return lanes(std::integral_constant<int, 4>{});
-  case 6:
-    return lanes(std::integral_constant<int, 6>{});
-  case 8:
-    return lanes(std::integral_constant<int, 8>{});
-  }
-#endif
-  const auto one = Filter == kFilterAverage ? unfilterAverage : unfilterPaeth;
-  one(first, prior, n, step);
-  one(second, first, n, step);
-}
-
-} // namespace
-
-void unfilterAverageTwoRows(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* prior,
-                            std::int64_t n, int step) {
-  unfilterTwoRows<kFilterAverage>(first, second, prior, n, step);
-}
-
 void unfilterPaethTwoRows(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* prior,
                           std::int64_t n, int step) {
-  unfilterTwoRows<kFilterPaeth>(first, second, prior, n, step);
+#if defined(__SSE2__)
+  switch (step) {
+  case 3:
+    return paethLanesTwoRows<3>(first, second, prior, n);
+  case 4:
+    return paethLanesTwoRows<4>(first, second, prior, n);
+  case 6:
+    return paethLanesTwoRows<6>(first, second, prior, n);
+  case 8:
+    return paethLanesTwoRows<8>(first, second, prior, n);
+  }
+#endif
+  unfilterPaeth(first, prior, n, step);
+  unfilterPaeth(second, first, n, step);
 }
 
 #if defined(__x86_64__) || defined(__i386__)

@@ -2,6 +2,7 @@
 // The PNG reader's inner loops over one row: undoing the row filters in place and turning RGBA
 // pixels into premultiplied blue-green-red-alpha. SSE2 where the compiler targets it (every x86-64
 // build), one byte or pixel at a time otherwise; both give the same bytes.
+#include <cstddef>
 #include <cstdint>
 
 namespace imaging {
@@ -12,10 +13,11 @@ void unfilterSub(std::uint8_t* row, std::int64_t n, int step);
 void unfilterUp(std::uint8_t* row, const std::uint8_t* prior, std::int64_t n);
 void unfilterAverage(std::uint8_t* row, const std::uint8_t* prior, std::int64_t n, int step);
 void unfilterPaeth(std::uint8_t* row, const std::uint8_t* prior, std::int64_t n, int step);
-// Average or Paeth over two rows at once: first under prior (not null), second under first. The
-// same bytes as one row after the other, in about the time of one.
-void unfilterAverageTwoRows(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* prior,
-                            std::int64_t n, int step);
+// Average over 1 to 4 rows at once, `stride` bytes apart, each under the one before, the first
+// under prior (not null); Paeth over two rows, second under first, first under prior. The same
+// bytes as one row after the other, in less time than that.
+void unfilterAverageRows(std::uint8_t* first, std::size_t stride, int rows,
+                         const std::uint8_t* prior, std::int64_t n, int step);
 void unfilterPaethTwoRows(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* prior,
                           std::int64_t n, int step);
 

@@ -52,31 +52,40 @@ TEST(PngKernels, EveryFilterUndoesTheWritersFilter) {
   }
 }
 
-TEST(PngKernels, TwoRowsAtOnceUndoBothWritersFilters) {
+TEST(PngKernels, RowsUndoneTogetherUndoEachWritersFilter) {
   std::mt19937 rng(12);
-  for (int type : {imaging::kFilterAverage, imaging::kFilterPaeth}) {
+  struct Group {
+    int type, rows;
+  };
+  for (const Group g : {Group{imaging::kFilterAverage, 2}, Group{imaging::kFilterAverage, 3},
+                        Group{imaging::kFilterAverage, 4}, Group{imaging::kFilterPaeth, 2}}) {
     for (int step : {1, 2, 3, 4, 6, 8}) {
       for (int pixels : {1, 2, 3, 5, 8, 17, 33, 100}) {
-        SCOPED_TRACE(::testing::Message()
-                     << "filter " << type << " step " << step << " pixels " << pixels);
+        SCOPED_TRACE(::testing::Message() << "filter " << g.type << " rows " << g.rows << " step "
+                                          << step << " pixels " << pixels);
         const std::size_t n = std::size_t(pixels) * std::size_t(step);
-        // Noise, and runs of equal bytes where the Paeth ties decide.
-        Bytes above(n), first(n), second(n);
-        for (std::size_t i = 0; i < n; ++i) {
-          above[i] = std::uint8_t(i % 5 < 2 ? 200 : rng());
-          first[i] = std::uint8_t(i % 7 < 3 ? 200 : rng());
-          second[i] = std::uint8_t(i % 3 < 1 ? 200 : rng());
+        const std::size_t stride = n + 1;
+        // Noise, and runs of equal bytes where the Paeth ties decide; row 0 is the one above.
+        std::vector<Bytes> raw(std::size_t(g.rows) + 1, Bytes(n));
+        for (std::size_t r = 0; r < raw.size(); ++r)
+          for (std::size_t i = 0; i < n; ++i)
+            raw[r][i] = std::uint8_t(i % (r + 3) < 2 ? 200 : rng());
+        // The rows in one buffer with their filter bytes, as the reader holds them.
+        Bytes rows(std::size_t(g.rows) * stride, std::uint8_t(g.type));
+        for (int r = 0; r < g.rows; ++r)
+          imaging::filterRow(g.type, raw[std::size_t(r) + 1].data(), raw[std::size_t(r)].data(), n,
+                             step, &rows[std::size_t(r) * stride + 1]);
+        if (g.type == imaging::kFilterAverage)
+          imaging::unfilterAverageRows(&rows[1], stride, g.rows, raw[0].data(), std::int64_t(n),
+                                       step);
+        else
+          imaging::unfilterPaethTwoRows(&rows[1], &rows[stride + 1], raw[0].data(), std::int64_t(n),
+                                        step);
+        for (int r = 0; r < g.rows; ++r) {
+          const auto at = rows.begin() + std::ptrdiff_t(std::size_t(r) * stride);
+          EXPECT_EQ(Bytes(at + 1, at + std::ptrdiff_t(stride)), raw[std::size_t(r) + 1]) << r;
+          EXPECT_EQ(*at, g.type) << r; // the filter bytes stay
         }
-        // Both rows in one buffer with their filter bytes, as the reader holds them.
-        Bytes rows(2 * (n + 1), std::uint8_t(type));
-        imaging::filterRow(type, first.data(), above.data(), n, step, &rows[1]);
-        imaging::filterRow(type, second.data(), first.data(), n, step, &rows[n + 2]);
-        (type == imaging::kFilterAverage ? imaging::unfilterAverageTwoRows
-                                         : imaging::unfilterPaethTwoRows)(
-            &rows[1], &rows[n + 2], above.data(), std::int64_t(n), step);
-        EXPECT_EQ(Bytes(rows.begin() + 1, rows.begin() + 1 + std::ptrdiff_t(n)), first);
-        EXPECT_EQ(Bytes(rows.begin() + 2 + std::ptrdiff_t(n), rows.end()), second);
-        EXPECT_EQ(rows[n + 1], type); // the second row's filter byte stays
       }
     }
   }

@@ -1,7 +1,9 @@
 // Image data inflated chunk by chunk into the picture: the IDAT boundaries may fall anywhere, a
 // zlib failure after rows were written still hands the data to the built-in decoder, and the
 // result is the one picture whichever way it was decoded.
+#include "imaging/codecs/png_filters.h"
 #include "imaging/codecs/png_reader.h"
+#include "imaging/codecs/png_row_kernels.h"
 #include "imaging/dib/c32bpp_dib.h"
 #include "unit/imaging/png_builder.h"
 
@@ -30,8 +32,8 @@ Picture load(const Bytes& data, bool zlib) {
 }
 
 // Rows of RGBA pixels with every filter type in turn, then runs of Average and Paeth rows, which
-// the reader undoes two at a time (the bytes are noise, so that each filter's undoing shows), as
-// many as the interlacing asks for.
+// the reader undoes several at a time (the bytes are noise, so that each filter's undoing shows),
+// as many as the interlacing asks for.
 Bytes filteredData(int w, int h, bool interlaced, std::mt19937& rng) {
   static const std::uint8_t filters[] = {0, 1, 2, 3, 4, 3, 3, 4, 4, 3, 4, 4, 4, 3, 3, 3};
   static const int pass[7][4] = {{0, 0, 8, 8}, {0, 4, 8, 8}, {4, 0, 8, 4}, {0, 2, 4, 4},
@@ -122,6 +124,54 @@ TEST(PngStreaming, BuiltInDecoderTakesEveryChunkBoundary) {
       everyByte.push_back(at);
     }
     EXPECT_TRUE(load(pngWithCuts(header, z, everyByte), false) == whole);
+  }
+}
+
+// Runs of one to six Average rows and of Paeth rows among the others, which the reader undoes
+// several at a time, over several windows of rows, in chunks of every size: the picture is the
+// one the rows were made from, RGB and RGBA, with zlib and with the built-in decoder.
+TEST(PngStreaming, RowsUndoneTogetherAcrossWindowsGiveThePixels) {
+  static const std::uint8_t filters[] = {3, 0, 3, 3, 1, 3, 3, 3, 2, 3, 3, 3, 3, 4, 3, 3, 3,
+                                         3, 3, 4, 4, 3, 3, 3, 3, 3, 3, 4, 4, 4, 2, 3, 3, 3};
+  std::mt19937 rng(9);
+  for (int step : {3, 4}) {
+    SCOPED_TRACE(step == 3 ? "RGB" : "RGBA");
+    // Rows of 8 KB: about 32 rows to a window, so the runs meet the windows' edges.
+    const int w = 2048, h = 150;
+    const std::size_t rowBytes = std::size_t(w) * std::size_t(step);
+    std::vector<Bytes> pixels(h, Bytes(rowBytes));
+    Bytes raw;
+    for (int y = 0; y < h; ++y) {
+      for (std::size_t i = 0; i < rowBytes; ++i)
+        pixels[y][i] = std::uint8_t((i % 4 == 3 && step == 4) ? 60 + (i / 4) % 190
+                                                              : i / 8 + y * 3 + rng() % 32);
+      const std::uint8_t type = filters[std::size_t(y) % std::size(filters)];
+      raw.push_back(type);
+      Bytes filtered(rowBytes);
+      imaging::filterRow(type, pixels[y].data(), y ? pixels[y - 1].data() : nullptr, rowBytes, step,
+                         filtered.data());
+      raw.insert(raw.end(), filtered.begin(), filtered.end());
+    }
+    Picture expected{true, Bytes(std::size_t(w) * h * 4)};
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const std::uint8_t* p = &pixels[y][std::size_t(x) * step];
+        imaging::storePremultiplied(&expected.bits[(std::size_t(h - 1 - y) * w + x) * 4], p[0],
+                                    p[1], p[2], step == 4 ? p[3] : 255);
+      }
+    const Bytes header = ihdr(w, h, 8, step == 4 ? 6 : 2);
+    const Bytes z = zlibOf(raw);
+    std::vector<std::size_t> small, large;
+    for (std::size_t at = 1; at < z.size(); at += 1 + rng() % 300)
+      small.push_back(at);
+    for (std::size_t at = 8192; at < z.size(); at += 8192)
+      large.push_back(at);
+    for (bool zlib : {true, false}) {
+      SCOPED_TRACE(zlib ? "zlib" : "built-in");
+      EXPECT_TRUE(load(pngWithCuts(header, z, {}), zlib) == expected);
+      EXPECT_TRUE(load(pngWithCuts(header, z, small), zlib) == expected);
+      EXPECT_TRUE(load(pngWithCuts(header, z, large), zlib) == expected);
+    }
   }
 }
 
