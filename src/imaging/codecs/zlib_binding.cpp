@@ -1,6 +1,5 @@
 #include "imaging/codecs/zlib_binding.h"
 
-#include "imaging/codecs/crc32.h"
 #include "imaging/dib/mod_parsers.h"
 #include "platform/kernel/library.h"
 
@@ -44,12 +43,11 @@ bool ZlibBinding::InitZlib(bool forWriter) {
   bool isCdecl = false, hasCompress2 = false;
   flags_ = kZlibNone;
   cdecl_.reset();
-  loaded_ = false;
   if (!FindZlibLibrary(name, id, isCdecl, hasCompress2, false))
     return false;
   flags_ = id;
   cdecl_ = std::make_unique<cCDECL>();
-  loaded_ = cdecl_->DllLoad(name);
+  cdecl_->DllLoad(name);
   if (forWriter && hasCompress2)
     flags_ += kZlibHasCompress2;
   return true;
@@ -58,10 +56,6 @@ bool ZlibBinding::InitZlib(bool forWriter) {
 std::uint32_t ZlibBinding::crc32(const std::uint8_t* data, std::uint32_t count) {
   if (!cdecl_)
     return 0;
-  // The same value as the library's crc32 (which FindZlibLibrary saw exported), several times
-  // sooner where the processor folds; a library that did not load gives 0 either way.
-  if (crc32Folds())
-    return loaded_ ? updateCrc32(0, data, count) : 0;
   try {
     return std::uint32_t(cdecl_->CallFunc("crc32", {0, arg(data), std::intptr_t(count)}));
   } catch (const CdeclError&) {

@@ -1,7 +1,6 @@
 #pragma once
 // zlib, found at run time: "zlib1.dll", else "zlib.dll" (the layer maps both to the system's
-// libz), the first that exports crc32. Its functions are called through cCDECL; the CRC itself is
-// computed here where the processor can fold it faster (crc32.h), with the same value.
+// libz), the first that exports crc32. Its functions are called through cCDECL.
 #include "imaging/cdecl/c_cdecl.h"
 
 #include <cstdint>
@@ -75,7 +74,6 @@ private:
   std::uint32_t crc32(const std::uint8_t* data, std::uint32_t count);
   std::int32_t flags_ = kZlibNone;
   std::unique_ptr<cCDECL> cdecl_;
-  bool loaded_ = false; // the library found is held by cdecl_
 };
 
 // One inflate stream of a ZlibBinding, ended when it goes.
