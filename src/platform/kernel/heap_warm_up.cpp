@@ -1,22 +1,20 @@
 #include "platform/kernel/heap_warm_up.h"
 
+#include "platform/kernel/pages_ahead.h"
+
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 namespace win::detail {
 namespace {
 
-// On the virtual machines the program runs on, the first touch of a 4 KB page costs about ten
-// microseconds. Between the frame's map and the first paint the two windows' surfaces, the
-// frame's pushed image and the toolkit's caches take about 5 MB of new memory.
+// Between the frame's map and the first paint, the two windows' surfaces, the frame's pushed
+// image and the toolkit's caches take about 5 MB of new memory.
 constexpr std::size_t kWarmBytes = std::size_t(6) << 20;
 // Blocks below this come from the heap instead of a mapping of their own, whose every page would
 // be new; it is above the warmed span, so that the span is taken from the heap too.
@@ -24,8 +22,6 @@ constexpr std::size_t kHeapBlocksBelow = std::size_t(8) << 20;
 // The heap keeps this much free at its top instead of handing it back at once.
 constexpr std::size_t kKeptTop = std::size_t(16) << 20;
 constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
-// Made in steps, so that a mapping call of the main thread waits for one step at most.
-constexpr std::uintptr_t kStep = std::uintptr_t(256) << 10;
 
 std::uintptr_t roundUp(std::uintptr_t n, std::uintptr_t to) {
   return (n + to - 1) / to * to;
@@ -35,20 +31,10 @@ std::uintptr_t roundDown(std::uintptr_t n, std::uintptr_t to) {
   return n / to * to;
 }
 
-// Joined at exit, so the program never ends while the thread still works on its memory.
-struct WarmUp {
-  std::thread thread;
-  ~WarmUp() {
-    if (thread.joinable())
-      thread.join();
-  }
-};
-
 } // namespace
 
 void startHeapWarmUp() {
 #ifdef MADV_POPULATE_WRITE
-  static WarmUp warmUp;
   static bool started = false;
   if (std::exchange(started, true))
     return;
@@ -72,15 +58,7 @@ void startHeapWarmUp() {
   const std::uintptr_t hugeEnd = roundDown(end, kHugePage);
   if (hugeEnd > hugeBegin)
     ::madvise(reinterpret_cast<void*>(hugeBegin), hugeEnd - hugeBegin, MADV_HUGEPAGE);
-  try {
-    // Making pages writes nothing: the heap's blocks may be in use meanwhile.
-    warmUp.thread = std::thread([begin, end] {
-      for (std::uintptr_t p = begin; p < end; p += kStep)
-        ::madvise(reinterpret_cast<void*>(p), std::min(kStep, end - p), MADV_POPULATE_WRITE);
-    });
-  } catch (const std::system_error&) {
-    // Without the thread the pages come as they are first touched.
-  }
+  makePagesAhead(reinterpret_cast<const void*>(begin), end - begin);
 #endif
 }
 
