@@ -1,13 +1,13 @@
 #include "platform/gdi/pixel_storage.h"
 
+#include "platform/kernel/pages_ahead.h"
+
 #include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -41,29 +41,6 @@ constexpr bool kHeapOnly = false;
 
 std::size_t roundUp(std::size_t n, std::size_t to) {
   return (n + to - 1) / to * to;
-}
-
-// The block's pages made (zeroed, writable) on a helper thread while the caller goes on: a bitmap
-// is mostly drawn on right after it is made, and each first touch of a page would stop the
-// drawing. Only a head start: where the system cannot, the pages come as they are touched.
-std::shared_ptr<std::atomic<bool>> makePagesAhead(void* block, std::size_t bytes) {
-#ifdef MADV_POPULATE_WRITE
-  auto pending = std::make_shared<std::atomic<bool>>(true);
-  try {
-    std::thread([block, bytes, pending] {
-      ::madvise(block, bytes, MADV_POPULATE_WRITE);
-      pending->store(false);
-      pending->notify_all();
-    }).detach();
-  } catch (const std::system_error&) {
-    return nullptr;
-  }
-  return pending;
-#else
-  (void)block;
-  (void)bytes;
-  return nullptr;
-#endif
 }
 
 std::uint32_t* mapAligned(std::size_t bytes) {
@@ -145,7 +122,8 @@ PixelStorage allocatePixels(std::size_t count, Fill fill) {
       return nullptr;
     // A single huge page comes in one fault: a helper thread would cost more than it saves.
     return PixelStorage(
-        p, FreePixels{mapped, mapped > kHugePage ? makePagesAhead(p, mapped) : nullptr, unfilled});
+        p, FreePixels{mapped, mapped > kHugePage ? detail::makePagesAhead(p, mapped) : nullptr,
+                      unfilled});
   }
   if (unfilled && bytes >= kKeptBlockFrom && !kHeapOnly) {
     const std::size_t mapped = roundUp(bytes, kPage);

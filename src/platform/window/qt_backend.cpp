@@ -1,5 +1,6 @@
 // The backend over Qt: peers by class name, timers, the posted-message queue's wake-up, the
 // screen, the cursor, focus and activation.
+#include "platform/kernel/heap_warm_up.h"
 #include "platform/qt/qt_font.h"
 #include "platform/qt/qt_peer.h"
 #include "platform/qt/x11_requests.h"
@@ -137,6 +138,7 @@ void useQt() {
     static int argc = 1;
     static char name[] = "sms-client";
     static char* argv[] = {name, nullptr};
+    detail::startHeapWarmUp();
     detail::startFontConfigurationLoad();
     detail::keepOffAbsentSessionBus();
     // Outlives every window: it is never destroyed, so no widget ever outlives it.
