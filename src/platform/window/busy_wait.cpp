@@ -6,13 +6,18 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QObject>
+#include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <thread>
 
 namespace win {
 namespace {
+
+// How long a wait goes on before the busy cursor shows.
+constexpr std::chrono::milliseconds kBusyCursorDelay{100};
 
 int& waitDepth() {
   static int depth = 0;
@@ -93,14 +98,24 @@ void waitWhileBusy(const std::function<void()>& work) {
     QMetaObject::invokeMethod(
         &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
   });
-  // The busy cursor over every window of the program for the wait, as under a modal wait. Made
-  // once the work has started: reading it from the cursor theme takes longer than a request on
-  // a near server, and now the two run side by side.
-  const bool cursor = qobject_cast<QGuiApplication*>(app) != nullptr;
-  if (cursor)
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  // The busy cursor over every window of the program, as under a modal wait, once the wait has
+  // lasted long enough to be seen. A request to a near server ends sooner than the animated
+  // cursor is read from the theme, and a cursor shown for a few milliseconds is only a flicker.
+  bool cursor = false;
+  QTimer showCursor;
+  if (qobject_cast<QGuiApplication*>(app)) {
+    showCursor.setSingleShot(true);
+    QObject::connect(&showCursor, &QTimer::timeout, [&] {
+      if (done)
+        return;
+      QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+      cursor = true;
+    });
+    showCursor.start(kBusyCursorDelay);
+  }
   while (!done)
     loop.exec();
+  showCursor.stop();
   worker.join();
   --waitDepth();
   if (cursor)
