@@ -254,9 +254,9 @@ private:
 
 // zlib's input: the IDAT chunks' data, consecutive chunks smaller than kJoinBytes copied together
 // into pieces of up to that size (writers commonly cut the stream into chunks of 8 KB). Each zlib
-// call knows only its own output; a match reaching back before the call's first byte takes zlib's
-// slower path through its own window, and with a call a small chunk that is most matches with the
-// row above, of which filtered rows are full.
+// call knows only its own output: a match reaching back before the call's first byte is copied
+// from zlib's own window, a slower way, and with one call per small chunk that is most matches
+// with the row above, of which filtered rows are full.
 class cPNGparser::ZlibInput {
 public:
   ZlibInput(const std::vector<std::span<const std::uint8_t>>& chunks, bool join)
