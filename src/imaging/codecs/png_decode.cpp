@@ -252,22 +252,75 @@ private:
   const bool neverFails_;
 };
 
-// zlib's stream interface, fed chunk by chunk, writing a window of rows at a time. It decides as
+// zlib's input: the IDAT chunks' data, consecutive chunks smaller than kJoinBytes copied together
+// into pieces of up to that size (writers commonly cut the stream into chunks of 8 KB). Each zlib
+// call knows only its own output: a match reaching back before the call's first byte is copied
+// from zlib's own window, a slower way, and with one call per small chunk that is most matches
+// with the row above, of which filtered rows are full.
+class cPNGparser::ZlibInput {
+public:
+  ZlibInput(const std::vector<std::span<const std::uint8_t>>& chunks, bool join)
+      : chunks_(chunks), join_(join) {}
+
+  // The next piece of the stream, in place or joined; empty past the last chunk.
+  std::span<const std::uint8_t> next() {
+    if (atEnd())
+      return {};
+    const std::span<const std::uint8_t> first = chunks_[next_++];
+    if (!join_ || atEnd() || first.size() + chunks_[next_].size() > kJoinBytes)
+      return first;
+    if (!buffer_)
+      buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(kJoinBytes);
+    std::memcpy(buffer_.get(), first.data(), first.size());
+    std::size_t n = first.size();
+    for (; !atEnd() && n + chunks_[next_].size() <= kJoinBytes; ++next_) {
+      std::memcpy(buffer_.get() + n, chunks_[next_].data(), chunks_[next_].size());
+      n += chunks_[next_].size();
+    }
+    joinedAny_ = true;
+    return {buffer_.get(), n};
+  }
+  bool atEnd() const { return next_ == chunks_.size(); }
+  // Whether any piece held more than one chunk, so that zlib's calls ended at fewer places.
+  bool joinedAny() const { return joinedAny_; }
+
+private:
+  static constexpr std::size_t kJoinBytes = std::size_t(1) << 16;
+  const std::vector<std::span<const std::uint8_t>>& chunks_;
+  const bool join_;
+  std::size_t next_ = 0;
+  bool joinedAny_ = false;
+  std::unique_ptr<std::uint8_t[]> buffer_;
+};
+
+// Rows are committed after each zlib call, so when zlib refuses the stream, a fault in the rows
+// before the refusal is met only if a call ended after them. Calls over joined chunks end at fewer
+// places than calls a chunk, so a refused stream is gone through again a chunk a call, and the
+// load ends as that reading decides.
+PngResult cPNGparser::inflateWithZlib(const std::vector<PassRows>& passes, std::int64_t needed) {
+  ZlibInput joined(state_.idat, true);
+  const PngResult result = inflateWithZlib(passes, needed, joined);
+  if (result != PngResult::decompressionFailed || !joined.joinedAny())
+    return result;
+  ZlibInput chunkByChunk(state_.idat, false);
+  return inflateWithZlib(passes, needed, chunkByChunk);
+}
+
+// zlib's stream interface, fed piece by piece, writing a window of rows at a time. It decides as
 // uncompress over the joined data would: success only at the end of the stream, within the
 // expected raw size and the data given.
-PngResult cPNGparser::inflateWithZlib(const std::vector<PassRows>& passes, std::int64_t needed) {
+PngResult cPNGparser::inflateWithZlib(const std::vector<PassRows>& passes, std::int64_t needed,
+                                      ZlibInput& input) {
   ZlibInflateStream inflater(zlib_);
   if (!inflater.begun())
     return PngResult::decompressionFailed;
   ZlibBinding::ZStream& z = inflater.stream();
   RowAssembler rows(*this, passes);
-  const auto& idat = state_.idat;
-  std::size_t piece = 0;
   for (;;) {
-    if (z.avail_in == 0 && piece < idat.size()) {
-      z.next_in = idat[piece].data();
-      z.avail_in = static_cast<unsigned int>(idat[piece].size());
-      ++piece;
+    if (z.avail_in == 0 && !input.atEnd()) {
+      const std::span<const std::uint8_t> piece = input.next();
+      z.next_in = piece.data();
+      z.avail_in = static_cast<unsigned int>(piece.size());
     }
     // Past the rows, what remains up to the raw size is counted and dropped; one byte more means
     // the data hold more than the picture.
@@ -288,7 +341,7 @@ PngResult cPNGparser::inflateWithZlib(const std::vector<PassRows>& passes, std::
     if (status == ZlibBinding::kStreamEnd)
       return std::int64_t(z.total_out) < needed ? rows.zeroTheRest() : PngResult::decoded;
     const bool progress = z.avail_in != inBefore || z.avail_out != outBefore;
-    if (!progress && (z.avail_in == 0 && piece == idat.size()))
+    if (!progress && (z.avail_in == 0 && input.atEnd()))
       return PngResult::decompressionFailed; // the data end before the stream does
     if (!progress && status == ZlibBinding::kBufError && z.avail_in != 0)
       return PngResult::decompressionFailed;

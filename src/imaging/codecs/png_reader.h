@@ -84,6 +84,7 @@ private:
     std::int64_t rowBytes;
   };
   class RowAssembler;
+  class ZlibInput;
 
   // Everything one load learns; reset when a load begins, so one parser serves any number.
   struct LoadState {
@@ -128,6 +129,8 @@ private:
   void buildSampleColours();
   std::vector<PassRows> nonEmptyPasses() const;
   PngResult inflateWithZlib(const std::vector<PassRows>& passes, std::int64_t needed);
+  PngResult inflateWithZlib(const std::vector<PassRows>& passes, std::int64_t needed,
+                            ZlibInput& input);
   PngResult inflateBuiltIn(const std::vector<PassRows>& passes, std::int64_t needed);
   // Undoes the filter of row j of a pass (filter byte first; unless already unfiltered) and
   // converts it into the host.

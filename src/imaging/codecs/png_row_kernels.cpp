@@ -492,28 +492,50 @@ __attribute__((target("avx2"))) inline __m256i premultiplyLanesAvx2(__m256i lane
   return _mm256_blendv_epi8(x, lanes, alphaLanes);
 }
 
-// Eight pixels at a time: opaque ones only reordered, the others premultiplied first, then red
-// and blue swapped by one byte shuffle. Chosen at run time.
-__attribute__((target("avx2"))) std::int32_t
-premultiplyRgba8Avx2(const std::uint8_t* rgba, std::uint8_t* out, std::int32_t count) {
+// Eight RGBA pixels into premultiplied BGRA: opaque ones only reordered, the others premultiplied
+// first, then red and blue swapped by one byte shuffle.
+__attribute__((target("avx2"))) inline __m256i premultiplyEightAvx2(__m256i v) {
   const __m256i colours = _mm256_set1_epi32(0x00FFFFFF);
   const __m256i swapRedBlue =
       _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7,
                        10, 9, 8, 11, 14, 13, 12, 15);
   const __m256i zero = _mm256_setzero_si256();
+  __m256i bgra = v;
+  if (_mm256_movemask_epi8(
+          _mm256_cmpeq_epi32(_mm256_or_si256(v, colours), _mm256_set1_epi32(-1))) != -1) {
+    // Unpacking works within each 128-bit half, and packing puts the halves back in order.
+    bgra = _mm256_packus_epi16(premultiplyLanesAvx2(_mm256_unpacklo_epi8(v, zero)),
+                               premultiplyLanesAvx2(_mm256_unpackhi_epi8(v, zero)));
+  }
+  return _mm256_shuffle_epi8(bgra, swapRedBlue);
+}
+
+// Eight pixels at a time. Chosen at run time, as the 16-bit form below.
+__attribute__((target("avx2"))) std::int32_t
+premultiplyRgba8Avx2(const std::uint8_t* rgba, std::uint8_t* out, std::int32_t count) {
   std::int32_t k = 0;
-  for (; k + 8 <= count; k += 8, rgba += 32, out += 32) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rgba));
-    __m256i bgra;
-    if (_mm256_movemask_epi8(
-            _mm256_cmpeq_epi32(_mm256_or_si256(v, colours), _mm256_set1_epi32(-1))) == -1) {
-      bgra = v;
-    } else {
-      // Unpacking works within each 128-bit half, and packing puts the halves back in order.
-      bgra = _mm256_packus_epi16(premultiplyLanesAvx2(_mm256_unpacklo_epi8(v, zero)),
-                                 premultiplyLanesAvx2(_mm256_unpackhi_epi8(v, zero)));
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_shuffle_epi8(bgra, swapRedBlue));
+  for (; k + 8 <= count; k += 8, rgba += 32, out += 32)
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(out),
+        premultiplyEightAvx2(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rgba))));
+  return k;
+}
+
+// The high bytes of eight 16-bit pixels gathered into eight 8-bit ones, then as above.
+__attribute__((target("avx2"))) std::int32_t
+premultiplyRgba16Avx2(const std::uint8_t* rgba, std::uint8_t* out, std::int32_t count) {
+  // The high byte of each big-endian sample is the low byte of its 16-bit lane.
+  const __m256i high = _mm256_set1_epi16(0xFF);
+  constexpr int kHalvesInOrder = (3 << 6) | (1 << 4) | (2 << 2) | 0;
+  std::int32_t k = 0;
+  for (; k + 8 <= count; k += 8, rgba += 64, out += 32) {
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rgba));
+    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rgba + 32));
+    // Packing works within each 128-bit half: pixels 0-1, 4-5, 2-3, 6-7 until put in order.
+    const __m256i packed = _mm256_permute4x64_epi64(
+        _mm256_packus_epi16(_mm256_and_si256(first, high), _mm256_and_si256(second, high)),
+        kHalvesInOrder);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), premultiplyEightAvx2(packed));
   }
   return k;
 }
@@ -602,6 +624,14 @@ void rgb8ToBgra(const std::uint8_t* rgb, std::uint8_t* out, std::int32_t count) 
 
 void premultiplyRgba16(const std::uint8_t* rgba, std::uint8_t* out, std::int32_t count) {
   std::int32_t k = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) {
+    k = premultiplyRgba16Avx2(rgba, out, count);
+    rgba += k * 8;
+    out += k * 4;
+  }
+#endif
 #if defined(__SSE2__)
   // The high byte of each big-endian sample is the low byte of its 16-bit lane.
   const __m128i high = _mm_set1_epi16(0xFF);

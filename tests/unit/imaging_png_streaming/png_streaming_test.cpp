@@ -203,6 +203,45 @@ TEST(PngStreaming, ZlibFailuresLateInTheStream) {
   }
 }
 
+// A palette index beyond the palette in the first row, and far later in the stream a block zlib
+// refuses: when the chunks are small, the rows before the refusal were handed over and the bad
+// index is what the load reports, however the reader groups the chunks for zlib.
+TEST(PngStreaming, RowFaultBeforeALaterStreamFaultDecidesTheLoad) {
+  const int w = 300;
+  std::vector<Bytes> indices(3, Bytes(w, 1));
+  indices[0][7] = 5;
+  const Bytes raw = rows(indices);
+  // Stored blocks of the rows, then a final block of the reserved type.
+  Bytes z = {0x78, 0x01};
+  for (std::size_t at = 0; at < raw.size(); at += 100) {
+    const std::size_t n = std::min<std::size_t>(100, raw.size() - at);
+    z.insert(z.end(),
+             {0, std::uint8_t(n), std::uint8_t(n >> 8), std::uint8_t(~n), std::uint8_t(~n >> 8)});
+    z.insert(z.end(), raw.begin() + long(at), raw.begin() + long(at + n));
+  }
+  z.insert(z.end(), {0x07, 0, 0, 0, 0, 0, 0, 0});
+  const Bytes header = ihdr(w, 3, 8, 3);
+  const Bytes plte = chunk("PLTE", {255, 0, 0, 0, 0, 255});
+  for (std::size_t size : {7, 50, 333}) {
+    SCOPED_TRACE(size);
+    Bytes data = png({header, plte});
+    for (std::size_t at = 0; at < z.size(); at += size) {
+      const Bytes c = chunk(
+          "IDAT", Bytes(z.begin() + long(at), z.begin() + long(std::min(z.size(), at + size))));
+      data.insert(data.end(), c.begin(), c.end());
+    }
+    const Bytes end = iend();
+    data.insert(data.end(), end.begin(), end.end());
+    const OwnReaderPath path(true);
+    imaging::c32bppDIB dib;
+    imaging::cPNGparser parser;
+    EXPECT_TRUE(parser.LoadStream(data, dib, 0, int(data.size())));
+    EXPECT_EQ(parser.result(), imaging::PngResult::paletteIndexOutOfRange)
+        << imaging::describe(parser.result());
+    EXPECT_EQ(dib.Handle(), 0u);
+  }
+}
+
 // An interlaced picture one pixel wide: passes with rows but no columns count one filter byte
 // each in the expected size, so data that carry those bytes still fit.
 TEST(PngStreaming, BytesOfEmptyPassesFitTheExpectedSize) {
