@@ -393,10 +393,12 @@ void BM_PngLoadQImage(benchmark::State& state) {
 
 BENCHMARK(BM_InflateOwn)->DenseRange(0, 3);
 BENCHMARK(BM_InflateZlib)->DenseRange(0, 3);
-BENCHMARK(BM_PngLoadSuiteReader)->DenseRange(0, kSamples - 1);
-BENCHMARK(BM_PngLoadSuiteReaderOwnDeflate)->DenseRange(0, kSamples - 1);
-BENCHMARK(BM_PngLoadProgram)->DenseRange(0, kSamples - 1);
-BENCHMARK(BM_PngLoadLibpng)->DenseRange(0, kSamples - 1);
-BENCHMARK(BM_PngLoadQImage)->DenseRange(0, kSamples - 1);
+// The loads count the CPU time of the whole process, not of the loading thread alone: a large
+// bitmap's pages are made on a helper thread, and pinned to one core that work is the load's.
+BENCHMARK(BM_PngLoadSuiteReader)->DenseRange(0, kSamples - 1)->MeasureProcessCPUTime();
+BENCHMARK(BM_PngLoadSuiteReaderOwnDeflate)->DenseRange(0, kSamples - 1)->MeasureProcessCPUTime();
+BENCHMARK(BM_PngLoadProgram)->DenseRange(0, kSamples - 1)->MeasureProcessCPUTime();
+BENCHMARK(BM_PngLoadLibpng)->DenseRange(0, kSamples - 1)->MeasureProcessCPUTime();
+BENCHMARK(BM_PngLoadQImage)->DenseRange(0, kSamples - 1)->MeasureProcessCPUTime();
 
 } // namespace
