@@ -221,18 +221,12 @@ template <int N> inline Vec<N> min16(Vec<N> a, Vec<N> b) {
 }
 // All ones in each 32-bit lane that is zero.
 template <int N> inline Vec<N> zeroLanes(Vec<N> v) {
-  if constexpr (N == 32)
+  if constexpr (N == 64)
+    return {_mm512_maskz_set1_epi32(_mm512_cmpeq_epi32_mask(v.raw, _mm512_setzero_si512()), -1)};
+  else if constexpr (N == 32)
     return {_mm256_cmpeq_epi32(v.raw, _mm256_setzero_si256())};
   else
     return {_mm_cmpeq_epi32(v.raw, _mm_setzero_si128())};
-}
-
-// `v` with its 32-bit lanes cleared where those of `key` are zero (AVX-512: one masked move).
-template <int N> inline Vec<N> clearWhereZero(Vec<N> key, Vec<N> v) {
-  if constexpr (N == 64)
-    return {_mm512_maskz_mov_epi32(_mm512_test_epi32_mask(key.raw, key.raw), v.raw)};
-  else
-    return clearBits(zeroLanes(key), v);
 }
 
 // ---- Pixel helpers ----------------------------------------------------------------------------
@@ -253,7 +247,7 @@ template <int N> inline bool noAlpha(Vec<N> s) {
 // Every alpha byte of the group 255.
 template <int N> inline bool allOpaque(Vec<N> s) {
   if constexpr (N == 64)
-    return _mm512_cmplt_epu32_mask(s.raw, alphaBytes<N>().raw) == 0;
+    return _mm512_cmpge_epu32_mask(s.raw, alphaBytes<N>().raw) == 0xFFFF;
   else if constexpr (N == 32)
     return _mm256_testc_si256(s.raw, alphaBytes<N>().raw) != 0;
   else
@@ -322,15 +316,6 @@ template <int N> inline Vec<N> joinBytes(Vec<N> blueRed, Vec<N> greenAlpha) {
   return blueRed | shiftLeft<16, 8>(greenAlpha);
 }
 
-// joinBytes of two truncated quotients by 255, given as the high products of their numerators
-// with the reciprocal (a quotient is the product >> 7, at most 255, so the product is below
-// 2^15): the green-alpha one goes to the upper byte as (product << 1) & 0xFF00, which AVX-512
-// makes one instruction with the OR.
-template <int N> inline Vec<N> joinTruncated(Vec<N> blueRedHigh, Vec<N> greenAlphaHigh) {
-  return shiftRight<16, 7>(blueRedHigh) |
-         (add16(greenAlphaHigh, greenAlphaHigh) & splat16<N>(0xFF00));
-}
-
 // Each byte times k16 (a factor in every 16-bit lane), divided by 255 rounded or truncated.
 template <bool kRounded, int N> inline Vec<N> scaleBytes(Vec<N> v, Vec<N> k16) {
   const auto divide = [](Vec<N> x) {
@@ -380,10 +365,7 @@ int blendGroups(const std::uint8_t* src, std::uint8_t* dst, int count, std::uint
   // Kept in a register for the whole row: the empty asm hides that it is a constant, which GCC
   // would otherwise build again from an immediate for every group.
   Vec<N> reciprocal = splat16<N>(0x8081);
-  if constexpr (N == 64)
-    asm("" : "+v"(reciprocal.raw)); // Clang takes a 64-byte register only for "v"
-  else
-    asm("" : "+x"(reciprocal.raw));
+  asm("" : "+x"(reciprocal.raw));
 
   // Groups that leave the destination as it is: those without an alpha bit (the engine's rule)
   // or without a bit set at all (the layer's, which adds a source's colour even where its alpha
@@ -413,13 +395,14 @@ int blendGroups(const std::uint8_t* src, std::uint8_t* dst, int count, std::uint
     } else {
       // Quotients truncated; a transparent source pixel changes nothing, whatever its colour.
       const Vec<N> a16 = alpha16(s);
-      const Vec<N> shown = clearWhereZero(a16, s);
+      const Vec<N> shown = clearBits(zeroLanes(a16), s);
       Vec<N> out;
       if constexpr (kFull) {
         // 255 - a as a XOR 255, with the blue-red mask already at hand.
         const Vec<N> left = a16 ^ splat32<N>(0x00FF00FFu);
-        out = addSatBytes(shown, joinTruncated(mulHigh16(mul16(blueRed(d), left), reciprocal),
-                                               mulHigh16(mul16(greenAlpha(d), left), reciprocal)));
+        out = addSatBytes(shown,
+                          joinBytes(divide255Truncated(mul16(blueRed(d), left), reciprocal),
+                                    divide255Truncated(mul16(greenAlpha(d), left), reciprocal)));
       } else {
         const Vec<N> left = sub16(full16, divide255Truncated(mul16(a16, o16), reciprocal));
         // (D x t + S x o) \ 255 limited to 255; a sum past 16 bits saturates, and its quotient,
