@@ -17,6 +17,19 @@ bool hasAvx2() {
 #endif
 }
 
+bool hasAvx512() {
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  return has;
+#else
+  return false;
+#endif
+}
+
+BlendIsa bestIsa() {
+  return hasAvx512() ? BlendIsa::Avx512 : hasAvx2() ? BlendIsa::Avx2 : BlendIsa::Sse2;
+}
+
 BlendRowFunction scalarRowFor(BlendRule rule) {
   switch (rule) {
   case BlendRule::Layer:
@@ -34,6 +47,10 @@ BlendRowFunction rowFunction(BlendIsa isa, BlendRule rule, std::uint32_t opacity
   switch (isa) {
   case BlendIsa::Scalar:
     return scalarRowFor(rule);
+  case BlendIsa::Avx512:
+    if (hasAvx512())
+      return blend_detail::avx512Row(rule, full);
+    break;
   case BlendIsa::Avx2:
     if (hasAvx2())
       return blend_detail::avx2Row(rule, full);
@@ -55,8 +72,7 @@ BlendRowFunction sse2Row(BlendRule rule, bool fullOpacity) {
 RowBlend::RowBlend(BlendIsa isa, BlendRule rule, std::uint32_t opacity)
     : row_(rowFunction(isa, rule, opacity)), opacity_(std::min<std::uint32_t>(opacity, 255)) {}
 
-RowBlend::RowBlend(BlendRule rule, std::uint32_t opacity)
-    : RowBlend(hasAvx2() ? BlendIsa::Avx2 : BlendIsa::Sse2, rule, opacity) {}
+RowBlend::RowBlend(BlendRule rule, std::uint32_t opacity) : RowBlend(bestIsa(), rule, opacity) {}
 
 void RowBlend::rows(const std::uint8_t* src, std::ptrdiff_t srcStep, std::uint8_t* dst,
                     std::ptrdiff_t dstStep, int width, int rows) const {
@@ -79,7 +95,14 @@ void RowBlend::rows(const std::uint8_t* src, std::ptrdiff_t srcStep, std::uint8_
 }
 
 bool blendIsaAvailable(BlendIsa isa) {
-  return isa != BlendIsa::Avx2 || hasAvx2();
+  switch (isa) {
+  case BlendIsa::Avx2:
+    return hasAvx2();
+  case BlendIsa::Avx512:
+    return hasAvx512();
+  default:
+    return true;
+  }
 }
 
 void blendRowUsing(BlendIsa isa, BlendRule rule, const std::uint8_t* src, std::uint8_t* dst,

@@ -1,8 +1,8 @@
 #pragma once
 // One row of premultiplied 32-bpp pixels (blue, green, red, alpha) blended over another, pixel i
 // of the source over pixel i of the destination. The bytes written are the same whichever
-// instruction set runs: whole pixels go through SIMD lanes (SSE2, AVX2 when the processor has
-// it), with the exact quotients by 255 of the one-pixel form.
+// instruction set runs: whole pixels go through SIMD lanes (SSE2, AVX2 or AVX-512 as the processor
+// has them), with the exact quotients by 255 of the one-pixel form.
 #include <cstddef>
 #include <cstdint>
 
@@ -20,7 +20,8 @@ enum class BlendRule : std::uint8_t {
   EngineDevice,
 };
 
-enum class BlendIsa : std::uint8_t { Scalar, Sse2, Avx2 };
+// Avx512 is its foundation with the byte and word instructions (F and BW).
+enum class BlendIsa : std::uint8_t { Scalar, Sse2, Avx2, Avx512 };
 
 // `opacity` 0..255; `src` and `dst` hold `count` pixels.
 using BlendRowFunction = void (*)(const std::uint8_t* src, std::uint8_t* dst, int count,
@@ -62,6 +63,7 @@ namespace blend_detail {
 // The row function of one instruction set for a rule, at full opacity or below it.
 BlendRowFunction sse2Row(BlendRule rule, bool fullOpacity);
 BlendRowFunction avx2Row(BlendRule rule, bool fullOpacity);
+BlendRowFunction avx512Row(BlendRule rule, bool fullOpacity);
 } // namespace blend_detail
 
 } // namespace win

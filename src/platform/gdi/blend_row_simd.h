@@ -1,8 +1,9 @@
 #pragma once
-// The row blend written once over the vector width: 16 bytes (SSE2) or 32 (AVX2), with the
-// one-pixel forms for the ends of a row and for reference. Included only by blend_row.cpp and
-// blend_row_avx2.cpp, each building it for its own instruction set: everything here has internal
-// linkage, so no code built for AVX2 can be shared with a caller on a processor without it.
+// The row blend written once over the vector width: 16 bytes (SSE2), 32 (AVX2) or 64 (AVX-512
+// with its byte and word forms), with the one-pixel forms for the ends of a row and for
+// reference. Included only by blend_row.cpp, blend_row_avx2.cpp and blend_row_avx512.cpp, each
+// building it for its own instruction set: everything here has internal linkage, so no code built
+// for a wider set can be shared with a caller on a processor without it.
 //
 // Each pixel stays in its 32-bit lane: blue and red are worked in the 16-bit halves of one
 // vector, green and alpha in those of another, so no lane shuffles are needed. Every product of
@@ -77,115 +78,152 @@ void scalarRow(const std::uint8_t* src, std::uint8_t* dst, int count, std::uint3
 template <int kBytes> struct Vec;
 template <> struct Vec<16> { __m128i raw; };
 template <> struct Vec<32> { __m256i raw; };
+template <> struct Vec<64> { __m512i raw; };
 
 template <int N> inline Vec<N> load(const std::uint8_t* p) {
-  if constexpr (N == 32)
+  if constexpr (N == 64)
+    return {_mm512_loadu_si512(p)};
+  else if constexpr (N == 32)
     return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))};
   else
     return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))};
 }
 template <int N> inline void store(std::uint8_t* p, Vec<N> v) {
-  if constexpr (N == 32)
+  if constexpr (N == 64)
+    _mm512_storeu_si512(p, v.raw);
+  else if constexpr (N == 32)
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v.raw);
   else
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v.raw);
 }
 template <int N> inline Vec<N> splat16(std::uint32_t v) {
-  if constexpr (N == 32)
+  if constexpr (N == 64)
+    return {_mm512_set1_epi16(short(v))};
+  else if constexpr (N == 32)
     return {_mm256_set1_epi16(short(v))};
   else
     return {_mm_set1_epi16(short(v))};
 }
 template <int N> inline Vec<N> splat32(std::uint32_t v) {
-  if constexpr (N == 32)
+  if constexpr (N == 64)
+    return {_mm512_set1_epi32(int(v))};
+  else if constexpr (N == 32)
     return {_mm256_set1_epi32(int(v))};
   else
     return {_mm_set1_epi32(int(v))};
 }
 template <int N> inline Vec<N> operator&(Vec<N> a, Vec<N> b) {
-  if constexpr (N == 32)
+  if constexpr (N == 64)
+    return {_mm512_and_si512(a.raw, b.raw)};
+  else if constexpr (N == 32)
     return {_mm256_and_si256(a.raw, b.raw)};
   else
     return {_mm_and_si128(a.raw, b.raw)};
 }
 template <int N> inline Vec<N> operator^(Vec<N> a, Vec<N> b) {
-  if constexpr (N == 32)
+  if constexpr (N == 64)
+    return {_mm512_xor_si512(a.raw, b.raw)};
+  else if constexpr (N == 32)
     return {_mm256_xor_si256(a.raw, b.raw)};
   else
     return {_mm_xor_si128(a.raw, b.raw)};
 }
 template <int N> inline Vec<N> operator|(Vec<N> a, Vec<N> b) {
-  if constexpr (N == 32)
+  if constexpr (N == 64)
+    return {_mm512_or_si512(a.raw, b.raw)};
+  else if constexpr (N == 32)
     return {_mm256_or_si256(a.raw, b.raw)};
   else
     return {_mm_or_si128(a.raw, b.raw)};
 }
 // v with the bits of `mask` cleared.
 template <int N> inline Vec<N> clearBits(Vec<N> mask, Vec<N> v) {
-  if constexpr (N == 32)
+  if constexpr (N == 64)
+    return {_mm512_andnot_si512(mask.raw, v.raw)};
+  else if constexpr (N == 32)
     return {_mm256_andnot_si256(mask.raw, v.raw)};
   else
     return {_mm_andnot_si128(mask.raw, v.raw)};
 }
 // Shifts of the 16-bit (kLane 16) or 32-bit (kLane 32) lanes.
 template <int kLane, int n, int N> inline Vec<N> shiftRight(Vec<N> v) {
-  if constexpr (N == 32)
+  if constexpr (N == 64)
+    return {kLane == 16 ? _mm512_srli_epi16(v.raw, n) : _mm512_srli_epi32(v.raw, n)};
+  else if constexpr (N == 32)
     return {kLane == 16 ? _mm256_srli_epi16(v.raw, n) : _mm256_srli_epi32(v.raw, n)};
   else
     return {kLane == 16 ? _mm_srli_epi16(v.raw, n) : _mm_srli_epi32(v.raw, n)};
 }
 template <int kLane, int n, int N> inline Vec<N> shiftLeft(Vec<N> v) {
-  if constexpr (N == 32)
+  if constexpr (N == 64)
+    return {kLane == 16 ? _mm512_slli_epi16(v.raw, n) : _mm512_slli_epi32(v.raw, n)};
+  else if constexpr (N == 32)
     return {kLane == 16 ? _mm256_slli_epi16(v.raw, n) : _mm256_slli_epi32(v.raw, n)};
   else
     return {kLane == 16 ? _mm_slli_epi16(v.raw, n) : _mm_slli_epi32(v.raw, n)};
 }
 template <int N> inline Vec<N> mul16(Vec<N> a, Vec<N> b) {
-  if constexpr (N == 32)
+  if constexpr (N == 64)
+    return {_mm512_mullo_epi16(a.raw, b.raw)};
+  else if constexpr (N == 32)
     return {_mm256_mullo_epi16(a.raw, b.raw)};
   else
     return {_mm_mullo_epi16(a.raw, b.raw)};
 }
 template <int N> inline Vec<N> mulHigh16(Vec<N> a, Vec<N> b) {
-  if constexpr (N == 32)
+  if constexpr (N == 64)
+    return {_mm512_mulhi_epu16(a.raw, b.raw)};
+  else if constexpr (N == 32)
     return {_mm256_mulhi_epu16(a.raw, b.raw)};
   else
     return {_mm_mulhi_epu16(a.raw, b.raw)};
 }
 template <int N> inline Vec<N> add16(Vec<N> a, Vec<N> b) {
-  if constexpr (N == 32)
+  if constexpr (N == 64)
+    return {_mm512_add_epi16(a.raw, b.raw)};
+  else if constexpr (N == 32)
     return {_mm256_add_epi16(a.raw, b.raw)};
   else
     return {_mm_add_epi16(a.raw, b.raw)};
 }
 template <int N> inline Vec<N> sub16(Vec<N> a, Vec<N> b) {
-  if constexpr (N == 32)
+  if constexpr (N == 64)
+    return {_mm512_sub_epi16(a.raw, b.raw)};
+  else if constexpr (N == 32)
     return {_mm256_sub_epi16(a.raw, b.raw)};
   else
     return {_mm_sub_epi16(a.raw, b.raw)};
 }
 template <int N> inline Vec<N> addSat16(Vec<N> a, Vec<N> b) {
-  if constexpr (N == 32)
+  if constexpr (N == 64)
+    return {_mm512_adds_epu16(a.raw, b.raw)};
+  else if constexpr (N == 32)
     return {_mm256_adds_epu16(a.raw, b.raw)};
   else
     return {_mm_adds_epu16(a.raw, b.raw)};
 }
 template <int N> inline Vec<N> addSatBytes(Vec<N> a, Vec<N> b) {
-  if constexpr (N == 32)
+  if constexpr (N == 64)
+    return {_mm512_adds_epu8(a.raw, b.raw)};
+  else if constexpr (N == 32)
     return {_mm256_adds_epu8(a.raw, b.raw)};
   else
     return {_mm_adds_epu8(a.raw, b.raw)};
 }
 // Signed: every value compared here lies below 32768.
 template <int N> inline Vec<N> min16(Vec<N> a, Vec<N> b) {
-  if constexpr (N == 32)
+  if constexpr (N == 64)
+    return {_mm512_min_epi16(a.raw, b.raw)};
+  else if constexpr (N == 32)
     return {_mm256_min_epi16(a.raw, b.raw)};
   else
     return {_mm_min_epi16(a.raw, b.raw)};
 }
 // All ones in each 32-bit lane that is zero.
 template <int N> inline Vec<N> zeroLanes(Vec<N> v) {
-  if constexpr (N == 32)
+  if constexpr (N == 64)
+    return {_mm512_maskz_set1_epi32(_mm512_cmpeq_epi32_mask(v.raw, _mm512_setzero_si512()), -1)};
+  else if constexpr (N == 32)
     return {_mm256_cmpeq_epi32(v.raw, _mm256_setzero_si256())};
   else
     return {_mm_cmpeq_epi32(v.raw, _mm_setzero_si128())};
@@ -199,21 +237,27 @@ template <int N> inline Vec<N> alphaBytes() {
 
 // No alpha bit set in the group.
 template <int N> inline bool noAlpha(Vec<N> s) {
-  if constexpr (N == 32)
+  if constexpr (N == 64)
+    return _mm512_test_epi32_mask(s.raw, alphaBytes<N>().raw) == 0;
+  else if constexpr (N == 32)
     return _mm256_testz_si256(s.raw, alphaBytes<N>().raw) != 0;
   else
     return _mm_movemask_epi8(zeroLanes(s & alphaBytes<N>()).raw) == 0xFFFF;
 }
 // Every alpha byte of the group 255.
 template <int N> inline bool allOpaque(Vec<N> s) {
-  if constexpr (N == 32)
+  if constexpr (N == 64)
+    return _mm512_cmpge_epu32_mask(s.raw, alphaBytes<N>().raw) == 0xFFFF;
+  else if constexpr (N == 32)
     return _mm256_testc_si256(s.raw, alphaBytes<N>().raw) != 0;
   else
     return _mm_movemask_epi8(_mm_cmpeq_epi32((s & alphaBytes<N>()).raw, alphaBytes<N>().raw)) ==
            0xFFFF;
 }
 template <int N> inline bool allZero(Vec<N> v) {
-  if constexpr (N == 32)
+  if constexpr (N == 64)
+    return _mm512_test_epi64_mask(v.raw, v.raw) == 0;
+  else if constexpr (N == 32)
     return _mm256_testz_si256(v.raw, v.raw) != 0;
   else
     return _mm_movemask_epi8(zeroLanes(v).raw) == 0xFFFF;
@@ -221,7 +265,11 @@ template <int N> inline bool allZero(Vec<N> v) {
 
 // Each pixel's alpha in both 16-bit halves of its lane.
 template <int N> inline Vec<N> alpha16(Vec<N> v) {
-  if constexpr (N == 32) {
+  if constexpr (N == 64) {
+    const __m512i pick = _mm512_broadcast_i32x4(
+        _mm_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1));
+    return {_mm512_shuffle_epi8(v.raw, pick)};
+  } else if constexpr (N == 32) {
     const __m256i pick =
         _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1,
                          7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
@@ -234,7 +282,9 @@ template <int N> inline Vec<N> alpha16(Vec<N> v) {
 
 // `out` with the fourth byte of each pixel taken from `d`.
 template <int N> inline Vec<N> withAlphaOf(Vec<N> out, Vec<N> d) {
-  if constexpr (N == 32)
+  if constexpr (N == 64)
+    return {_mm512_mask_blend_epi8(0x8888888888888888u, out.raw, d.raw)};
+  else if constexpr (N == 32)
     return {_mm256_blendv_epi8(out.raw, d.raw, alphaBytes<N>().raw)};
   else
     return clearBits(alphaBytes<N>(), out) | (d & alphaBytes<N>());
@@ -297,11 +347,14 @@ inline void prefetchAhead(const std::uint8_t* p) {
 }
 
 // The row's whole groups are taken two at a time (one cache line of the destination with AVX2,
-// as the wide part of a row starts there) and each pair by what its alphas have in common: a
-// pair that changes nothing is passed over, an opaque one at full opacity is stored, and any
-// other is blended, both groups, whatever each holds. The blend gives transparent and opaque
-// pixels their bytes too, so one test of the pair is enough: sprite sheets, whose rows change
-// kind every few groups, would otherwise pay a mispredicted branch at every change.
+// as the wide part of a row starts there; a 64-byte group is a line by itself and goes alone) and
+// each pair by what its alphas have in common: a pair that changes nothing is passed over, an
+// opaque one at full opacity is stored, and any other is blended, both groups, whatever each
+// holds. The blend gives transparent and opaque pixels their bytes too, so one test of the pair
+// is enough: sprite sheets, whose rows change kind every few groups, would otherwise pay a
+// mispredicted branch at every change.
+template <int N> constexpr bool kPaired = N < 64;
+template <int N> constexpr std::ptrdiff_t kStep = kPaired<N> ? 2 * N : N;
 
 template <int N, BlendRule kRule, bool kFull>
 int blendGroups(const std::uint8_t* src, std::uint8_t* dst, int count, std::uint32_t opacity) {
@@ -370,10 +423,11 @@ int blendGroups(const std::uint8_t* src, std::uint8_t* dst, int count, std::uint
   const std::ptrdiff_t end = std::ptrdiff_t(count / (N / 4)) * N;
   std::ptrdiff_t at = 0;
   const bool ahead = count >= kPrefetchFrom;
-  for (; at + 2 * N <= end; at += 2 * N) {
+  for (; at + kStep<N> <= end; at += kStep<N>) {
     if (ahead)
       prefetchAhead(src + at);
-    const Vec<N> s1 = load<N>(src + at), s2 = load<N>(src + at + N);
+    const Vec<N> s1 = load<N>(src + at);
+    const Vec<N> s2 = kPaired<N> ? load<N>(src + at + N) : s1;
     if (untouched(s1 | s2))
       continue;
     if (ahead)
@@ -381,14 +435,16 @@ int blendGroups(const std::uint8_t* src, std::uint8_t* dst, int count, std::uint
     if constexpr (kFull) {
       if (allOpaque(s1 & s2)) {
         putOpaque(at, s1);
-        putOpaque(at + N, s2);
+        if constexpr (kPaired<N>)
+          putOpaque(at + N, s2);
         continue;
       }
     }
     blend(at, s1);
-    blend(at + N, s2);
+    if constexpr (kPaired<N>)
+      blend(at + N, s2);
   }
-  if (at < end) {
+  if (kPaired<N> && at < end) {
     const Vec<N> s = load<N>(src + at);
     if (kFull && allOpaque(s))
       putOpaque(at, s);
@@ -401,8 +457,8 @@ int blendGroups(const std::uint8_t* src, std::uint8_t* dst, int count, std::uint
 // ---- Whole rows -------------------------------------------------------------------------------
 
 // Groups of kWide bytes with the ends of the row in 16-byte groups and single pixels. The wide
-// part starts at a destination aligned to a cache line, so that each pair of AVX2 groups is one
-// line and no store splits one.
+// part starts at a destination aligned to a cache line, so that each pair of AVX2 groups, and
+// each AVX-512 group, is one line and no store splits one.
 constexpr std::uintptr_t kLine = 64;
 
 template <int kWide, BlendRule kRule, bool kFull>

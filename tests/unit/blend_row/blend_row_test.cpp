@@ -23,14 +23,15 @@ constexpr std::uint32_t kOpacities[] = {0, 1, 127, 128, 254, 255};
 
 std::string nameOf(BlendRule rule, BlendIsa isa, std::uint32_t opacity, int width) {
   static const char* rules[] = {"Layer", "EngineHost", "EngineDevice"};
-  return std::string(rules[int(rule)]) + (isa == BlendIsa::Avx2 ? " avx2" : " sse2") + " opacity " +
+  static const char* isas[] = {"scalar", "sse2", "avx2", "avx512"};
+  return std::string(rules[int(rule)]) + " " + isas[int(isa)] + " opacity " +
          std::to_string(opacity) + " width " + std::to_string(width);
 }
 
 // Each SIMD form against the one-pixel form over the same source and destination, from pixel
 // `shift` on (so rows start at every alignment).
 void expectSameAsScalar(const Pixels& src, const Pixels& dst, int width, int shift = 0) {
-  for (BlendIsa isa : {BlendIsa::Sse2, BlendIsa::Avx2}) {
+  for (BlendIsa isa : {BlendIsa::Sse2, BlendIsa::Avx2, BlendIsa::Avx512}) {
     if (!win::blendIsaAvailable(isa))
       continue;
     for (BlendRule rule : kRules)
