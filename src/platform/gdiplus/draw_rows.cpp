@@ -174,14 +174,14 @@ SMS_AVX2 void premultiplyRowAvx2(std::uint32_t* out, const std::uint32_t* in, st
   const __m256i spread =
       _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1, 7,
                        -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
-  // Without a branch on the pixels: a ratio of 0 makes a pixel 0 and one of 255 leaves it as it
-  // is, so every group takes the one product, and antialiased edges, where clear, partly clear
-  // and opaque groups alternate, cost no mispredicted branches.
   std::int64_t x = 0;
   for (; x + 8 <= n; x += 8) {
-    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
-                        _mm256_blendv_epi8(byteMul8(s, _mm256_shuffle_epi8(s, spread)), s, alpha));
+    __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+    if (_mm256_testz_si256(s, alpha))
+      s = _mm256_setzero_si256();
+    else if (!_mm256_testc_si256(s, alpha))
+      s = _mm256_blendv_epi8(byteMul8(s, _mm256_shuffle_epi8(s, spread)), s, alpha);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), s);
   }
   premultiplyRowSse2(out + x, in + x, n - x);
 }
@@ -214,7 +214,9 @@ SMS_AVX512 inline __m512i byteMul16(__m512i x, __m512i a16) {
   return _mm512_or_si512(rb, _mm512_and_si512(ag, _mm512_set1_epi32(std::int32_t(0xFF00FF00u))));
 }
 
-// As the AVX2 form, without a branch on the pixels.
+// As the AVX2 form, without its branches on the pixels: a ratio of 0 makes a pixel 0 and one of 255
+// leaves it as it is, so every group takes the one product, and antialiased edges, where clear,
+// partly clear and opaque groups alternate, cost no mispredicted branches.
 SMS_AVX512 void premultiplyRowAvx512(std::uint32_t* out, const std::uint32_t* in, std::int64_t n) {
   // Each pixel's alpha byte into both 16-bit halves of its lane, as in the AVX2 form.
   const __m512i spread = _mm512_set4_epi32(std::int32_t(0xFF0FFF0Fu), std::int32_t(0xFF0BFF0Bu),
