@@ -198,16 +198,53 @@ SMS_AVX2 void opaqueRowAvx2(std::uint32_t* out, const std::uint32_t* in, std::in
 
 #undef SMS_AVX2
 
+// ---- AVX-512 (with its byte and word instructions), sixteen pixels at a time, for the draw onto
+// an empty target, chosen at run time ----
+
+#define SMS_AVX512 __attribute__((target("avx2,avx512f,avx512bw")))
+
+SMS_AVX512 inline __m512i byteMul16(__m512i x, __m512i a16) {
+  const __m512i low = _mm512_set1_epi32(0x00FF00FF);
+  const __m512i half = _mm512_set1_epi16(0x80);
+  __m512i rb = _mm512_mullo_epi16(_mm512_and_si512(x, low), a16);
+  __m512i ag = _mm512_mullo_epi16(_mm512_srli_epi16(x, 8), a16);
+  rb = _mm512_srli_epi16(_mm512_add_epi16(_mm512_add_epi16(rb, _mm512_srli_epi16(rb, 8)), half), 8);
+  ag = _mm512_add_epi16(_mm512_add_epi16(ag, _mm512_srli_epi16(ag, 8)), half);
+  // (GCC 12's andnot form warns of an undefined vector inside its header.)
+  return _mm512_or_si512(rb, _mm512_and_si512(ag, _mm512_set1_epi32(std::int32_t(0xFF00FF00u))));
+}
+
+// As the AVX2 form, without its branches on the pixels: a ratio of 0 makes a pixel 0 and one of 255
+// leaves it as it is, so every group takes the one product, and antialiased edges, where clear,
+// partly clear and opaque groups alternate, cost no mispredicted branches.
+SMS_AVX512 void premultiplyRowAvx512(std::uint32_t* out, const std::uint32_t* in, std::int64_t n) {
+  // Each pixel's alpha byte into both 16-bit halves of its lane, as in the AVX2 form.
+  const __m512i spread = _mm512_set4_epi32(std::int32_t(0xFF0FFF0Fu), std::int32_t(0xFF0BFF0Bu),
+                                           std::int32_t(0xFF07FF07u), std::int32_t(0xFF03FF03u));
+  const __mmask64 alphaBytes = 0x8888888888888888ull;
+  std::int64_t x = 0;
+  for (; x + 16 <= n; x += 16) {
+    const __m512i s = _mm512_loadu_si512(in + x);
+    _mm512_storeu_si512(out + x, _mm512_mask_blend_epi8(
+                                     alphaBytes, byteMul16(s, _mm512_shuffle_epi8(s, spread)), s));
+  }
+  premultiplyRowAvx2(out + x, in + x, n - x);
+}
+
+#undef SMS_AVX512
+
 } // namespace
 
 DrawRowFunction drawRowFor(RowLayout layout, bool ontoEmpty) {
   static const bool avx2 = __builtin_cpu_supports("avx2");
+  static const bool avx512 =
+      avx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
   switch (layout) {
   case RowLayout::opaque:
     return avx2 ? opaqueRowAvx2 : opaqueRowSse2;
   case RowLayout::straight:
     if (ontoEmpty)
-      return avx2 ? premultiplyRowAvx2 : premultiplyRowSse2;
+      return avx512 ? premultiplyRowAvx512 : avx2 ? premultiplyRowAvx2 : premultiplyRowSse2;
     return avx2 ? blendRowAvx2<true> : blendRowSse2<true>;
   case RowLayout::premultiplied:
     break;

@@ -44,29 +44,43 @@ void fetchAhead(const Surface& surface, const Band& band, std::int64_t from, std
   }
 }
 
-// The rows of PNG data drawn for the first time. Opaque rows drawn whole are what libpng makes of
-// them (its filler is alpha 255), decoded straight into the surface; the others are decoded in
-// batches of a few kilobytes into a buffer and put onto the surface from there, a batch in one
-// run where its rows lie one after the other in the surface (a bitmap of the picture's width),
-// in the surface's order.
+// How the rows of PNG data drawn for the first time reach the surface.
+enum class Placing {
+  // Opaque rows drawn whole: libpng's rows (its filler is alpha 255) are the surface's pixels.
+  final,
+  // Straight colour drawn over all of an empty surface: decoded into the surface a batch of rows
+  // at a time and turned into their drawn pixels there, while the batch is still in the cache.
+  inPlace,
+  // Anything else: decoded a batch of rows at a time into a buffer and put onto the surface.
+  buffered,
+};
+
+// The rows of PNG data drawn for the first time. A batch of a few kilobytes is put onto the surface
+// in one run where its rows lie one after the other in the surface (a bitmap of the picture's
+// width), in the surface's order.
 class DrawnRows final : public detail::RowSink {
 public:
   DrawnRows(const Surface& surface, const Band& band, int width, int height, DrawRowFunction put,
-            bool straightIn)
-      : surface_(surface), band_(band), width_(width), put_(put), straightIn_(straightIn),
+            Placing placing)
+      : surface_(surface), band_(band), width_(width), put_(put), placing_(placing),
         oneRun_(surface.stride == std::ptrdiff_t(width) * 4 && band.left == 0 && band.ox == 0 &&
                 band.width() == width),
         batchRows_(std::clamp(kBatchBytes / (width * 4), 1, height)) {}
 
   int place(int first, int count, std::uint32_t** places) override {
-    if (straightIn_) {
-      for (int i = 0; i < count; ++i) {
-        const std::int64_t y = first + i;
-        places[i] = y >= band_.top && y < band_.bottom
-                        ? surface_.pixels(int(y + band_.oy)) + band_.ox
-                        : buffer(1); // decoded to be dropped
-      }
-      return count;
+    if (placing_ != Placing::buffered) {
+      batch_ = placing_ == Placing::final ? count : std::min(count, batchRows_);
+      // The rows in the band, one row of the surface after the other; the others are dropped.
+      const int from = int(std::clamp<std::int64_t>(band_.top - first, 0, batch_));
+      const int to = int(std::clamp<std::int64_t>(band_.bottom - first, from, batch_));
+      std::uint32_t* const dropped = from > 0 || to < batch_ ? buffer(1) : nullptr;
+      std::fill(places, places + from, dropped);
+      std::fill(places + to, places + batch_, dropped);
+      const std::ptrdiff_t step = (surface_.bottomUp ? -surface_.stride : surface_.stride) / 4;
+      std::uint32_t* row = from < to ? inSurface(first + from) : nullptr;
+      for (int i = from; i < to; ++i, row += step)
+        places[i] = row;
+      return batch_;
     }
     batch_ = std::min(count, batchRows_);
     std::uint32_t* rows = buffer(batch_);
@@ -77,12 +91,14 @@ public:
 
   void decoded(int first, int count) override {
     handedOn_ = first + count;
-    if (straightIn_)
+    if (placing_ == Placing::final)
       return;
     const std::int64_t from = std::max<std::int64_t>(first, band_.top);
     const std::int64_t to = std::min<std::int64_t>(first + count, band_.bottom);
     const std::uint32_t* rows = buffer_.get();
-    const auto in = [&](std::int64_t y) {
+    const auto in = [&](std::int64_t y) -> const std::uint32_t* {
+      if (placing_ == Placing::inPlace)
+        return inSurface(y);
       return rows + std::size_t(bufferRow(int(y - first))) * std::size_t(width_);
     };
     if (from < to && oneRun_) {
@@ -91,22 +107,25 @@ public:
       put_(surface_.pixels(int(low + band_.oy)), in(low), (to - from) * width_);
     } else {
       for (std::int64_t y = from; y < to; ++y)
-        put_(surface_.pixels(int(y + band_.oy)) + (band_.left + band_.ox), in(y) + band_.left,
-             band_.width());
+        put_(inSurface(y) + band_.left, in(y) + band_.left, band_.width());
     }
-    fetchAhead(surface_, band_, first + count, first + count + batchRows_);
+    if (placing_ == Placing::buffered)
+      fetchAhead(surface_, band_, first + count, first + count + batchRows_);
   }
 
   // Picture rows from the first not handed on made 0 in the surface: after a decode that failed.
   void clearRest() const {
     for (std::int64_t y = std::max<std::int64_t>(handedOn_, band_.top); y < band_.bottom; ++y)
-      std::memset(surface_.pixels(int(y + band_.oy)) + (band_.left + band_.ox), 0,
-                  std::size_t(band_.width()) * 4);
+      std::memset(inSurface(y) + band_.left, 0, std::size_t(band_.width()) * 4);
   }
 
 private:
   static constexpr int kBatchBytes = 16 << 10;
 
+  // Where picture row y's first pixel lands in the surface.
+  std::uint32_t* inSurface(std::int64_t y) const {
+    return surface_.pixels(int(y + band_.oy)) + band_.ox;
+  }
   // Room for at least `rows` rows, its pixels left as they are: each is decoded before it is read.
   std::uint32_t* buffer(int rows) {
     const std::size_t size = std::size_t(rows) * std::size_t(width_);
@@ -123,7 +142,7 @@ private:
   const Band band_;
   const int width_;
   const DrawRowFunction put_;
-  const bool straightIn_;
+  const Placing placing_;
   const bool oneRun_;
   const int batchRows_;
   int batch_ = 0;
@@ -178,9 +197,12 @@ Aligned drawAligned(ImageObject& image, const Surface& surface, REAL dstx, REAL 
                  fills);
   if (streamed) {
     image.pngStreamed = true;
-    const bool straightIn =
-        format == QImage::Format_RGB32 && band.left == 0 && band.right == image.width();
-    DrawnRows rows(surface, band, image.width(), image.height(), put, straightIn);
+    const Placing placing =
+        format == QImage::Format_RGB32 && band.left == 0 && band.right == image.width()
+            ? Placing::final
+        : fills ? Placing::inPlace
+                : Placing::buffered;
+    DrawnRows rows(surface, band, image.width(), image.height(), put, placing);
     if (image.png->rows(rows))
       return Aligned::drawn;
     if (fills)

@@ -1,7 +1,8 @@
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gdiplus/gdiplus_module.h"
 
-#include <map>
+#include <string_view>
+#include <utility>
 
 namespace win {
 namespace {
@@ -11,7 +12,9 @@ template <class F> void* address(F* f) {
 } // namespace
 
 void* gdiplusModuleExport(std::string_view name) {
-  static const std::map<std::string_view, void*> exports = {
+  // Looked up by a scan: a few names, asked for on every picture load; a tree costs a string
+  // comparison at each level, the scan compares the text of names of the same length only.
+  static const std::pair<std::string_view, void*> exports[] = {
       {"GdiplusStartup", address(&GdiplusStartup)},
       {"GdiplusShutdown", address(&GdiplusShutdown)},
       {"GdipLoadImageFromFile", address(&GdipLoadImageFromFile)},
@@ -34,8 +37,10 @@ void* gdiplusModuleExport(std::string_view name) {
       {"GdipSaveImageToFile", address(&GdipSaveImageToFile)},
       {"GdipSaveImageToStream", address(&GdipSaveImageToStream)},
   };
-  auto it = exports.find(name);
-  return it == exports.end() ? nullptr : it->second;
+  for (const auto& [exported, at] : exports)
+    if (exported == name)
+      return at;
+  return nullptr;
 }
 
 } // namespace win

@@ -245,7 +245,8 @@ private:
   // Where readRows is, kept in memory for its way out by a long jump.
   volatile int first_ = 0; // the batch's first row
   volatile int done_ = 0;  // its rows decoded
-  std::array<std::uint32_t, 256> palette_{};
+  // Filled for palette pictures only, and read for them only: the others never touch its memory.
+  std::array<std::uint32_t, 256> palette_;
 };
 
 std::unique_ptr<PngDecode> PngDecode::open(std::shared_ptr<const PngSource> source) {

@@ -1,5 +1,6 @@
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gdiplus/gdiplus_module.h"
+#include "platform/kernel/short_lock.h"
 #include "platform/qt/gdiplus_objects.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ namespace gdiplus_detail {
 namespace {
 
 struct State {
-  std::mutex mutex;
+  ShortLock mutex;
   bool present = true;
   // Few at a time (each load starts and stops its own): a vector keeps its room between them, so
   // a start and its stop allocate nothing.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <dlfcn.h>
+#include <iterator>
 #include <mutex>
 
 namespace win {
@@ -75,9 +76,17 @@ HMODULE LoadLibraryA(std::string_view name) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return 0;
       }
-      auto m = std::make_shared<Module>();
-      m->builtin = &b;
-      return modules().insert(std::move(m));
+      // A built-in module has nothing of its own to free: each handle to it points at one entry
+      // that lives as long as the program, owned by no handle (every picture load asks for
+      // GDI+ this way, and need not allocate for it).
+      static Module* const loaded = [] {
+        static Module entries[std::size(kBuiltins)];
+        for (std::size_t i = 0; i < std::size(kBuiltins); ++i)
+          entries[i].builtin = &kBuiltins[i];
+        return entries;
+      }();
+      return modules().insert(
+          std::shared_ptr<Module>(std::shared_ptr<Module>(), &loaded[&b - kBuiltins]));
     }
   }
   for (const std::string& file : candidates(name)) {

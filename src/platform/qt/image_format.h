@@ -14,8 +14,9 @@
 namespace win::detail {
 
 // "png", "gif", "jpeg", "bmp" or "ico" by the leading bytes, the names Qt gives them when it
-// guesses; empty when none matches, and the reader then guesses as before.
-inline QByteArray imageFormatOf(std::string_view data) {
+// guesses; empty when none matches, and the reader then guesses as before. A name of static text:
+// every picture loaded asks, and the answer needs no memory of its own.
+inline std::string_view imageFormatOf(std::string_view data) {
   using namespace std::string_view_literals;
   const auto starts = [data](std::string_view signature) { return data.starts_with(signature); };
   if (starts("\x89PNG\r\n\x1a\n"sv))
@@ -34,8 +35,8 @@ inline QByteArray imageFormatOf(std::string_view data) {
 
 // Told the format, and not to guess, a reader asks only the handler of that format.
 inline void setFormatFromData(QImageReader& reader, std::string_view data) {
-  if (const QByteArray format = imageFormatOf(data); !format.isEmpty()) {
-    reader.setFormat(format);
+  if (const std::string_view format = imageFormatOf(data); !format.empty()) {
+    reader.setFormat(QByteArray(format.data(), qsizetype(format.size())));
     reader.setAutoDetectImageFormat(false);
   }
 }

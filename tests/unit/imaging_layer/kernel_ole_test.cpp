@@ -1,5 +1,5 @@
-// The layer's kernel (files, libraries, version), OLE (colours, pictures, data objects), file-list
-// blocks and the GDI+ stand-in's colour matrix.
+// The layer's kernel (handle tables, files, libraries, version), OLE (colours, pictures, data
+// objects), file-list blocks and the GDI+ stand-in's colour matrix.
 #include "platform/clipboard/drop_files.h"
 #include "platform/codepage/codepage.h"
 #include "platform/gdi/gdi.h"
@@ -7,6 +7,7 @@
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gdiplus/gdiplus_raii.h"
 #include "platform/kernel/files.h"
+#include "platform/kernel/handle_table.h"
 #include "platform/kernel/last_error.h"
 #include "platform/kernel/library.h"
 #include "platform/kernel/version.h"
@@ -24,6 +25,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <set>
+#include <thread>
+#include <vector>
 
 namespace {
 using namespace win;
@@ -97,6 +101,48 @@ TEST(KernelFiles, OnlyRegularFilesOpenAndNothingWaits) {
   EXPECT_EQ(openFileCount(), open);
   EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << "left as it was";
   std::filesystem::remove_all(dir);
+}
+
+// Removed handles stay unknown while their entries' room is taken again, and threads that add,
+// look up and remove at once each find their own objects.
+TEST(KernelHandles, RemovedHandlesStayUnknownAndThreadsShareATable) {
+  HandleTable<int> table(0x100);
+  std::set<std::uint32_t> removed;
+  for (int round = 0; round < 3; ++round) {
+    std::vector<std::uint32_t> held;
+    for (int i = 0; i < 20; ++i)
+      held.push_back(table.insert(std::make_shared<int>(i)));
+    for (int i = 0; i < 20; ++i) {
+      ASSERT_NE(held[std::size_t(i)], 0u);
+      EXPECT_FALSE(removed.count(held[std::size_t(i)]));
+      EXPECT_EQ(*table.find(held[std::size_t(i)]), i);
+    }
+    for (std::uint32_t h : held) {
+      EXPECT_NE(table.remove(h), nullptr);
+      EXPECT_EQ(table.remove(h), nullptr);
+      removed.insert(h);
+    }
+    for (std::uint32_t h : removed)
+      EXPECT_EQ(table.find(h), nullptr);
+  }
+  EXPECT_EQ(table.size(), 0u);
+
+  std::vector<std::thread> threads;
+  std::vector<int> wrong(4, 0);
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&table, &wrong, t] {
+      for (int i = 0; i < 5000; ++i) {
+        const int value = t * 100000 + i;
+        const std::uint32_t h = table.insert(std::make_shared<int>(value));
+        const auto found = table.find(h);
+        const auto gone = table.remove(h);
+        wrong[std::size_t(t)] += !found || *found != value || gone != found;
+      }
+    });
+  for (std::thread& thread : threads)
+    thread.join();
+  EXPECT_EQ(wrong, std::vector<int>(4, 0));
+  EXPECT_EQ(table.size(), 0u);
 }
 
 TEST(KernelLibraries, MappedNamesAndBuiltInModules) {
